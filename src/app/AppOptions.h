@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct AppOptions {
+    bool headless = false;
+    bool fast = false;
+    bool autoplay = false;
+    std::optional<int> levels;
+    std::optional<double> seconds;
+    std::optional<uint64_t> seed;
+    std::string dataDir;
+    std::string lang;
+    bool testBuild = false;
+    std::string configUrl;
+    std::string screenshot;
+    std::optional<double> screenshotAt;
+    std::string window;
+};

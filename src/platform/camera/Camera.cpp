@@ -1,0 +1,53 @@
+#include "platform/camera/Camera.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/loop/Engine.h"
+
+glm::mat4 Camera::viewMatrix() const {
+    const glm::vec3 eye = transform->position();
+    return glm::lookAtLH(eye, eye + transform->forward(), transform->up());
+}
+
+glm::mat4 Camera::projectionMatrix() const {
+    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
+}
+
+Ray Camera::ScreenPointToRay(glm::vec2 screen) const {
+    const float ndcX = 2.0f * screen.x / static_cast<float>(pixelWidth) - 1.0f;
+    const float ndcY = 2.0f * screen.y / static_cast<float>(pixelHeight) - 1.0f;
+    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const glm::vec3 local(ndcX * tanHalf * aspect(), ndcY * tanHalf, 1.0f);
+    Ray ray;
+    ray.origin = transform->position();
+    ray.direction = glm::normalize(transform->rotation() * local);
+    return ray;
+}
+
+glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
+    const glm::vec3 local = glm::inverse(transform->rotation()) * (world - transform->position());
+    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    if (local.z == 0) return {0, 0, 0};
+    const float ndcX = local.x / (local.z * tanHalf * aspect());
+    const float ndcY = local.y / (local.z * tanHalf);
+    return {(ndcX + 1) * 0.5f * static_cast<float>(pixelWidth), (ndcY + 1) * 0.5f * static_cast<float>(pixelHeight),
+            local.z};
+}
+
+glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 screen) const {
+    const float ndcX = 2.0f * screen.x / static_cast<float>(pixelWidth) - 1.0f;
+    const float ndcY = 2.0f * screen.y / static_cast<float>(pixelHeight) - 1.0f;
+    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const glm::vec3 local(ndcX * tanHalf * aspect() * screen.z, ndcY * tanHalf * screen.z, screen.z);
+    return transform->position() + transform->rotation() * local;
+}
+
+Camera* Camera::main() {
+    Engine* engine = Engine::CurrentOrNull();
+    if (!engine) return nullptr;
+    for (Camera* c : engine->world().FindObjectsOfType<Camera>())
+        if (c->enabled() && c->gameObject->CompareTag("MainCamera")) return c;
+    return nullptr;
+}

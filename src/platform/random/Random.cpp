@@ -1,0 +1,43 @@
+#include "platform/random/Random.h"
+
+#include <random>
+
+namespace {
+__extension__ typedef unsigned __int128 U128;
+struct RandomState {
+    std::mt19937_64 engine{0x5eed};
+    uint64_t draws = 0;
+};
+RandomState& State() {
+    static RandomState state;
+    return state;
+}
+uint64_t Next() {
+    RandomState& s = State();
+    ++s.draws;
+    return s.engine();
+}
+}  // namespace
+
+void Random::InitState(uint64_t seed) {
+    State().engine.seed(seed);
+    State().draws = 0;
+}
+
+int Random::Range(int min, int maxExclusive) {
+    if (maxExclusive <= min) return min;
+    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - min);
+    // Multiply-shift keeps the result independent of the standard library's distributions.
+    const U128 product = static_cast<U128>(Next()) * span;
+    return static_cast<int>(static_cast<int64_t>(min) + static_cast<int64_t>(product >> 64));
+}
+
+float Random::value() {
+    // 24 random bits over 2^24 - 1 steps reach both 0 and 1 exactly.
+    const uint64_t bits = Next() >> 40;
+    return static_cast<float>(static_cast<double>(bits) / 16777215.0);
+}
+
+float Random::Range(float min, float max) { return min + (max - min) * value(); }
+
+uint64_t Random::drawCount() { return State().draws; }

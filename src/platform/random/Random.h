@@ -1,0 +1,16 @@
+#pragma once
+// The game's single random engine. Seeded, a run replays exactly; draws happen in the order callers make them.
+
+#include <cstdint>
+
+class Random {
+public:
+    static void InitState(uint64_t seed);
+    // Uniform integer in [min, maxExclusive); min when the range is empty.
+    static int Range(int min, int maxExclusive);
+    // Uniform float in [min, max], both ends included.
+    static float Range(float min, float max);
+    // Uniform float in [0, 1], both ends included.
+    static float value();
+    static uint64_t drawCount();
+};
