@@ -103,7 +103,8 @@ Mesh MakeRoundedBox(glm::vec3 size, float radius, int segments) {
         std::vector<float> t;
         for (int i = 0; i <= k; ++i)
             t.push_back(-(half - r) - r * std::cos(glm::half_pi<float>() * static_cast<float>(i) / static_cast<float>(k)));
-        for (int i = 0; i <= k; ++i)
+        // With no flat span the two halves meet in one coordinate; a repeat would make slivers.
+        for (int i = half - r > 1e-5f ? 0 : 1; i <= k; ++i)
             t.push_back((half - r) + r * std::sin(glm::half_pi<float>() * static_cast<float>(i) / static_cast<float>(k)));
         return t;
     };
