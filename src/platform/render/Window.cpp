@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdio>
+#include <string>
 
 std::unique_ptr<Window> Window::Create(const Options& options, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -48,7 +49,11 @@ std::unique_ptr<Window> Window::Create(const Options& options, std::string& erro
                 std::to_string(epoxy_gl_version() % 10);
         return nullptr;
     }
-    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    // The offscreen driver has no display to wait for: its swap with an interval blocks for good.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool headlessDriver = driver && std::string(driver) == "offscreen";
+    w->vsync_ = options.vsync && !headlessDriver && SDL_GL_SetSwapInterval(1) == 0;
+    if (!w->vsync_) SDL_GL_SetSwapInterval(0);
     return w;
 }
 

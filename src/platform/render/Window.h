@@ -30,6 +30,8 @@ public:
     void Present();
     void ToggleFullscreen();
     bool fullscreen() const { return fullscreen_; }
+    // Whether Present waits for the display; when not, the caller paces its frames.
+    bool vsync() const { return vsync_; }
 
     // Size in pixels of what GL draws into (larger than the window on high-density screens).
     glm::ivec2 drawableSize() const;
@@ -42,6 +44,7 @@ private:
     void* window_ = nullptr;   // SDL_Window*
     void* context_ = nullptr;  // SDL_GLContext
     bool fullscreen_ = false;
+    bool vsync_ = false;
     bool closeRequested_ = false;
     std::function<void(const SDL_Event&)> eventHook_;
 };
