@@ -97,7 +97,7 @@ Mesh MakeRoundedBox(glm::vec3 size, float radius, int segments) {
     const float r = std::min({radius, h.x, h.y, h.z});
     if (r <= 1e-4f) return MakeBox(size);
     const glm::vec3 inner = h - glm::vec3(r);
-    const int k = std::max(2, segments / 5);
+    const int k = std::max(2, segments / 6);
     // Coordinates along one axis of half-size `half`: dense over the rounded ends, one span across the flat.
     auto axis = [&](float half) {
         std::vector<float> t;

@@ -28,7 +28,7 @@ public:
     static constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
     // Segments around a round primitive's axis; rings scale with it.
-    explicit MeshBuilder(int segments = 20) : segments_(segments < 3 ? 3 : segments) {}
+    explicit MeshBuilder(int segments = 16) : segments_(segments < 3 ? 3 : segments) {}
 
     MeshBuilder& AddSphere(float radius, const Placement& at = {}, glm::vec4 color = kWhite);
     MeshBuilder& AddBox(glm::vec3 size, const Placement& at = {}, glm::vec4 color = kWhite);

@@ -117,6 +117,8 @@ struct Renderer::Impl {
     GLuint shadowFbo = 0, shadowTexture = 0;
     int shadowSize = 0;
     glm::mat4 lightViewProj{1.0f};
+    std::vector<const Mesh*> lastCasterMeshes;  // mesh, then instance count, per casting batch
+    std::vector<Instance> lastCasters;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture*, GpuTexture> textures;
     std::unordered_map<std::string, TextEntry> texts;
@@ -506,8 +508,12 @@ void Renderer::Render(World& world, glm::ivec2 drawableSize) {
         sceneMin = glm::min(sceneMin, center - reach);
         sceneMax = glm::max(sceneMax, center + reach);
     }
-    // Opaque first; see-through batches after, so what lies behind them is already drawn.
-    std::stable_partition(batches.begin(), batches.end(), [](const Batch& b) { return !b.material->transparent(); });
+    // Opaque first, small things before the big floor and walls so that the depth test spares the
+    // floor's pixels under them; see-through batches last, over what lies behind them.
+    std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
+        if (a.material->transparent() != b.material->transparent()) return b.material->transparent();
+        return glm::length(a.mesh->bounds().size()) < glm::length(b.mesh->bounds().size());
+    });
 
     // Sprites and 3D texts; pictures are made now, before the frame's passes begin.
     std::vector<Quad> quads;
@@ -560,22 +566,44 @@ void Renderer::Render(World& world, glm::ivec2 drawableSize) {
         b.firstInstance = all.size();
         all.insert(all.end(), b.instances.begin(), b.instances.end());
         stats_.instances += static_cast<int>(b.instances.size());
+        stats_.triangles += static_cast<int>(b.instances.size() * b.mesh->triangleCount());
     }
     stats_.batches = static_cast<int>(batches.size());
     for (Batch& b : batches) r.MeshFor(b.mesh);
     r.UploadInstances(all);
 
-    // Shadow pass: the key light's view of everything that casts, fitted around the scene.
+    // Shadow pass: depth from the key light of everything that casts.
     const bool anyCaster = std::any_of(batches.begin(), batches.end(), [](const Batch& b) { return b.castShadows; });
     const bool shadows = lighting.shadowStrength > 0 && anyCaster;
+    // A resting pile casts the same shadow as last frame: keep the map rather than draw it again.
+    std::vector<const Mesh*> casterMeshes;
+    std::vector<Instance> casters;
     if (shadows) {
+        for (const Batch& b : batches) {
+            if (!b.castShadows) continue;
+            casterMeshes.push_back(b.mesh.get());
+            casterMeshes.push_back(reinterpret_cast<const Mesh*>(b.instances.size()));
+            casters.insert(casters.end(), b.instances.begin(), b.instances.end());
+        }
+    }
+    // The key light's view, fitted around the scene.
+    const glm::vec3 center = (sceneMin + sceneMax) * 0.5f;
+    const float radius = std::clamp(glm::length(sceneMax - sceneMin) * 0.5f, 0.5f, 60.0f);
+    const glm::vec3 dir = glm::normalize(lighting.direction);
+    const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::mat4 lightViewProj =
+        glm::orthoLH_NO(-radius, radius, -radius, radius, radius * 0.5f, radius * 3.5f) *
+        glm::lookAtLH(center - dir * radius * 2.0f, center, up);
+    const bool shadowsUnchanged =
+        shadows && r.shadowSize == shadowMapSize && r.lightViewProj == lightViewProj &&
+        r.lastCasterMeshes == casterMeshes && r.lastCasters.size() == casters.size() &&
+        std::memcmp(r.lastCasters.data(), casters.data(), casters.size() * sizeof(Instance)) == 0;
+    if (shadows && !shadowsUnchanged) {
+        r.lastCasterMeshes = std::move(casterMeshes);
+        r.lastCasters = std::move(casters);
+        r.lightViewProj = lightViewProj;
+        ++stats_.shadowPasses;
         r.EnsureShadowMap(shadowMapSize);
-        const glm::vec3 center = (sceneMin + sceneMax) * 0.5f;
-        const float radius = std::clamp(glm::length(sceneMax - sceneMin) * 0.5f, 0.5f, 60.0f);
-        const glm::vec3 dir = glm::normalize(lighting.direction);
-        const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-        const glm::mat4 view = glm::lookAtLH(center - dir * radius * 2.0f, center, up);
-        r.lightViewProj = glm::orthoLH_NO(-radius, radius, -radius, radius, radius * 0.5f, radius * 3.5f) * view;
         glBindFramebuffer(GL_FRAMEBUFFER, r.shadowFbo);
         glViewport(0, 0, r.shadowSize, r.shadowSize);
         glEnable(GL_DEPTH_TEST);

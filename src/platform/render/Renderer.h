@@ -23,15 +23,17 @@ struct RenderStats {
     int batches = 0;     // mesh + material groups drawn
     int instances = 0;   // mesh renderers drawn
     int sprites = 0;     // sprites and 3D texts drawn
+    int triangles = 0;   // in the main pass
+    int shadowPasses = 0;  // 0 when nothing that casts moved
     int pictures = 0;    // mesh pictures made this frame
 };
 
 struct Lighting {
     glm::vec3 direction{0.35f, -1.0f, 0.55f};  // the way the key light travels
-    glm::vec3 color{0.60f, 0.57f, 0.52f};
-    glm::vec3 sky{0.46f, 0.49f, 0.58f};
+    glm::vec3 color{0.68f, 0.63f, 0.56f};
+    glm::vec3 sky{0.42f, 0.45f, 0.55f};
     glm::vec3 ground{0.30f, 0.26f, 0.27f};
-    float shadowStrength = 0.6f;
+    float shadowStrength = 0.85f;
 };
 
 struct Background {
@@ -67,7 +69,7 @@ public:
     const RenderStats& stats() const { return stats_; }
     Lighting lighting;
     Background background;
-    int shadowMapSize = 2048;
+    int shadowMapSize = 1024;
 
     // The renderer drawing the window, for code that wants pictures early; null headless.
     static Renderer* Active();

@@ -16,6 +16,7 @@ public:
         int height = 960;
         std::string title = "Quorvel";
         bool vsync = true;
+        int multisample = 4;  // samples per pixel for smooth edges; 0 for none
     };
 
     // Null with `error` set when no window or GL 3.3 context can be had.

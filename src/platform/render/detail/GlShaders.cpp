@@ -118,7 +118,7 @@ float Shadow(float ndl) {
     vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     // Slope-scaled bias keeps grazing faces free of acne.
-    float bias = mix(0.0025, 0.0006, clamp(ndl, 0.0, 1.0));
+    float bias = mix(0.004, 0.001, clamp(ndl, 0.0, 1.0));
     float z = p.z - bias;
     vec2 t = uShadowTexel * 1.25;
     // Four filtered taps of the comparison sampler: sixteen texels, a soft edge.
