@@ -1,0 +1,5 @@
+#include "fx/StringExtensions.h"
+
+#include "platform/i18n/Localization.h"
+
+std::string StringExtensions::Localize(const std::string& key) { return Localization::Get(key); }
