@@ -2,4 +2,6 @@
 
 #include "platform/i18n/Localization.h"
 
-std::string StringExtensions::Localize(const std::string& key) { return Localization::Get(key); }
+std::string StringExtensions::Localize(const std::string& key) {
+    return Localization::Get(key);
+}

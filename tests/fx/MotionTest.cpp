@@ -63,7 +63,8 @@ TEST_F(EngineTest, RotatorTurnsAboutItsOwnAxisAtItsSpeed) {
     auto* rot = go->AddComponent<Rotator>();
     rot->speed = 45;
     Seconds(1);
-    EXPECT_LT(AngleBetween(go->transform->localRotation(), Transform::Euler({90, 0, 0})), 1e-3f) << "zero axis";
+    EXPECT_LT(AngleBetween(go->transform->localRotation(), Transform::Euler({90, 0, 0})), 1e-3f)
+        << "zero axis";
 
     rot->axis = {0, 0, 2};  // length does not matter
     const glm::quat before = go->transform->localRotation();

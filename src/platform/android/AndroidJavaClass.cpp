@@ -9,7 +9,9 @@ namespace {
 std::atomic<int> gOpen{0};
 }
 
-AndroidJavaClass::AndroidJavaClass(std::string className) : className_(std::move(className)) { ++gOpen; }
+AndroidJavaClass::AndroidJavaClass(std::string className) : className_(std::move(className)) {
+    ++gOpen;
+}
 
 void AndroidJavaClass::Dispose() {
     if (disposed_) return;
@@ -17,7 +19,9 @@ void AndroidJavaClass::Dispose() {
     --gOpen;
 }
 
-int AndroidJavaClass::openHandles() { return gOpen.load(); }
+int AndroidJavaClass::openHandles() {
+    return gOpen.load();
+}
 
 int AndroidJavaClass::GetStaticInt(const std::string& fieldName) const {
     if (disposed_) {

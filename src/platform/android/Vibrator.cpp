@@ -26,7 +26,9 @@ Vibrator& Vibrator::Default() {
     return vibrator;
 }
 
-bool Vibrator::hasAmplitudeControl() const { return BuildVersion::SDK_INT >= kAmplitudeApiLevel; }
+bool Vibrator::hasAmplitudeControl() const {
+    return BuildVersion::SDK_INT >= kAmplitudeApiLevel;
+}
 
 void Vibrator::Vibrate(std::int64_t milliseconds, int amplitude) {
     if (milliseconds <= 0) return;

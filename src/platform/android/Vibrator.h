@@ -37,7 +37,8 @@ public:
     void Vibrate(std::int64_t milliseconds, int amplitude = kDefaultAmplitude);
     // repeat: index to loop back to, -1 to play once. Mismatched or empty arrays are refused (logged),
     // as the device refuses them.
-    void VibrateWaveform(const std::vector<std::int64_t>& timings, const std::vector<int>& amplitudes, int repeat);
+    void VibrateWaveform(const std::vector<std::int64_t>& timings, const std::vector<int>& amplitudes,
+                         int repeat);
     void Cancel();
 
     std::vector<VibrationRecord> records() const;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<float> samples, int sampleRate,
-                                                  int channels) {
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<float> samples,
+                                                  int sampleRate, int channels) {
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->name_ = std::move(name);
     clip->sampleRate_ = std::max(1, sampleRate);
@@ -31,7 +31,8 @@ const std::vector<float>& AudioClip::data() const {
         if (!generator_) return;
         data_.resize(static_cast<size_t>(frames_));
         for (long i = 0; i < frames_; ++i)
-            data_[static_cast<size_t>(i)] = std::clamp(generator_(static_cast<double>(i) / sampleRate_), -1.0f, 1.0f);
+            data_[static_cast<size_t>(i)] =
+                std::clamp(generator_(static_cast<double>(i) / sampleRate_), -1.0f, 1.0f);
     });
     return data_;
 }

@@ -13,8 +13,8 @@ public:
     // Sample value at a time in seconds from the clip's start.
     using Generator = std::function<float(double seconds)>;
 
-    static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<float> samples, int sampleRate = 44100,
-                                                  int channels = 1);
+    static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<float> samples,
+                                                  int sampleRate = 44100, int channels = 1);
     static std::shared_ptr<AudioClip> FromGenerator(std::string name, float seconds, Generator generator,
                                                     int sampleRate = 44100);
 
@@ -23,7 +23,9 @@ public:
     int channels() const { return channels_; }
     // Sample frames (one per channel each).
     long frames() const { return frames_; }
-    float length() const { return sampleRate_ > 0 ? static_cast<float>(frames_) / static_cast<float>(sampleRate_) : 0; }
+    float length() const {
+        return sampleRate_ > 0 ? static_cast<float>(frames_) / static_cast<float>(sampleRate_) : 0;
+    }
     // The samples; a generated clip renders them on the first call (from any thread).
     const std::vector<float>& data() const;
 

@@ -8,7 +8,9 @@ namespace {
 float gVolume = 1.0f;
 }
 
-float AudioListener::volume() { return gVolume; }
+float AudioListener::volume() {
+    return gVolume;
+}
 
 void AudioListener::SetVolume(float value) {
     gVolume = std::clamp(value, 0.0f, 1.0f);

@@ -19,7 +19,9 @@ AudioSource::Voice AudioSource::Start(AudioClipHandle what, float volumeScale, b
     return v;
 }
 
-float AudioSource::Gain(const Voice& v) const { return mute ? 0.0f : volume * v.volumeScale; }
+float AudioSource::Gain(const Voice& v) const {
+    return mute ? 0.0f : volume * v.volumeScale;
+}
 
 void AudioSource::StopVoice(Voice& v) {
     if (v.id) Backend().Stop(v.id);
@@ -55,9 +57,13 @@ void AudioSource::Stop() {
     oneShots_.clear();
 }
 
-bool AudioSource::isPlaying() const { return main_.has_value() || waitingUntil_.has_value() || !oneShots_.empty(); }
+bool AudioSource::isPlaying() const {
+    return main_.has_value() || waitingUntil_.has_value() || !oneShots_.empty();
+}
 
-float AudioSource::time() const { return main_ ? static_cast<float>(main_->position) : 0.0f; }
+float AudioSource::time() const {
+    return main_ ? static_cast<float>(main_->position) : 0.0f;
+}
 
 bool AudioSource::Advance(Voice& v, double seconds) {
     const double length = v.clip ? v.clip->length() : 0.0;
@@ -104,6 +110,10 @@ void AudioSource::Update() {
     }
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDestroy() {
+    Stop();
+}

@@ -53,7 +53,9 @@ void ParticleSystem::OnEnable() {
     if (playOnAwake) PlaySelf();
 }
 
-void ParticleSystem::Update() { Simulate(Time::deltaTime); }
+void ParticleSystem::Update() {
+    Simulate(Time::deltaTime);
+}
 
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;
@@ -74,7 +76,8 @@ void ParticleSystem::Simulate(float dt) {
             const float step = std::min(remaining, cycle - time_);
             emitDebt_ += rateOverTime * step;
             const float end = time_ + step;
-            while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= end) Emit(bursts[nextBurst_++].count);
+            while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= end)
+                Emit(bursts[nextBurst_++].count);
             time_ = end;
             remaining -= step;
             if (time_ >= cycle - 1e-6f) {

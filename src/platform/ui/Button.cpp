@@ -14,7 +14,10 @@ bool Button::Click() {
 }
 
 void Button::LateUpdate() {
-    if (Graphic* g = targetGraphic.get()) g->tint = !interactable ? disabledColor : pressed_ ? pressedColor : normalColor;
+    if (Graphic* g = targetGraphic.get())
+        g->tint = !interactable ? disabledColor : pressed_ ? pressedColor : normalColor;
 }
 
-void Button::OnDisable() { pressed_ = false; }
+void Button::OnDisable() {
+    pressed_ = false;
+}

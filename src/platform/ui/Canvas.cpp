@@ -11,7 +11,8 @@
 #include "platform/ui/RectTransform.h"
 
 void Canvas::Awake() {
-    assert(rectTransform() && "A Canvas needs a RectTransform: create its object with CreateGameObject<RectTransform>");
+    assert(rectTransform() &&
+           "A Canvas needs a RectTransform: create its object with CreateGameObject<RectTransform>");
     UpdateLayout();
 }
 
@@ -31,11 +32,14 @@ glm::vec2 Canvas::screenSize() const {
 }
 
 float Canvas::scaleFactor() const {
-    if (const auto* scaler = gameObject->GetComponent<CanvasScaler>()) return scaler->ScaleFactorFor(screenSize());
+    if (const auto* scaler = gameObject->GetComponent<CanvasScaler>())
+        return scaler->ScaleFactorFor(screenSize());
     return scaleFactorWithoutScaler > 0 ? scaleFactorWithoutScaler : 1.0f;
 }
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform); }
+RectTransform* Canvas::rectTransform() const {
+    return dynamic_cast<RectTransform*>(transform);
+}
 
 void Canvas::UpdateLayout() {
     RectTransform* rt = rectTransform();
@@ -77,7 +81,8 @@ glm::mat4 Canvas::ElementToCanvas(const Transform& element) const {
     glm::mat4 m(1.0f);
     for (const Transform* t = &element; t && t != transform; t = t->parent()) {
         const glm::mat4 local = glm::translate(glm::mat4(1.0f), t->localPosition()) *
-                                glm::mat4_cast(t->localRotation()) * glm::scale(glm::mat4(1.0f), t->localScale());
+                                glm::mat4_cast(t->localRotation()) *
+                                glm::scale(glm::mat4(1.0f), t->localScale());
         m = local * m;
     }
     return m;
@@ -107,7 +112,8 @@ void Collect(const Transform& t, const Canvas& owner, std::vector<Graphic*>& out
     const GameObject& go = *t.gameObject;
     if (!go.activeSelf() || go.destroyRequested()) return;
     for (const auto& c : go.components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && !g->destroyRequested()) out.push_back(g);
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && !g->destroyRequested())
+            out.push_back(g);
     for (const Transform* child : t.children()) Collect(*child, owner, out);
 }
 }  // namespace
@@ -125,4 +131,6 @@ Canvas* Canvas::Of(const Transform& element) {
     return outermost;
 }
 
-bool Canvas::isRoot() const { return Of(*transform) == this; }
+bool Canvas::isRoot() const {
+    return Of(*transform) == this;
+}

@@ -50,13 +50,23 @@ std::vector<Graphic*> EventSystem::RaycastAll(glm::vec2 screenPoint) {
     return hits;
 }
 
-bool EventSystem::IsPointerOverUIObject(glm::vec2 screenPoint) { return !RaycastAll(screenPoint).empty(); }
+bool EventSystem::IsPointerOverUIObject(glm::vec2 screenPoint) {
+    return !RaycastAll(screenPoint).empty();
+}
 
-bool EventSystem::IsPointerOverUIObject() { return IsPointerOverUIObject(State().position); }
+bool EventSystem::IsPointerOverUIObject() {
+    return IsPointerOverUIObject(State().position);
+}
 
-glm::vec2 EventSystem::pointerPosition() { return State().position; }
-bool EventSystem::pointerHeld() { return State().held; }
-Button* EventSystem::pressedButton() { return State().pressed.get(); }
+glm::vec2 EventSystem::pointerPosition() {
+    return State().position;
+}
+bool EventSystem::pointerHeld() {
+    return State().held;
+}
+Button* EventSystem::pressedButton() {
+    return State().pressed.get();
+}
 
 Button* EventSystem::ButtonFor(Graphic* hit) {
     if (!hit) return nullptr;

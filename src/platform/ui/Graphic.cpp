@@ -11,7 +11,9 @@ RectTransform* Graphic::rectTransform() const {
     return rt;
 }
 
-Canvas* Graphic::canvas() const { return Canvas::Of(*transform); }
+Canvas* Graphic::canvas() const {
+    return Canvas::Of(*transform);
+}
 
 std::array<glm::vec2, 4> Graphic::ScreenCorners() const {
     const Canvas* c = canvas();
@@ -20,7 +22,9 @@ std::array<glm::vec2, 4> Graphic::ScreenCorners() const {
 }
 
 namespace {
-float Cross(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
+float Cross(glm::vec2 a, glm::vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 }  // namespace
 
 bool Graphic::ContainsScreenPoint(glm::vec2 p) const {

@@ -7,7 +7,9 @@
 #include <glm/gtc/constants.hpp>
 #include <limits>
 
-void Image::SetFillAmount(float value) { fillAmount_ = std::clamp(value, 0.0f, 1.0f); }
+void Image::SetFillAmount(float value) {
+    fillAmount_ = std::clamp(value, 0.0f, 1.0f);
+}
 
 namespace {
 void Triangle(std::vector<glm::vec2>& out, glm::vec2 a, glm::vec2 b, glm::vec2 c) {
@@ -70,12 +72,16 @@ std::vector<glm::vec2> Image::FillTriangles() const {
     const int origin = ((fillOrigin % 4) + 4) % 4;
     switch (fillMethod) {
         case FillMethod::Horizontal:
-            if (fillOrigin == Right) Quad(out, {1 - a, 0}, {1, 1});
-            else Quad(out, {0, 0}, {a, 1});
+            if (fillOrigin == Right)
+                Quad(out, {1 - a, 0}, {1, 1});
+            else
+                Quad(out, {0, 0}, {a, 1});
             break;
         case FillMethod::Vertical:
-            if (fillOrigin == Top) Quad(out, {0, 1 - a}, {1, 1});
-            else Quad(out, {0, 0}, {1, a});
+            if (fillOrigin == Top)
+                Quad(out, {0, 1 - a}, {1, 1});
+            else
+                Quad(out, {0, 0}, {1, a});
             break;
         case FillMethod::Radial90: {
             static const glm::vec2 centres[] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};

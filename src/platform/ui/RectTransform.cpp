@@ -75,7 +75,9 @@ std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {
     return {at(r.min()), at({r.min().x, r.max().y}), at(r.max()), at({r.max().x, r.min().y})};
 }
 
-void RectTransform::Awake() { Apply(); }
+void RectTransform::Awake() {
+    Apply();
+}
 
 void RectTransform::Apply() {
     const glm::vec2 p = AnchorReference() + anchoredPosition_;

@@ -19,7 +19,9 @@ struct Rect {
     glm::vec2 center() const { return position + size * 0.5f; }
     float width() const { return size.x; }
     float height() const { return size.y; }
-    bool Contains(glm::vec2 p) const { return p.x >= min().x && p.y >= min().y && p.x <= max().x && p.y <= max().y; }
+    bool Contains(glm::vec2 p) const {
+        return p.x >= min().x && p.y >= min().y && p.x <= max().x && p.y <= max().y;
+    }
 };
 
 class RectTransform : public Transform {

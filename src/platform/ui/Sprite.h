@@ -9,7 +9,7 @@
 
 struct Sprite {
     std::string name;
-    glm::vec2 size{0.0f};            // pixels
+    glm::vec2 size{0.0f};                  // pixels
     glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};  // u0, v0, u1, v1 within the texture
     unsigned texture = 0;
 

@@ -93,7 +93,8 @@ std::vector<TextLine> Text::Parse(const std::string& text, float fontSize, bool 
             out.Break();
         } else if (tag.rfind("size=", 0) == 0) {
             std::string value = tag.substr(5);
-            if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+            if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+                value.back() == value.front())
                 value = value.substr(1, value.size() - 2);
             if (auto size = SizeValue(value, fontSize, sizes.back())) {
                 flush(i);

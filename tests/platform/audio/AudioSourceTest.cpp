@@ -27,19 +27,23 @@ struct RecordingBackend : audio::detail::AudioBackend {
     std::vector<Call>* calls;
     explicit RecordingBackend(std::vector<Call>* out) : calls(out) {}
     VoiceId next = 0;
-    VoiceId Play(const std::shared_ptr<const AudioClip>& clip, float gain, float pitch, bool, float) override {
+    VoiceId Play(const std::shared_ptr<const AudioClip>& clip, float gain, float pitch, bool,
+                 float) override {
         calls->push_back({"play " + clip->name(), ++next, gain * 1000 + pitch, Time::timeAsDouble});
         return next;
     }
     void Stop(VoiceId v) override { calls->push_back({"stop", v, 0, Time::timeAsDouble}); }
     void SetGain(VoiceId v, float g) override { calls->push_back({"gain", v, g, Time::timeAsDouble}); }
     void SetPitch(VoiceId v, float p) override { calls->push_back({"pitch", v, p, Time::timeAsDouble}); }
-    void SetLoop(VoiceId v, bool l) override { calls->push_back({"loop", v, l ? 1.0f : 0.0f, Time::timeAsDouble}); }
+    void SetLoop(VoiceId v, bool l) override {
+        calls->push_back({"loop", v, l ? 1.0f : 0.0f, Time::timeAsDouble});
+    }
     void SetListenerGain(float g) override { calls->push_back({"listener", 0, g, Time::timeAsDouble}); }
 };
 
 AudioClipHandle Tone(const std::string& name, float seconds) {
-    return AudioClip::FromGenerator(name, seconds, [](double t) { return static_cast<float>(std::sin(t * 2000)); });
+    return AudioClip::FromGenerator(name, seconds,
+                                    [](double t) { return static_cast<float>(std::sin(t * 2000)); });
 }
 }  // namespace
 
@@ -173,7 +177,8 @@ TEST_F(AudioSourceTest, TheListenerVolumeReachesTheBackend) {
 }
 
 TEST(AudioClip, GeneratedClipsRenderOnFirstUse) {
-    const auto clip = AudioClip::FromGenerator("beep", 0.1f, [](double t) { return t < 0.05 ? 2.0f : -0.5f; }, 1000);
+    const auto clip = AudioClip::FromGenerator(
+        "beep", 0.1f, [](double t) { return t < 0.05 ? 2.0f : -0.5f; }, 1000);
     EXPECT_EQ(clip->frames(), 100);
     EXPECT_FLOAT_EQ(clip->length(), 0.1f);
     ASSERT_EQ(clip->data().size(), 100u);

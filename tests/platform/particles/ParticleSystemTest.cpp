@@ -25,7 +25,8 @@ TEST_F(ParticleTest, PlayAndStopReachTheChildSystems) {
     spark->Play();
     for (ParticleSystem* s : {spark, glow, dust}) EXPECT_TRUE(s->isPlaying()) << s->gameObject->name;
     Seconds(0.5);
-    for (ParticleSystem* s : {spark, glow, dust}) EXPECT_NEAR(s->particleCount(), 10, 1) << s->gameObject->name;
+    for (ParticleSystem* s : {spark, glow, dust})
+        EXPECT_NEAR(s->particleCount(), 10, 1) << s->gameObject->name;
 
     // Stop emitting: what is alive fades out, then the systems are done.
     spark->Stop();
@@ -129,8 +130,10 @@ TEST_F(ParticleTest, TheSameSeedGivesTheSameParticles) {
     Seconds(0.5);
     ASSERT_EQ(a->particleCount(), b->particleCount());
     for (int i = 0; i < a->particleCount(); ++i)
-        EXPECT_EQ(a->particles()[static_cast<size_t>(i)].position, b->particles()[static_cast<size_t>(i)].position);
+        EXPECT_EQ(a->particles()[static_cast<size_t>(i)].position,
+                  b->particles()[static_cast<size_t>(i)].position);
     // Cone particles fly within the cone about the object's up axis.
     for (const auto& p : a->particles())
-        EXPECT_GE(glm::dot(glm::normalize(p.velocity), glm::vec3(0, 1, 0)), std::cos(glm::radians(25.0f)) - 1e-4f);
+        EXPECT_GE(glm::dot(glm::normalize(p.velocity), glm::vec3(0, 1, 0)),
+                  std::cos(glm::radians(25.0f)) - 1e-4f);
 }

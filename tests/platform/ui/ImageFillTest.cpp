@@ -42,10 +42,12 @@ TEST(ImageFill, VisibleShareMatchesTheFillAmount) {
                     const auto tris = image.FillTriangles();
                     // Radial fills sweep angles, not areas; only their end points are exact.
                     const bool linear = method == M::Horizontal || method == M::Vertical;
-                    if (linear || amount == 0.0f || amount == 1.0f || (method != M::Radial90 && amount == 0.5f) ||
+                    if (linear || amount == 0.0f || amount == 1.0f ||
+                        (method != M::Radial90 && amount == 0.5f) ||
                         (method == M::Radial360 && amount == 0.25f)) {
                         EXPECT_NEAR(Area(tris), amount, 1e-4f)
-                            << static_cast<int>(method) << " origin " << origin << " cw " << clockwise << " " << amount;
+                            << static_cast<int>(method) << " origin " << origin << " cw " << clockwise << " "
+                            << amount;
                     }
                     for (glm::vec2 p : tris) {
                         EXPECT_GE(p.x, -1e-5f);

@@ -15,7 +15,8 @@ protected:
         button = buttonImage->gameObject->AddComponent<Button>();
         button->onClick.AddListener([this] { ++clicks; });
         // A label inside the button: a hit on it is a hit on the button.
-        label = Rect("label", buttonImage->transform, {0.5f, 0.5f}, {0, 0}, {200, 60})->gameObject->AddComponent<Text>();
+        label = Rect("label", buttonImage->transform, {0.5f, 0.5f}, {0, 0}, {200, 60})
+                    ->gameObject->AddComponent<Text>();
         label->text = "Shop";
     }
 
@@ -73,10 +74,8 @@ TEST_F(PointerTest, AClickNeedsPressAndReleaseOnTheButton) {
         int clicks;
     };
     const Case cases[] = {
-        {"press and release on it", kOnButton, kOnButton, 1},
-        {"on its label", kOnLabelEdge, kOnButton, 1},
-        {"release off it", kOnButton, kPlayArea, 0},
-        {"press off it", kPlayArea, kOnButton, 0},
+        {"press and release on it", kOnButton, kOnButton, 1}, {"on its label", kOnLabelEdge, kOnButton, 1},
+        {"release off it", kOnButton, kPlayArea, 0},          {"press off it", kPlayArea, kOnButton, 0},
         {"play area only", kPlayArea, kPlayArea, 0},
     };
     for (const Case& c : cases) {

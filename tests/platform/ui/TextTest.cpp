@@ -12,7 +12,8 @@ struct ParseCase {
 void ExpectLines(const ParseCase& c, float fontSize = 50.0f) {
     const auto lines = Text::Parse(c.input, fontSize);
     ASSERT_EQ(lines.size(), c.lines.size()) << c.input;
-    for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].runs, c.lines[i]) << c.input << " line " << i;
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i].runs, c.lines[i]) << c.input << " line " << i;
 }
 }  // namespace
 

@@ -24,7 +24,8 @@ protected:
         canvas->UpdateLayout();
     }
 
-    RectTransform* Rect(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
+    RectTransform* Rect(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 pos,
+                        glm::vec2 size) {
         GameObject* go = world().CreateGameObject<RectTransform>(name, parent ? parent : canvas->transform);
         auto* rt = static_cast<RectTransform*>(go->transform);
         rt->SetAnchors(anchor, anchor);

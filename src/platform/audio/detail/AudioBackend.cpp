@@ -11,7 +11,9 @@ std::unique_ptr<AudioBackend>& Installed() {
 }
 }  // namespace
 
-AudioBackend& Backend() { return *Installed(); }
+AudioBackend& Backend() {
+    return *Installed();
+}
 
 void InstallBackend(std::unique_ptr<AudioBackend> backend) {
     Installed() = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();

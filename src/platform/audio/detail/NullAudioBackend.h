@@ -7,7 +7,9 @@ namespace audio::detail {
 
 class NullAudioBackend : public AudioBackend {
 public:
-    VoiceId Play(const std::shared_ptr<const AudioClip>&, float, float, bool, float) override { return ++last_; }
+    VoiceId Play(const std::shared_ptr<const AudioClip>&, float, float, bool, float) override {
+        return ++last_;
+    }
     void Stop(VoiceId) override {}
     void SetGain(VoiceId, float) override {}
     void SetPitch(VoiceId, float) override {}
