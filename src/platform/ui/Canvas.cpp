@@ -1,11 +1,14 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/loop/Engine.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -133,4 +136,15 @@ Canvas* Canvas::Of(const Transform& element) {
 
 bool Canvas::isRoot() const {
     return Of(*transform) == this;
+}
+
+std::vector<Canvas*> Canvas::Roots() {
+    std::vector<Canvas*> roots;
+    Engine* engine = Engine::CurrentOrNull();
+    if (!engine) return roots;
+    for (Canvas* c : engine->world().FindObjectsOfType<Canvas>())
+        if (c->enabled() && c->isRoot()) roots.push_back(c);
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return roots;
 }

@@ -53,6 +53,9 @@ public:
     // element of the outer one, which draws and hit-tests its elements.
     static Canvas* Of(const Transform& element);
     bool isRoot() const;
+    // The enabled root canvases of the current engine's scene in draw order (by sortingOrder, then
+    // creation), active ones only.
+    static std::vector<Canvas*> Roots();
 
     void Awake() override;
     void LateUpdate() override { UpdateLayout(); }

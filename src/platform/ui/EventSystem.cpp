@@ -1,11 +1,9 @@
 #include "platform/ui/EventSystem.h"
 
-#include <algorithm>
-
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
-#include "platform/core/World.h"
 #include "platform/loop/Engine.h"
+#include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -13,16 +11,19 @@
 namespace {
 struct PointerState {
     const Engine* engine = nullptr;
+    int frame = 0;
     glm::vec2 position{0.0f};
     bool held = false;
     Ref<Button> pressed;
 };
 
 // One pointer per engine: a new engine (a new test, a restarted game) starts from a released pointer.
+// A new engine may reuse the old one's address, but it always restarts the frame count.
 PointerState& State() {
     static PointerState state;
     const Engine* current = Engine::CurrentOrNull();
-    if (state.engine != current) state = PointerState{current};
+    if (state.engine != current || Time::frameCount < state.frame) state = PointerState{current};
+    state.frame = Time::frameCount;
     return state;
 }
 
@@ -34,18 +35,13 @@ Graphic* Topmost(glm::vec2 p) {
 
 std::vector<Graphic*> EventSystem::RaycastAll(glm::vec2 screenPoint) {
     std::vector<Graphic*> hits;
-    Engine* engine = Engine::CurrentOrNull();
-    if (!engine) return hits;
-    std::vector<Canvas*> canvases;
-    for (Canvas* c : engine->world().FindObjectsOfType<Canvas>())
-        if (c->enabled() && c->isRoot()) canvases.push_back(c);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder > b->sortingOrder; });
-    for (Canvas* canvas : canvases) {
-        canvas->UpdateLayout();
-        const auto graphics = canvas->Graphics();
-        for (auto it = graphics.rbegin(); it != graphics.rend(); ++it)
-            if ((*it)->raycastTarget && (*it)->ContainsScreenPoint(screenPoint)) hits.push_back(*it);
+    const auto canvases = Canvas::Roots();
+    // Topmost first: the canvas drawn last, and within it the element drawn last.
+    for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
+        (*c)->UpdateLayout();
+        const auto graphics = (*c)->Graphics();
+        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
+            if ((*g)->raycastTarget && (*g)->ContainsScreenPoint(screenPoint)) hits.push_back(*g);
     }
     return hits;
 }

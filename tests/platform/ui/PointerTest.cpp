@@ -141,3 +141,20 @@ TEST_F(PointerTest, ListenersMayChangeTheListenersWhileAClickRuns) {
     Tap(kOnButton, kOnButton);
     EXPECT_EQ(clicks, 11);
 }
+
+TEST_F(PointerTest, CanvasesSortedLaterAreHitFirst) {
+    GameObject* popupGo = world().CreateGameObject<RectTransform>("popup canvas");
+    auto* popup = popupGo->AddComponent<Canvas>();
+    popup->SetScreenSize(1080, 1920);
+    popup->sortingOrder = 5;
+    auto* blocker =
+        world().CreateGameObject<RectTransform>("blocker", popupGo->transform)->AddComponent<Image>();
+    blocker->rectTransform()->Stretch();
+    EXPECT_EQ(EventSystem::RaycastAll(kOnButton).front(), blocker);
+    Tap(kOnButton, kOnButton);
+    EXPECT_EQ(clicks, 0);
+
+    popup->sortingOrder = -1;
+    EXPECT_EQ(EventSystem::RaycastAll(kOnButton).front(), label);
+    EXPECT_EQ(Canvas::Roots().front(), popup);
+}
