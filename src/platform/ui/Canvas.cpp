@@ -7,11 +7,26 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/World.h"
 #include "platform/loop/Engine.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+
+namespace {
+// Every live canvas in creation order, so finding them each frame does not scan the whole scene.
+std::vector<Canvas*>& Registry() {
+    static std::vector<Canvas*> all;
+    return all;
+}
+}  // namespace
+
+Canvas::Canvas() {
+    Registry().push_back(this);
+}
+
+Canvas::~Canvas() {
+    std::erase(Registry(), this);
+}
 
 void Canvas::Awake() {
     assert(rectTransform() &&
@@ -142,8 +157,10 @@ std::vector<Canvas*> Canvas::Roots() {
     std::vector<Canvas*> roots;
     Engine* engine = Engine::CurrentOrNull();
     if (!engine) return roots;
-    for (Canvas* c : engine->world().FindObjectsOfType<Canvas>())
-        if (c->enabled() && c->isRoot()) roots.push_back(c);
+    for (Canvas* c : Registry())
+        if (c->gameObject && &c->gameObject->world() == &engine->world() && c->enabled() &&
+            !c->destroyRequested() && c->gameObject->activeInHierarchy() && c->isRoot())
+            roots.push_back(c);
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return roots;

@@ -22,6 +22,8 @@ class Transform;
 
 class Canvas : public Component {
 public:
+    Canvas();
+    ~Canvas() override;
     // The camera the canvas stands in front of; null means the main camera.
     Ref<Camera> worldCamera;
     float planeDistance = 10.0f;
