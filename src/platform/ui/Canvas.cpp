@@ -159,7 +159,8 @@ std::vector<Canvas*> Canvas::Roots() {
     if (!engine) return roots;
     for (Canvas* c : Registry())
         if (c->gameObject && &c->gameObject->world() == &engine->world() && c->enabled() &&
-            !c->destroyRequested() && c->gameObject->activeInHierarchy() && c->isRoot())
+            !c->destroyRequested() && !c->gameObject->destroyRequested() &&
+            c->gameObject->activeInHierarchy() && c->isRoot())
             roots.push_back(c);
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
