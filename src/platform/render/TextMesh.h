@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/ui/TextAnchor.h"
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 enum class TextAlignment { Left, Center, Right };
 
 class TextMesh : public Component {

@@ -78,67 +78,14 @@ bool TextRasterizer::HasGlyph(char32_t codepoint) {
     return font && TTF_GlyphIsProvided32(font, static_cast<Uint32>(codepoint)) != 0;
 }
 
-std::vector<TextLine> TextRasterizer::ParseMarkup(const std::string& text, int baseSize) {
-    std::vector<TextLine> lines(1);
-    std::vector<float> sizes{1.0f};
-    std::string pending;
-    auto flush = [&] {
-        if (!pending.empty()) lines.back().push_back({pending, sizes.back()});
-        pending.clear();
-    };
-    size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c == '\n') {
-            flush();
-            lines.emplace_back();
-            ++i;
-            continue;
-        }
-        if (c == '<') {
-            const size_t close = text.find('>', i);
-            if (close != std::string::npos) {
-                const std::string tag = text.substr(i + 1, close - i - 1);
-                bool known = true;
-                if (tag == "br" || tag == "br/" || tag == "br /") {
-                    flush();
-                    lines.emplace_back();
-                } else if (tag == "/size") {
-                    flush();
-                    if (sizes.size() > 1) sizes.pop_back();
-                } else if (tag.rfind("size=", 0) == 0 && tag.size() > 5) {
-                    const std::string value = tag.substr(5);
-                    char* end = nullptr;
-                    const float number = std::strtof(value.c_str(), &end);
-                    const std::string unit = end ? std::string(end) : std::string();
-                    if (end == value.c_str() || number < 0 || !(unit.empty() || unit == "%")) {
-                        known = false;
-                    } else {
-                        flush();
-                        // A percentage is relative to the base size; a bare number is pixels.
-                        sizes.push_back(unit == "%" ? number / 100.0f
-                                                    : number / static_cast<float>(std::max(1, baseSize)));
-                    }
-                } else {
-                    known = false;
-                }
-                if (known) {
-                    i = close + 1;
-                    continue;
-                }
-            }
-        }
-        pending += c;
-        ++i;
-    }
-    flush();
-    return lines;
+TextImage TextRasterizer::Render(const std::string& text, int pixelSize, glm::vec4 color, TextAlignment alignment) {
+    return Render(Text::Parse(text, static_cast<float>(pixelSize)), 1.0f, color, alignment);
 }
 
-TextImage TextRasterizer::Render(const std::string& text, int pixelSize, glm::vec4 color, TextAlignment alignment) {
+TextImage TextRasterizer::Render(const std::vector<TextLine>& lines, float pixelsPerUnit, glm::vec4 color,
+                                 TextAlignment alignment, float lineSpacing) {
     TextImage image;
-    auto* base = static_cast<TTF_Font*>(FontAt(pixelSize));
-    if (!base) return image;
+    if (!available()) return image;
     struct Piece {
         SDL_Surface* surface;
         int ascent;
@@ -148,13 +95,16 @@ TextImage TextRasterizer::Render(const std::string& text, int pixelSize, glm::ve
         int width = 0, ascent = 0, descent = 0;
     };
     std::vector<LaidLine> laid;
-    for (const TextLine& line : ParseMarkup(text, pixelSize)) {
+    auto pixels = [&](float size) { return std::max(1, static_cast<int>(std::lround(size * pixelsPerUnit))); };
+    for (const TextLine& line : lines) {
         LaidLine l;
-        l.ascent = TTF_FontAscent(base);
-        l.descent = -TTF_FontDescent(base);
-        for (const TextRun& run : line) {
-            const int size = std::max(1, static_cast<int>(std::lround(static_cast<float>(pixelSize) * run.scale)));
-            auto* font = static_cast<TTF_Font*>(FontAt(size));
+        // An empty line still takes the height of its size.
+        auto* lineFont = static_cast<TTF_Font*>(FontAt(pixels(line.size)));
+        if (!lineFont) return image;
+        l.ascent = line.runs.empty() ? TTF_FontAscent(lineFont) : 0;
+        l.descent = line.runs.empty() ? -TTF_FontDescent(lineFont) : 0;
+        for (const TextRun& run : line.runs) {
+            auto* font = static_cast<TTF_Font*>(FontAt(pixels(run.size)));
             if (!font) continue;
             SDL_Surface* s = TTF_RenderUTF8_Blended(font, run.text.c_str(), SDL_Color{255, 255, 255, 255});
             if (!s) continue;
@@ -168,9 +118,13 @@ TextImage TextRasterizer::Render(const std::string& text, int pixelSize, glm::ve
         }
         laid.push_back(std::move(l));
     }
-    for (const LaidLine& l : laid) {
-        image.width = std::max(image.width, l.width);
-        image.height += l.ascent + l.descent;
+    auto lineHeight = [&](const LaidLine& l) {
+        return std::max(1, static_cast<int>(std::lround(static_cast<float>(l.ascent + l.descent) * lineSpacing)));
+    };
+    for (size_t i = 0; i < laid.size(); ++i) {
+        image.width = std::max(image.width, laid[i].width);
+        // The last line keeps its full height so its descenders are not cut.
+        image.height += i + 1 < laid.size() ? lineHeight(laid[i]) : laid[i].ascent + laid[i].descent;
     }
     if (image.width > 0 && image.height > 0) {
         image.rgba.assign(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4, 0);
@@ -204,7 +158,7 @@ TextImage TextRasterizer::Render(const std::string& text, int pixelSize, glm::ve
                 }
                 x += p.surface->w;
             }
-            top += l.ascent + l.descent;
+            top += lineHeight(l);
         }
     }
     for (LaidLine& l : laid)

@@ -1,6 +1,7 @@
 #pragma once
 // Turns a string into an RGBA image with the one font that covers Latin and Simplified Chinese
-// (found through fontconfig as "sans-serif:lang=zh-cn"). Understands <size=80%>…</size> and <br>.
+// (found through fontconfig as "sans-serif:lang=zh-cn"). Lines and sizes come from the UI text
+// parser, so <size=80%>…</size> and <br> mean the same in UI texts and 3D texts.
 // Needs no window: the UI and TextMesh drawing use it, and tests call it headless.
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/render/TextMesh.h"
+#include "platform/ui/Text.h"
 
 struct TextImage {
     int width = 0;
@@ -17,13 +19,6 @@ struct TextImage {
     std::vector<uint8_t> rgba;  // rows from the top, straight alpha
     bool empty() const { return width == 0 || height == 0; }
 };
-
-struct TextRun {
-    std::string text;
-    float scale = 1.0f;  // of the base size
-    bool operator==(const TextRun&) const = default;
-};
-using TextLine = std::vector<TextRun>;
 
 class TextRasterizer {
 public:
@@ -35,15 +30,16 @@ public:
     // The process's rasterizer, opened on first use.
     static TextRasterizer& Shared();
 
-    // Splits rich text into lines of runs; unknown tags stay as text, as a player would see them.
-    static std::vector<TextLine> ParseMarkup(const std::string& text, int baseSize);
-
     bool available() const { return !fontPath_.empty(); }
     const std::string& fontPath() const { return fontPath_; }
     bool HasGlyph(char32_t codepoint);
 
+    // Rich text at a base size in pixels.
     TextImage Render(const std::string& text, int pixelSize, glm::vec4 color = glm::vec4(1.0f),
                      TextAlignment alignment = TextAlignment::Center);
+    // Parsed lines whose sizes are multiplied by pixelsPerUnit; lineSpacing scales each line's height.
+    TextImage Render(const std::vector<TextLine>& lines, float pixelsPerUnit, glm::vec4 color,
+                     TextAlignment alignment, float lineSpacing = 1.0f);
 
 private:
     void* FontAt(int pixelSize);  // TTF_Font*, kept for reuse

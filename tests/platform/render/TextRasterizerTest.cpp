@@ -15,25 +15,6 @@ int Ink(const TextImage& image) {
     return n;
 }
 
-TEST(TextRasterizer, ParsesSizeAndLineBreakTags) {
-    struct Case {
-        std::string text;
-        std::vector<TextLine> lines;
-    };
-    const Case cases[] = {
-        {"plain", {{{"plain", 1.0f}}}},
-        {"a<br>b", {{{"a", 1.0f}}, {{"b", 1.0f}}}},
-        {"a\nb", {{{"a", 1.0f}}, {{"b", 1.0f}}}},
-        {"$10<size=80%> x3</size>!", {{{"$10", 1.0f}, {" x3", 0.8f}, {"!", 1.0f}}}},
-        {"<size=32>big</size>", {{{"big", 2.0f}}}},
-        {"<b>bold</b>", {{{"<b>bold</b>", 1.0f}}}},  // not ours: shown as written
-        {"<size=abc>x", {{{"<size=abc>x", 1.0f}}}},
-        {"a < b", {{{"a < b", 1.0f}}}},
-        {"</size>x<br>", {{{"x", 1.0f}}, {}}},
-    };
-    for (const Case& c : cases) EXPECT_EQ(TextRasterizer::ParseMarkup(c.text, 16), c.lines) << c.text;
-}
-
 TEST(TextRasterizer, DrawsChineseGlyphsNotBoxes) {
     TextRasterizer& text = TextRasterizer::Shared();
     ASSERT_TRUE(text.available()) << "no font for sans-serif:lang=zh-cn (fonts-wqy-microhei)";
