@@ -19,6 +19,11 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace demo {
 
@@ -202,6 +207,51 @@ inline Scene Build(World& world, int objectCount = 60) {
     s.redBall = AddMeshObject(world, "red ball", s.kinds[0].mesh, s.kinds[0].material, {0.0f, 1.6f, 1.0f});
     s.redBall->transform->SetLocalScale(glm::vec3(2.2f));
     return s;
+}
+
+struct Hud {
+    Canvas* canvas = nullptr;
+    Image* bar = nullptr;       // the panel across the top
+    Image* progress = nullptr;  // a horizontal fill at 60 %
+    Text* level = nullptr;      // Chinese title
+    Image* picture = nullptr;   // a kind's picture
+};
+
+inline RectTransform* UiRect(World& world, const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 pos,
+                             glm::vec2 size) {
+    GameObject* go = world.CreateGameObject<RectTransform>(name, parent);
+    auto* rt = static_cast<RectTransform*>(go->transform);
+    rt->SetAnchors(anchor, anchor);
+    rt->SetPivot(glm::vec2(0.5f));
+    rt->SetAnchoredPosition(pos);
+    rt->SetSizeDelta(size);
+    return rt;
+}
+
+// A top bar with the level title, a progress bar and a kind's picture, on a 1080 × 1920 reference canvas.
+inline Hud BuildHud(World& world, const Kind& pictureKind) {
+    Hud h;
+    GameObject* root = world.CreateGameObject<RectTransform>("Canvas");
+    h.canvas = root->AddComponent<Canvas>();
+    root->AddComponent<CanvasScaler>()->matchWidthOrHeight = 0.0f;
+    h.canvas->UpdateLayout();
+    h.bar = UiRect(world, "top bar", root->transform, {0.5f, 1.0f}, {0, -90}, {1080, 180})->gameObject->AddComponent<Image>();
+    h.bar->color = Rgb(0x6C5CE7);
+    Image* track = UiRect(world, "track", h.bar->transform, {0.5f, 0.5f}, {0, -50}, {600, 30})->gameObject->AddComponent<Image>();
+    track->color = Rgb(0x4B3FB5);
+    h.progress = UiRect(world, "fill", h.bar->transform, {0.5f, 0.5f}, {0, -50}, {600, 30})->gameObject->AddComponent<Image>();
+    h.progress->color = Rgb(0xFFD04D);
+    h.progress->type = Image::Type::Filled;
+    h.progress->fillMethod = Image::FillMethod::Horizontal;
+    h.progress->SetFillAmount(0.6f);
+    h.level = UiRect(world, "title", h.bar->transform, {0.5f, 0.5f}, {0, 25}, {700, 100})->gameObject->AddComponent<Text>();
+    h.level->text = "关卡 12 <size=70%>(12/30)</size>";
+    h.level->fontSize = 64;
+    h.level->color = Rgb(0xFFFFFF);
+    h.picture = UiRect(world, "picture", h.bar->transform, {0.0f, 0.5f}, {110, 0}, {150, 150})->gameObject->AddComponent<Image>();
+    h.picture->sprite = Sprite::PictureOf(pictureKind.mesh, pictureKind.material, 128);
+    h.picture->preserveAspect = true;
+    return h;
 }
 
 }  // namespace demo

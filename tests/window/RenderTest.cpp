@@ -156,6 +156,41 @@ TEST_F(RenderTest, MeshPictureShowsTheKindOnClearBackground) {
     EXPECT_EQ(renderer->stats().pictures, 0);
 }
 
+TEST_F(RenderTest, UiDrawsOverTheSceneWithChineseText) {
+    demo::Scene scene = demo::Build(world(), 30);
+    demo::Hud hud = demo::BuildHud(world(), scene.kinds[4]);
+    Frames(1);
+    const std::vector<uint8_t> image = Draw();
+    // 540 px wide screen on a 1080 reference: the 180-unit bar is the top 90 pixels.
+    const Pixel bar = At(image, 270, 8);
+    EXPECT_NEAR(bar.r, 0x6C, 3);
+    EXPECT_NEAR(bar.g, 0x5C, 3);
+    EXPECT_NEAR(bar.b, 0xE7, 3);
+    // The fill covers the left 60 % of its 300-pixel track (x 120..420), the track shows after it.
+    const int trackRow = 45 + 25;
+    const Pixel filled = At(image, 200, trackRow), empty = At(image, 400, trackRow);
+    EXPECT_GT(filled.r, 230);
+    EXPECT_GT(filled.g, 180);
+    EXPECT_LT(empty.r, 100);
+    // The title is white glyphs on the bar: many white pixels in its rows.
+    int white = 0;
+    for (int y = 20; y < 60; ++y)
+        for (int x = 100; x < 440; ++x) {
+            const Pixel p = At(image, x, y);
+            white += p.r > 230 && p.g > 230 && p.b > 230;
+        }
+    EXPECT_GT(white, 300);
+    // The picture at the bar's left end shows the mushroom's red cap.
+    int red = 0;
+    for (int y = 10; y < 80; ++y)
+        for (int x = 20; x < 90; ++x) {
+            const Pixel p = At(image, x, y);
+            red += p.r > p.g + 80 && p.r > p.b + 60;
+        }
+    EXPECT_GT(red, 50);
+    EXPECT_TRUE(hud.picture->sprite->texture);
+}
+
 TEST_F(RenderTest, WritesReadablePng) {
     demo::Build(world(), 20);
     const std::vector<uint8_t> image = Draw();

@@ -28,6 +28,11 @@
 #include "platform/render/TextRasterizer.h"
 #include "platform/render/Texture.h"
 #include "platform/render/detail/GlShaders.h"
+#include "platform/render/detail/UiBatch.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 using namespace render::detail;
 
@@ -123,6 +128,7 @@ struct Renderer::Impl {
     std::unordered_map<const Texture*, GpuTexture> textures;
     std::unordered_map<std::string, TextEntry> texts;
     std::shared_ptr<Material> defaultMaterial = Material::Create("Default");
+    UiBatch ui;
     uint64_t frame = 0;
 
     ~Impl() {
@@ -136,6 +142,23 @@ struct Renderer::Impl {
         glDeleteTextures(1, &shadowTexture);
         glDeleteFramebuffers(1, &shadowFbo);
         for (GLuint p : {lit, depth, backgroundProgram, quad}) glDeleteProgram(p);
+    }
+
+    // A text's rasterised image, kept while it is drawn; null when the font is missing.
+    Texture* TextTexture(const std::vector<TextLine>& lines, const std::string& key, float pixelsPerUnit,
+                         TextAlignment alignment, float lineSpacing) {
+        TextEntry& entry = texts[key];
+        if (!entry.texture) {
+            TextImage image = TextRasterizer::Shared().Render(lines, pixelsPerUnit, glm::vec4(1.0f), alignment, lineSpacing);
+            if (image.empty()) {
+                texts.erase(key);
+                return nullptr;
+            }
+            entry.texture = std::make_shared<Texture>(image.width, image.height, std::move(image.rgba));
+        }
+        entry.lastUsed = frame;
+        Register(entry.texture);
+        return entry.texture.get();
     }
 
     static void Release(GpuMesh& m) {
@@ -383,6 +406,7 @@ bool Renderer::Init(std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     r.EnsureShadowMap(shadowMapSize);
+    if (!r.ui.Init(error)) return false;
     gActive = this;
     return true;
 }
@@ -408,6 +432,11 @@ std::shared_ptr<Texture> Renderer::RenderPicture(const std::shared_ptr<Mesh>& me
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     if (!mesh || mesh->indices.empty()) return texture;
+
+    // Whoever called keeps their target and viewport.
+    GLint previousFbo = 0, previousViewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFbo);
+    glGetIntegerv(GL_VIEWPORT, previousViewport);
 
     // Drawn at twice the size and filtered down, for smooth edges without a multisampled target.
     const int big = size * 2;
@@ -463,7 +492,8 @@ std::shared_ptr<Texture> Renderer::RenderPicture(const std::shared_ptr<Mesh>& me
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbos[0]);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbos[1]);
     glBlitFramebuffer(0, 0, big, big, 0, 0, size, size, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFbo));
+    glViewport(previousViewport[0], previousViewport[1], previousViewport[2], previousViewport[3]);
     glDeleteFramebuffers(2, fbos);
     glDeleteRenderbuffers(2, buffers);
     glBindTexture(GL_TEXTURE_2D, target);
@@ -538,22 +568,17 @@ void Renderer::Render(World& world, glm::ivec2 drawableSize) {
     }
     for (TextMesh* tm : world.FindObjectsOfType<TextMesh>()) {
         if (!tm->enabled() || tm->text.empty()) continue;
-        const std::string key = tm->text + '\x1f' + std::to_string(tm->fontSize) + '\x1f' +
+        const std::string key = "mesh\x1f" + tm->text + '\x1f' + std::to_string(tm->fontSize) + '\x1f' +
                                 std::to_string(static_cast<int>(tm->alignment));
-        TextEntry& entry = r.texts[key];
-        if (!entry.texture) {
-            TextImage image = TextRasterizer::Shared().Render(tm->text, tm->fontSize, glm::vec4(1.0f), tm->alignment);
-            if (image.empty()) continue;
-            entry.texture = std::make_shared<Texture>(image.width, image.height, std::move(image.rgba));
-        }
-        entry.lastUsed = r.frame;
-        r.Register(entry.texture);
+        Texture* texture = r.TextTexture(Text::Parse(tm->text, static_cast<float>(tm->fontSize)), key, 1.0f,
+                                         tm->alignment, 1.0f);
+        if (!texture) continue;
         const float perPixel = tm->characterSize / 10.0f;
-        const glm::vec2 size(static_cast<float>(entry.texture->width()) * perPixel,
-                             static_cast<float>(entry.texture->height()) * perPixel);
+        const glm::vec2 size(static_cast<float>(texture->width()) * perPixel,
+                             static_cast<float>(texture->height()) * perPixel);
         const glm::vec2 pivot = AnchorPivot(tm->anchor);
         Quad q;
-        q.texture = entry.texture.get();
+        q.texture = texture;
         q.model = tm->transform->localToWorldMatrix();
         q.rect = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
         q.color = tm->color;
@@ -706,7 +731,117 @@ void Renderer::Render(World& world, glm::ivec2 drawableSize) {
             glDisable(GL_BLEND);
         }
     }
+    DrawUi(glm::vec2(static_cast<float>(width), static_cast<float>(height)));
     glBindVertexArray(0);
+}
+
+namespace {
+TextAlignment HorizontalOf(TextAnchor a) {
+    switch (a) {
+        case TextAnchor::UpperLeft:
+        case TextAnchor::MiddleLeft:
+        case TextAnchor::LowerLeft: return TextAlignment::Left;
+        case TextAnchor::UpperRight:
+        case TextAnchor::MiddleRight:
+        case TextAnchor::LowerRight: return TextAlignment::Right;
+        default: return TextAlignment::Center;
+    }
+}
+}  // namespace
+
+void Renderer::DrawUi(glm::vec2 screen) {
+    Impl& r = *impl_;
+    const std::vector<Canvas*> canvases = Canvas::Roots();
+    if (canvases.empty()) return;
+    // Pictures are drawn offscreen; make them before the UI's state is set up.
+    for (Canvas* canvas : canvases)
+        for (Graphic* g : canvas->Graphics())
+            if (auto* image = dynamic_cast<Image*>(g); image && image->sprite) EnsurePicture(*image->sprite);
+    r.ui.Begin(screen);
+    for (Canvas* canvas : canvases) {
+        canvas->SetScreenSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        canvas->UpdateLayout();
+        for (Graphic* g : canvas->Graphics()) {
+            const std::array<glm::vec2, 4> q = g->ScreenCorners();  // LL, UL, UR, LR
+            const glm::vec2 across = q[3] - q[0], up = q[1] - q[0];
+            // A point of the element's rectangle in its normalized space, on screen.
+            auto place = [&](glm::vec2 n) { return q[0] + across * n.x + up * n.y; };
+            glm::vec4 color = g->drawColor();
+            if (g->material) color *= g->material->color;
+            if (color.a <= 0.0f) continue;
+
+            if (auto* image = dynamic_cast<Image*>(g)) {
+                GLuint texture = r.whiteTexture;
+                bool premultiplied = false;
+                glm::vec4 uvRect(0, 0, 1, 1);
+                glm::vec2 lo(0.0f), span(1.0f);
+                if (image->sprite) {
+                    EnsurePicture(*image->sprite);
+                    if (const auto& t = image->sprite->texture) {
+                        r.Register(t);
+                        texture = r.TextureFor(t.get());
+                        premultiplied = t->premultipliedAlpha;
+                        uvRect = image->sprite->uvRect;
+                        const glm::vec2 px = image->sprite->pixelSize();
+                        const float w = glm::length(across), h = glm::length(up);
+                        if (image->preserveAspect && px.x > 0 && px.y > 0 && w > 0 && h > 0) {
+                            // Fit inside the rectangle, centred, keeping the picture's shape.
+                            const float scale = std::min(w / px.x, h / px.y);
+                            span = glm::vec2(px.x * scale / w, px.y * scale / h);
+                            lo = (glm::vec2(1.0f) - span) * 0.5f;
+                        }
+                    }
+                }
+                const std::vector<glm::vec2> tris = image->FillTriangles();
+                for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+                    glm::vec2 pos[3], uv[3];
+                    for (int k = 0; k < 3; ++k) {
+                        const glm::vec2 n = tris[i + static_cast<size_t>(k)];
+                        pos[k] = place(lo + n * span);
+                        uv[k] = glm::vec2(uvRect.x, uvRect.y) + n * glm::vec2(uvRect.z, uvRect.w);
+                    }
+                    r.ui.Add(texture, premultiplied, pos, uv, color);
+                }
+                continue;
+            }
+
+            if (auto* text = dynamic_cast<Text*>(g)) {
+                if (text->text.empty()) continue;
+                const RectTransform* rt = g->rectTransform();
+                const float unitsWide = rt->rect().width();
+                const float pixelsPerUnit = unitsWide > 0 ? glm::length(across) / unitsWide : canvas->scaleFactor();
+                if (pixelsPerUnit <= 0) continue;
+                const TextAlignment align = HorizontalOf(text->alignment);
+                const std::string key = "ui\x1f" + text->text + '\x1f' + std::to_string(text->fontSize) + '\x1f' +
+                                        std::to_string(std::lround(pixelsPerUnit * 1000.0f)) + '\x1f' +
+                                        std::to_string(static_cast<int>(align)) + '\x1f' +
+                                        std::to_string(text->lineSpacing) + (text->richText ? "r" : "p");
+                Texture* t = r.TextTexture(text->Lines(), key, pixelsPerUnit, align, text->lineSpacing);
+                if (!t) continue;
+                const float w = glm::length(across), h = glm::length(up);
+                if (w <= 0 || h <= 0) continue;
+                const glm::vec2 size(static_cast<float>(t->width()) / w, static_cast<float>(t->height()) / h);
+                const int a = static_cast<int>(text->alignment);
+                const int column = a % 3, row = a / 3;  // row 0 upper, 2 lower
+                const glm::vec2 lo(column == 0 ? 0.0f : column == 1 ? (1.0f - size.x) * 0.5f : 1.0f - size.x,
+                                   row == 0 ? 1.0f - size.y : row == 1 ? (1.0f - size.y) * 0.5f : 0.0f);
+                glm::vec2 corner[4] = {place(lo), place(lo + glm::vec2(0, size.y)), place(lo + size),
+                                       place(lo + glm::vec2(size.x, 0))};
+                // Whole pixels keep an upright text sharp.
+                if (std::abs(across.y) < 1e-3f && std::abs(up.x) < 1e-3f) {
+                    const glm::vec2 shift = glm::round(corner[0]) - corner[0];
+                    for (glm::vec2& c : corner) c += shift;
+                }
+                const glm::vec2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+                const glm::vec2 p1[3] = {corner[0], corner[1], corner[2]}, u1[3] = {uvs[0], uvs[1], uvs[2]};
+                const glm::vec2 p2[3] = {corner[0], corner[2], corner[3]}, u2[3] = {uvs[0], uvs[2], uvs[3]};
+                const GLuint id = r.TextureFor(t);
+                r.ui.Add(id, false, p1, u1, color);
+                r.ui.Add(id, false, p2, u2, color);
+            }
+        }
+    }
+    stats_.drawCalls += r.ui.End();
 }
 
 std::vector<uint8_t> Renderer::ReadPixels(glm::ivec2 size) const {

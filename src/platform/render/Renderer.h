@@ -1,7 +1,7 @@
 #pragma once
 // Draws a world through its enabled cameras into the current GL context: a gradient background, a
 // soft shadow from one key light, lit meshes batched by mesh and material (one instanced call per
-// batch, however many objects share it), then sprites and 3D texts. Also photographs meshes into
+// batch, however many objects share it), sprites and 3D texts, then the UI canvases on top. Also photographs meshes into
 // textures for the kinds' pictures. Needs a current OpenGL 3.3 context (see Window); nothing here
 // runs headless.
 
@@ -75,6 +75,7 @@ public:
     static Renderer* Active();
 
 private:
+    void DrawUi(glm::vec2 screen);
     struct Impl;
     std::unique_ptr<Impl> impl_;
     RenderStats stats_;
