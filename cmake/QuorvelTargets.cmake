@@ -26,12 +26,18 @@ function(quorvel_add_test_dirs root)
     elseif(rel MATCHES "(^|/)integration(/|$)")
       set(label integration)
     endif()
+    # Every test runs under `cmake -E env`: the discovery script of this CMake splits a list-valued
+    # ENVIRONMENT property into separate properties, so only its first variable would arrive.
+    set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR
+      "${CMAKE_COMMAND}" -E env
+      "QUORVEL_ASSETS=${CMAKE_SOURCE_DIR}/assets" "QUORVEL_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
+      "QUORVEL_BINARY=${CMAKE_BINARY_DIR}/src/quorvel" "ALSOFT_DRIVERS=null" "SDL_VIDEODRIVER=offscreen"
+      "SDL_AUDIODRIVER=dummy" "MESA_GL_VERSION_OVERRIDE=3.3" "MESA_GLSL_VERSION_OVERRIDE=330")
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
       WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}"
       PROPERTIES LABELS ${label}
-                 ENVIRONMENT "QUORVEL_ASSETS=${CMAKE_SOURCE_DIR}/assets;QUORVEL_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;QUORVEL_BINARY=$<TARGET_FILE:quorvel>;ALSOFT_DRIVERS=null;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy"
                  TIMEOUT 600)
   endforeach()
 endfunction()
