@@ -42,7 +42,8 @@ int WindowRunner::Run() {
         if (options_.seconds && Time::timeAsDouble + 1e-9 >= *options_.seconds) break;
         // Cameras know the screen before input is turned into rays.
         const glm::ivec2 size = window->drawableSize();
-        for (Camera* c : engine_.world().FindObjectsOfType<Camera>()) c->SetScreenSize(std::max(1, size.x), std::max(1, size.y));
+        for (Camera* c : engine_.world().FindObjectsOfType<Camera>())
+            c->SetScreenSize(std::max(1, size.x), std::max(1, size.y));
 
         const auto now = std::chrono::steady_clock::now();
         const float real = std::chrono::duration<float>(now - last).count();
@@ -52,13 +53,15 @@ int WindowRunner::Run() {
         if (screenshot && Time::timeAsDouble + 1e-9 >= options_.screenshotAt.value_or(0.0)) {
             const std::vector<uint8_t> pixels = renderer->ReadPixels(size);
             if (!Renderer::WritePng(options_.screenshot, size.x, size.y, pixels)) {
-                std::fprintf(stderr, "quorvel: cannot write the screenshot %s\n", options_.screenshot.c_str());
+                std::fprintf(stderr, "quorvel: cannot write the screenshot %s\n",
+                             options_.screenshot.c_str());
                 status = 1;
             }
             break;
         }
         window->Present();
-        if (!screenshot && !window->vsync()) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
+        if (!screenshot && !window->vsync())
+            std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
     }
     engine_.SetRenderHook(nullptr);
     // GL objects go while their context still exists.

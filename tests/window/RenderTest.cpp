@@ -8,11 +8,11 @@
 #include <set>
 #include <string>
 
-#include "support/EngineTest.h"
-#include "support/TempDir.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 #include "platform/render/Window.h"
+#include "support/EngineTest.h"
+#include "support/TempDir.h"
 #include "window/DemoScene.h"
 
 namespace {
@@ -52,7 +52,8 @@ protected:
     }
     Pixel At(const std::vector<uint8_t>& rgba, int x, int yFromTop) const {
         const int w = window->drawableSize().x;
-        const size_t i = (static_cast<size_t>(yFromTop) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+        const size_t i =
+            (static_cast<size_t>(yFromTop) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
         return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
     }
     // Where a world point lands in the image (rows from the top).
@@ -74,7 +75,8 @@ TEST_F(RenderTest, DemoSceneShowsBackgroundFloorAndObjects) {
 
     // Not blank: many distinct colours.
     std::set<int> colours;
-    for (size_t i = 0; i < image.size(); i += 4 * 97) colours.insert(image[i] << 16 | image[i + 1] << 8 | image[i + 2]);
+    for (size_t i = 0; i < image.size(); i += 4 * 97)
+        colours.insert(image[i] << 16 | image[i + 1] << 8 | image[i + 2]);
     EXPECT_GT(colours.size(), 200u);
 
     // The top corner is the sky end of the background gradient: blue over red.
@@ -134,7 +136,8 @@ TEST_F(RenderTest, SharedMaterialRecoloursEveryUser) {
 
 TEST_F(RenderTest, MeshPictureShowsTheKindOnClearBackground) {
     auto kinds = demo::MakeKinds();
-    const std::shared_ptr<Texture> picture = renderer->RenderPicture(kinds[0].mesh, kinds[0].material.get(), 64);
+    const std::shared_ptr<Texture> picture =
+        renderer->RenderPicture(kinds[0].mesh, kinds[0].material.get(), 64);
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->width(), 64);
     const std::vector<uint8_t> px = renderer->ReadTexture(*picture);

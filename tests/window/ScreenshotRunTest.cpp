@@ -14,8 +14,9 @@ namespace {
 int RunGame(const std::string& args) {
     const char* binary = std::getenv("QUORVEL_BINARY");
     if (!binary) return -1;
-    const std::string command = "SDL_VIDEODRIVER=offscreen MESA_GL_VERSION_OVERRIDE=3.3 MESA_GLSL_VERSION_OVERRIDE=330 " +
-                                std::string(binary) + " " + args + " 2>/dev/null";
+    const std::string command =
+        "SDL_VIDEODRIVER=offscreen MESA_GL_VERSION_OVERRIDE=3.3 MESA_GLSL_VERSION_OVERRIDE=330 " +
+        std::string(binary) + " " + args + " 2>/dev/null";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -37,7 +38,8 @@ TEST(ScreenshotRun, WritesThePngAtTheGivenSizeAndQuits) {
     ASSERT_NE(std::getenv("QUORVEL_BINARY"), nullptr);
     TempDir dir;
     const std::string shot = dir / "frame.png";
-    ASSERT_EQ(RunGame("--data-dir " + dir.path() + " --window 270x480 --screenshot " + shot + " --at 0.5"), 0);
+    ASSERT_EQ(RunGame("--data-dir " + dir.path() + " --window 270x480 --screenshot " + shot + " --at 0.5"),
+              0);
     unsigned w = 0, h = 0;
     ASSERT_TRUE(PngSize(shot, w, h));
     EXPECT_EQ(w, 270u);
@@ -50,7 +52,7 @@ TEST(ScreenshotRun, RefusesBadWindowOptions) {
     EXPECT_EQ(RunGame(base + "--window 0x10 --seconds 0"), 2);
     EXPECT_EQ(RunGame(base + "--window wide --seconds 0"), 2);
     EXPECT_EQ(RunGame(base + "--screenshot " + (dir / "a.png")), 2);  // no --at
-    EXPECT_EQ(RunGame(base + "--at 3"), 2);                               // no --screenshot
+    EXPECT_EQ(RunGame(base + "--at 3"), 2);                           // no --screenshot
     EXPECT_EQ(RunGame(base + "--headless --screenshot " + (dir / "a.png") + " --at 1"), 2);
     EXPECT_EQ(RunGame(base + "--screenshot " + (dir / "a.png") + " --at -1"), 2);
     EXPECT_FALSE(std::filesystem::exists(dir / "a.png"));

@@ -85,21 +85,30 @@ struct Quad {
 };
 
 struct LitUniforms {
-    GLint viewProj, lightViewProj, color, mainTex, texScaleOffset, lightDir, lightColor, sky, ground, cameraPos,
-        gloss, unlit, shadowStrength, receiveShadows, shadowMap, shadowTexel;
+    GLint viewProj, lightViewProj, color, mainTex, texScaleOffset, lightDir, lightColor, sky, ground,
+        cameraPos, gloss, unlit, shadowStrength, receiveShadows, shadowMap, shadowTexel;
 };
 
 glm::vec2 AnchorPivot(TextAnchor a) {
     switch (a) {
-        case TextAnchor::UpperLeft: return {0.0f, 1.0f};
-        case TextAnchor::UpperCenter: return {0.5f, 1.0f};
-        case TextAnchor::UpperRight: return {1.0f, 1.0f};
-        case TextAnchor::MiddleLeft: return {0.0f, 0.5f};
-        case TextAnchor::MiddleCenter: return {0.5f, 0.5f};
-        case TextAnchor::MiddleRight: return {1.0f, 0.5f};
-        case TextAnchor::LowerLeft: return {0.0f, 0.0f};
-        case TextAnchor::LowerCenter: return {0.5f, 0.0f};
-        case TextAnchor::LowerRight: return {1.0f, 0.0f};
+        case TextAnchor::UpperLeft:
+            return {0.0f, 1.0f};
+        case TextAnchor::UpperCenter:
+            return {0.5f, 1.0f};
+        case TextAnchor::UpperRight:
+            return {1.0f, 1.0f};
+        case TextAnchor::MiddleLeft:
+            return {0.0f, 0.5f};
+        case TextAnchor::MiddleCenter:
+            return {0.5f, 0.5f};
+        case TextAnchor::MiddleRight:
+            return {1.0f, 0.5f};
+        case TextAnchor::LowerLeft:
+            return {0.0f, 0.0f};
+        case TextAnchor::LowerCenter:
+            return {0.5f, 0.0f};
+        case TextAnchor::LowerRight:
+            return {1.0f, 0.0f};
     }
     return {0.5f, 0.5f};
 }
@@ -149,7 +158,8 @@ struct Renderer::Impl {
                          TextAlignment alignment, float lineSpacing) {
         TextEntry& entry = texts[key];
         if (!entry.texture) {
-            TextImage image = TextRasterizer::Shared().Render(lines, pixelsPerUnit, glm::vec4(1.0f), alignment, lineSpacing);
+            TextImage image = TextRasterizer::Shared().Render(lines, pixelsPerUnit, glm::vec4(1.0f),
+                                                              alignment, lineSpacing);
             if (image.empty()) {
                 texts.erase(key);
                 return nullptr;
@@ -185,11 +195,14 @@ struct Renderer::Impl {
             glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride,
                                   reinterpret_cast<void*>(offsetof(Vertex, position)));
             glEnableVertexAttribArray(kNormal);
-            glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+            glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(Vertex, normal)));
             glEnableVertexAttribArray(kColor);
-            glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+            glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(Vertex, color)));
             glEnableVertexAttribArray(kUv);
-            glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+            glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(Vertex, uv)));
             for (GLuint i = 0; i < 7; ++i) {
                 glEnableVertexAttribArray(kModel0 + i);
                 glVertexAttribDivisor(kModel0 + i, 1);
@@ -200,7 +213,8 @@ struct Renderer::Impl {
             glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)),
                          mesh->vertices.data(), GL_STATIC_DRAW);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
                          mesh->indices.data(), GL_STATIC_DRAW);
             g.count = static_cast<GLsizei>(mesh->indices.size());
             g.version = mesh->version();
@@ -241,9 +255,11 @@ struct Renderer::Impl {
             std::memcpy(&flipped[y * w * 4], &t.pixels()[(h - 1 - y) * w * 4], w * 4);
         glBindTexture(GL_TEXTURE_2D, id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     flipped.data());
         glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        t.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.smooth ? GL_LINEAR : GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -282,7 +298,8 @@ struct Renderer::Impl {
         // Orphaning the store lets the driver keep drawing last frame's data while we write this frame's.
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
         if (!all.empty())
-            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(all.size() * sizeof(Instance)), all.data());
+            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(all.size() * sizeof(Instance)),
+                            all.data());
     }
 
     // Points the mesh's instance attributes at its batch's slice of the instance buffer.
@@ -303,7 +320,8 @@ struct Renderer::Impl {
         if (!shadowTexture) glGenTextures(1, &shadowTexture);
         if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -319,7 +337,8 @@ struct Renderer::Impl {
         shadowSize = size;
     }
 
-    void SetLitFrame(const glm::mat4& viewProj, glm::vec3 cameraPos, const Lighting& light, float shadowStrength) const {
+    void SetLitFrame(const glm::mat4& viewProj, glm::vec3 cameraPos, const Lighting& light,
+                     float shadowStrength) const {
         glUseProgram(lit);
         glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
@@ -360,7 +379,9 @@ Renderer::~Renderer() {
     if (gActive == this) gActive = nullptr;
 }
 
-Renderer* Renderer::Active() { return gActive; }
+Renderer* Renderer::Active() {
+    return gActive;
+}
 
 bool Renderer::Init(std::string& error) {
     Impl& r = *impl_;
@@ -374,10 +395,10 @@ bool Renderer::Init(std::string& error) {
     if (!r.quad) return false;
 
     auto at = [&](const char* name) { return glGetUniformLocation(r.lit, name); };
-    r.u = {at("uViewProj"),  at("uLightViewProj"), at("uColor"),         at("uMainTex"),
-           at("uTexScaleOffset"), at("uLightDir"), at("uLightColor"),    at("uSkyColor"),
-           at("uGroundColor"), at("uCameraPos"),   at("uGloss"),         at("uUnlit"),
-           at("uShadowStrength"), at("uReceiveShadows"), at("uShadowMap"), at("uShadowTexel")};
+    r.u = {at("uViewProj"),       at("uLightViewProj"),  at("uColor"),      at("uMainTex"),
+           at("uTexScaleOffset"), at("uLightDir"),       at("uLightColor"), at("uSkyColor"),
+           at("uGroundColor"),    at("uCameraPos"),      at("uGloss"),      at("uUnlit"),
+           at("uShadowStrength"), at("uReceiveShadows"), at("uShadowMap"),  at("uShadowTexel")};
     r.depthViewProj = glGetUniformLocation(r.depth, "uViewProj");
     r.bgTop = glGetUniformLocation(r.backgroundProgram, "uTop");
     r.bgBottom = glGetUniformLocation(r.backgroundProgram, "uBottom");
@@ -456,7 +477,8 @@ std::shared_ptr<Texture> Renderer::RenderPicture(const std::shared_ptr<Mesh>& me
     const glm::mat4 model = rotation * glm::translate(glm::mat4(1.0f), -b.center());
     glm::vec3 lo(1e9f), hi(-1e9f);
     for (int i = 0; i < 8; ++i) {
-        const glm::vec3 corner((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z);
+        const glm::vec3 corner((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y,
+                               (i & 4) ? b.max.z : b.min.z);
         const glm::vec3 p = glm::vec3(model * glm::vec4(corner, 1.0f));
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
@@ -512,7 +534,8 @@ void Renderer::Render(World& world, glm::ivec2 drawableSize) {
     std::vector<Camera*> cameras;
     for (Camera* c : world.FindObjectsOfType<Camera>())
         if (c->enabled()) cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
     for (Camera* c : cameras) c->SetScreenSize(width, height);
 
     // Group the mesh renderers by what they draw with; each group is one instanced call.
@@ -527,14 +550,16 @@ void Renderer::Render(World& world, glm::ivec2 drawableSize) {
         const auto key = std::make_tuple(filter->sharedMesh.get(), static_cast<const Material*>(material),
                                          mr->castShadows, mr->receiveShadows);
         auto [it, added] = batchIndex.emplace(key, batches.size());
-        if (added) batches.push_back({filter->sharedMesh, material, mr->castShadows, mr->receiveShadows, {}, 0});
+        if (added)
+            batches.push_back({filter->sharedMesh, material, mr->castShadows, mr->receiveShadows, {}, 0});
         const glm::mat4 model = mr->transform->localToWorldMatrix();
         batches[it->second].instances.push_back(MakeInstance(model));
         const Bounds& b = filter->sharedMesh->bounds();
         const glm::vec3 center = glm::vec3(model * glm::vec4(b.center(), 1.0f));
         const glm::mat3 linear(model);
         const glm::vec3 e = b.extents();
-        const glm::vec3 reach = glm::abs(linear[0]) * e.x + glm::abs(linear[1]) * e.y + glm::abs(linear[2]) * e.z;
+        const glm::vec3 reach =
+            glm::abs(linear[0]) * e.x + glm::abs(linear[1]) * e.y + glm::abs(linear[2]) * e.z;
         sceneMin = glm::min(sceneMin, center - reach);
         sceneMax = glm::max(sceneMax, center + reach);
     }
@@ -598,7 +623,8 @@ void Renderer::Render(World& world, glm::ivec2 drawableSize) {
     r.UploadInstances(all);
 
     // Shadow pass: depth from the key light of everything that casts.
-    const bool anyCaster = std::any_of(batches.begin(), batches.end(), [](const Batch& b) { return b.castShadows; });
+    const bool anyCaster =
+        std::any_of(batches.begin(), batches.end(), [](const Batch& b) { return b.castShadows; });
     const bool shadows = lighting.shadowStrength > 0 && anyCaster;
     // A resting pile casts the same shadow as last frame: keep the map rather than draw it again.
     std::vector<const Mesh*> casterMeshes;
@@ -698,7 +724,8 @@ void Renderer::Render(World& world, glm::ivec2 drawableSize) {
         if (!quads.empty()) {
             // Back to front within a sorting order, so overlapping see-through edges blend right.
             std::vector<std::pair<float, const Quad*>> order;
-            for (const Quad& q : quads) order.push_back({glm::dot(q.position - eye, cam.transform->forward()), &q});
+            for (const Quad& q : quads)
+                order.push_back({glm::dot(q.position - eye, cam.transform->forward()), &q});
             std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
                 if (a.second->order != b.second->order) return a.second->order < b.second->order;
                 return a.first > b.first;
@@ -740,11 +767,14 @@ TextAlignment HorizontalOf(TextAnchor a) {
     switch (a) {
         case TextAnchor::UpperLeft:
         case TextAnchor::MiddleLeft:
-        case TextAnchor::LowerLeft: return TextAlignment::Left;
+        case TextAnchor::LowerLeft:
+            return TextAlignment::Left;
         case TextAnchor::UpperRight:
         case TextAnchor::MiddleRight:
-        case TextAnchor::LowerRight: return TextAlignment::Right;
-        default: return TextAlignment::Center;
+        case TextAnchor::LowerRight:
+            return TextAlignment::Right;
+        default:
+            return TextAlignment::Center;
     }
 }
 }  // namespace
@@ -809,12 +839,13 @@ void Renderer::DrawUi(glm::vec2 screen) {
                 if (text->text.empty()) continue;
                 const RectTransform* rt = g->rectTransform();
                 const float unitsWide = rt->rect().width();
-                const float pixelsPerUnit = unitsWide > 0 ? glm::length(across) / unitsWide : canvas->scaleFactor();
+                const float pixelsPerUnit =
+                    unitsWide > 0 ? glm::length(across) / unitsWide : canvas->scaleFactor();
                 if (pixelsPerUnit <= 0) continue;
                 const TextAlignment align = HorizontalOf(text->alignment);
-                const std::string key = "ui\x1f" + text->text + '\x1f' + std::to_string(text->fontSize) + '\x1f' +
-                                        std::to_string(std::lround(pixelsPerUnit * 1000.0f)) + '\x1f' +
-                                        std::to_string(static_cast<int>(align)) + '\x1f' +
+                const std::string key = "ui\x1f" + text->text + '\x1f' + std::to_string(text->fontSize) +
+                                        '\x1f' + std::to_string(std::lround(pixelsPerUnit * 1000.0f)) +
+                                        '\x1f' + std::to_string(static_cast<int>(align)) + '\x1f' +
                                         std::to_string(text->lineSpacing) + (text->richText ? "r" : "p");
                 Texture* t = r.TextTexture(text->Lines(), key, pixelsPerUnit, align, text->lineSpacing);
                 if (!t) continue;
@@ -823,8 +854,12 @@ void Renderer::DrawUi(glm::vec2 screen) {
                 const glm::vec2 size(static_cast<float>(t->width()) / w, static_cast<float>(t->height()) / h);
                 const int a = static_cast<int>(text->alignment);
                 const int column = a % 3, row = a / 3;  // row 0 upper, 2 lower
-                const glm::vec2 lo(column == 0 ? 0.0f : column == 1 ? (1.0f - size.x) * 0.5f : 1.0f - size.x,
-                                   row == 0 ? 1.0f - size.y : row == 1 ? (1.0f - size.y) * 0.5f : 0.0f);
+                const glm::vec2 lo(column == 0   ? 0.0f
+                                   : column == 1 ? (1.0f - size.x) * 0.5f
+                                                 : 1.0f - size.x,
+                                   row == 0   ? 1.0f - size.y
+                                   : row == 1 ? (1.0f - size.y) * 0.5f
+                                              : 0.0f);
                 glm::vec2 corner[4] = {place(lo), place(lo + glm::vec2(0, size.y)), place(lo + size),
                                        place(lo + glm::vec2(size.x, 0))};
                 // Whole pixels keep an upright text sharp.
@@ -867,7 +902,8 @@ std::vector<uint8_t> Renderer::ReadTexture(const Texture& texture) {
 }
 
 bool Renderer::WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
-    if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+    if (width <= 0 || height <= 0 ||
+        rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
         return false;
     return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
 }

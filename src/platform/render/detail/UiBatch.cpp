@@ -52,7 +52,8 @@ bool UiBatch::Init(std::string& error) {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, color)));
     glBindVertexArray(0);
     return true;
 }
@@ -78,7 +79,8 @@ void UiBatch::Begin(glm::vec2 screen) {
     glActiveTexture(GL_TEXTURE0);
 }
 
-void UiBatch::Add(GLuint texture, bool premultiplied, const glm::vec2 pos[3], const glm::vec2 uv[3], glm::vec4 color) {
+void UiBatch::Add(GLuint texture, bool premultiplied, const glm::vec2 pos[3], const glm::vec2 uv[3],
+                  glm::vec4 color) {
     if (texture != texture_ || premultiplied != premultiplied_) {
         Flush();
         texture_ = texture;
@@ -92,8 +94,8 @@ int UiBatch::Flush() {
     glUseProgram(program_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(UiVertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(UiVertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glUniform1f(premultipliedLoc_, premultiplied_ ? 1.0f : 0.0f);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));

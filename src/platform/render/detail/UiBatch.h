@@ -18,7 +18,8 @@ public:
     // Starts a frame on a screen of this many pixels (origin at the bottom left).
     void Begin(glm::vec2 screen);
     // A triangle with a texture; premultiplied says how the texture's colours are stored.
-    void Add(GLuint texture, bool premultiplied, const glm::vec2 pos[3], const glm::vec2 uv[3], glm::vec4 color);
+    void Add(GLuint texture, bool premultiplied, const glm::vec2 pos[3], const glm::vec2 uv[3],
+             glm::vec4 color);
     // Draws what was added; returns the number of draw calls made.
     int End();
 
