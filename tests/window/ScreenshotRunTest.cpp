@@ -14,8 +14,12 @@ namespace {
 int RunGame(const std::string& args) {
     const char* binary = std::getenv("QUORVEL_BINARY");
     if (!binary) return -1;
+    // Under the sanitizers the GL driver's own leftovers would fail the child's leak check; the
+    // renderer's memory is leak-checked by the in-process window tests.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string sanitizer = asan ? "ASAN_OPTIONS='" + std::string(asan) + ":detect_leaks=0' " : "";
     const std::string command =
-        "SDL_VIDEODRIVER=offscreen MESA_GL_VERSION_OVERRIDE=3.3 MESA_GLSL_VERSION_OVERRIDE=330 " +
+        sanitizer + "SDL_VIDEODRIVER=offscreen MESA_GL_VERSION_OVERRIDE=3.3 MESA_GLSL_VERSION_OVERRIDE=330 " +
         std::string(binary) + " " + args + " 2>/dev/null";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
