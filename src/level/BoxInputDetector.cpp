@@ -71,7 +71,7 @@ void BoxInputDetector::Take(GameObject& go) {
     go.layer = kTakenLayer;
     objs.emplace_back(&go);
     if (mainBox) go.transform->SetParent(mainBox->transform, true);
-    if (auto* rb = go.GetComponent<Rigidbody>()) rb->SetKinematic(false);
+    if (auto* rb = go.GetComponent<Rigidbody>()) rb->isKinematic = false;
 }
 
 void BoxInputDetector::HideHand() {

@@ -84,7 +84,7 @@ void CatchObject::Pick() {
         return;
     }
     if (VibrationManager::_instance) VibrationManager::_instance->Vibrate(TapticModel::light);
-    if (auto* rb = go->GetComponent<Rigidbody>()) rb->SetKinematic(true);
+    if (auto* rb = go->GetComponent<Rigidbody>()) rb->isKinematic = true;
     go->tag = "none";
     tween::Kill(go->transform);
     tween::Scale(go->transform, 1.65f, 1).SetEase(Ease::OutBack);
@@ -128,7 +128,7 @@ void CatchObject::Release() {
     const glm::vec3 target = CarryTarget();
     ClampToArea(*go);
     Rigidbody* rb = go->GetComponent<Rigidbody>();
-    if (rb) rb->SetKinematic(false);
+    if (rb) rb->isKinematic = false;
     glm::vec3 impulse = (target - lastPoint) * kThrow;
     if (!upsideDown && go->transform->position().z > kFarThrowZ) {
         Camera* cam = Camera::main();

@@ -13,7 +13,7 @@
 
 namespace {
 void SetKinematic(GameObject* go, bool value) {
-    if (auto* rb = go->GetComponent<Rigidbody>()) rb->SetKinematic(value);
+    if (auto* rb = go->GetComponent<Rigidbody>()) rb->isKinematic = value;
 }
 }  // namespace
 

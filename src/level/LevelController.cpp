@@ -488,7 +488,7 @@ int LevelController::PullIntoBox(BoxScript& box, int need) {
         ObjScript* obj = ref.get();
         if (!obj || obj->objName != box.model) continue;
         obj->transform->SetParent(box.transform, true);
-        if (auto* rb = obj->gameObject->GetComponent<Rigidbody>()) rb->SetKinematic(true);
+        if (auto* rb = obj->gameObject->GetComponent<Rigidbody>()) rb->isKinematic = true;
         tween::LocalMove(obj->transform, {0, 3.6f, 0}, Random::Range(1.0f, 2.0f))
             .SetDelay(0.3f * static_cast<float>(moved))
             .SetEase(Ease::OutQuart);
