@@ -138,11 +138,13 @@ bool LevelController::IsSelected(const Template& t) const {
 void LevelController::MainLevelObjects() {
     selectedTemplates.clear();
     int attempts = 0;  // shared by the three owned lists
-    GameMaster::EnsureOwnedLists();
+    // An absent list (an old save file) becomes an empty one in the player state first.
+    for (auto* list : {&GameMaster::specialOwn, &GameMaster::VIPOwn, &GameMaster::keyObjOwn})
+        if (!*list) *list = std::vector<int>{};
     const std::pair<const std::vector<int>*, const std::vector<Template>*> owned[] = {
-        {&GameMaster::specialOwn.items(), &specialTemplates},
-        {&GameMaster::VIPOwn->items(), &VIPTemplates},
-        {&GameMaster::keyObjOwn->items(), &keyTemplates},
+        {&*GameMaster::specialOwn, &specialTemplates},
+        {&*GameMaster::VIPOwn, &VIPTemplates},
+        {&*GameMaster::keyObjOwn, &keyTemplates},
     };
     for (const auto& [entries, templates] : owned) {
         const int count = Count(*entries);
