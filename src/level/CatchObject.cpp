@@ -30,7 +30,7 @@ constexpr float kFarThrowZ = 4.0f;
 bool PanelOpen() { return WindowManager::_Instance && WindowManager::_Instance->isWindowOpen; }
 }  // namespace
 
-bool CatchObject::IsPointerOverUIObject() const { return EventSystem::IsPointerOverUIObject(Input::mousePosition()); }
+bool CatchObject::IsPointerOverUIObject() const { return EventSystem::IsPointerOverUIObject(glm::vec2(Input::mousePosition())); }
 
 void CatchObject::Update() {
     if (!currentObj) currentObj = nullptr;
@@ -44,7 +44,7 @@ void CatchObject::Update() {
 void CatchObject::Pick() {
     Camera* cam = Camera::main();
     if (!cam) return;
-    const Ray ray = cam->ScreenPointToRay(Input::mousePosition());
+    const Ray ray = cam->ScreenPointToRay(glm::vec2(Input::mousePosition()));
     glm::vec3 floorPoint(0.0f);
     bool found = false;
     HandScript* hand = LevelController::_Instance ? LevelController::_Instance->hand.get() : nullptr;
@@ -98,7 +98,7 @@ glm::vec3 CatchObject::CarryTarget() {
     const float k = upsideDown ? 1 - along : 0;
     distance = tmpDistance + k * ySize;
     if (!cam) return currentObj->transform->position();
-    const Ray ray = cam->ScreenPointToRay(Input::mousePosition());
+    const Ray ray = cam->ScreenPointToRay(glm::vec2(Input::mousePosition()));
     const glm::vec3 p = ray.origin + ray.direction * distance;
     const float height = upsideDown ? p.y : yMaxSize - along * ySize;
     return {p.x, height, p.z};

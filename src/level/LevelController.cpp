@@ -447,8 +447,8 @@ void LevelController::ResumeTime() {
 }
 
 void LevelController::Update() {
-    if (Input::GetKeyDown(Key::A)) StartJuice();
-    if (Input::GetKeyDown(Key::D)) CompleteRandomBox();
+    if (Input::GetKeyDown(KeyCode::A)) StartJuice();
+    if (Input::GetKeyDown(KeyCode::D)) CompleteRandomBox();
     saveTimer += Time::deltaTime;
     if (saveTimer > kPeriodicSave) {
         saveTimer = 0;

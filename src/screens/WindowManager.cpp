@@ -42,8 +42,8 @@ void WindowManager::OnDestroy() {
 
 void WindowManager::Update() {
     if (Input::touchCount() >= 3 && InTest() && Input::GetTouch(2).phase == TouchPhase::Began) SwitchToCheat();
-    if (Input::GetKeyDown(Key::I)) SwitchToCheat();
-    if (Input::GetKeyDown(Key::Escape) && !isWindowOpen) ShowExitPanel();
+    if (Input::GetKeyDown(KeyCode::I)) SwitchToCheat();
+    if (Input::GetKeyDown(KeyCode::Escape) && !isWindowOpen) ShowExitPanel();
 }
 
 void WindowManager::ButtonSound() {
