@@ -192,27 +192,10 @@ bool AutoplayBot::ChooseTarget(Ref<ObjScript>& obj, Ref<BoxScript>& box) {
 glm::vec2 AutoplayBot::ScreenForCarry(float x, float z) const {
     Camera* cam = Camera::main();
     CatchObject* catcher = Catcher();
-    if (!cam) return {0, 0};
-    const float along = catcher ? catcher->distance : 1.5f;
-    auto carry = [&](glm::vec2 s) {
-        const Ray r = cam->ScreenPointToRay(s);
-        const glm::vec3 p = r.origin + r.direction * along;
-        return glm::vec2(p.x, p.z);
-    };
-    glm::vec2 s = glm::vec2(cam->WorldToScreenPoint({x, 4.0f, z}));
-    const glm::vec2 goal(x, z);
-    for (int i = 0; i < 8; ++i) {
-        const glm::vec2 f = carry(s);
-        const glm::vec2 err = goal - f;
-        if (glm::length(err) < 1e-3f) break;
-        constexpr float h = 2.0f;
-        const glm::vec2 dx = (carry(s + glm::vec2(h, 0)) - f) / h;
-        const glm::vec2 dy = (carry(s + glm::vec2(0, h)) - f) / h;
-        const float det = dx.x * dy.y - dy.x * dx.y;
-        if (std::fabs(det) < 1e-9f) break;
-        s += glm::vec2((err.x * dy.y - dy.x * err.y) / det, (dx.x * err.y - err.x * dx.y) / det);
-    }
-    return s;
+    if (!cam || !catcher) return {0, 0};
+    // The carry target lies under the pointer at the carry height of that depth.
+    const float height = catcher->yMaxSize - (catcher->zMax - z) / (catcher->zMax - catcher->zMin) * catcher->ySize;
+    return glm::vec2(cam->WorldToScreenPoint({x, height, z}));
 }
 
 void AutoplayBot::Play() {

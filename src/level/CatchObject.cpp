@@ -92,15 +92,23 @@ void CatchObject::Pick() {
 }
 
 glm::vec3 CatchObject::CarryTarget() {
+    return CarryTargetAt(glm::vec2(Input::mousePosition()), currentObj->transform->position().z);
+}
+
+glm::vec3 CatchObject::CarryTargetAt(glm::vec2 screen, float z) {
     Camera* cam = Camera::main();
-    const float z = currentObj->transform->position().z;
     const float along = (zMax - z) / (zMax - zMin);
     const float k = upsideDown ? 1 - along : 0;
     distance = tmpDistance + k * ySize;
-    if (!cam) return currentObj->transform->position();
-    const Ray ray = cam->ScreenPointToRay(glm::vec2(Input::mousePosition()));
+    if (!cam) return currentObj ? currentObj->transform->position() : glm::vec3(0);
+    const Ray ray = cam->ScreenPointToRay(screen);
+    if (upsideDown) return ray.origin + ray.direction * distance;
+    // Seen through a perspective camera a point a fixed distance along the ray stays beside the
+    // camera; the carried object is held where the pointer's ray crosses its carry height instead,
+    // so it stays under the finger.
+    const float height = yMaxSize - along * ySize;
+    if (ray.direction.y < -1e-4f) distance = (height - ray.origin.y) / ray.direction.y;
     const glm::vec3 p = ray.origin + ray.direction * distance;
-    const float height = upsideDown ? p.y : yMaxSize - along * ySize;
     return {p.x, height, p.z};
 }
 

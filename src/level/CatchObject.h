@@ -23,6 +23,8 @@ public:
     void OnEnable() override { tmpDistance = distance; }
     void Update() override;
     bool IsPointerOverUIObject() const;
+    // Where an object at world depth `z` is carried to under the screen point; recomputes `distance`.
+    glm::vec3 CarryTargetAt(glm::vec2 screen, float z);
 
 private:
     void Pick();
