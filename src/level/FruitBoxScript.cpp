@@ -14,8 +14,8 @@
 void FruitBoxScript::AddToBox(ObjScript* _obj) {
     if (!_obj) return;
     BoxScript::AddToBox(_obj);
-    if (splashParticle) splashParticle->SetStartColor(_obj->objColor);
-    if (inputParticle) inputParticle->SetStartColor(_obj->objColor);
+    if (splashParticle) splashParticle->startColor = _obj->objColor;
+    if (inputParticle) inputParticle->startColor = _obj->objColor;
     if (splashParticle) splashParticle->Play();
     if (juiceObj) {
         if (auto* r = juiceObj->GetComponent<MeshRenderer>(); r && r->material) r->material->color = _obj->objColor;
