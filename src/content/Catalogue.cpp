@@ -53,12 +53,18 @@ glm::vec3 Unit(glm::vec3 dir) {
     return length < kTiny ? glm::vec3(0.0f, 1.0f, 0.0f) : dir / length;
 }
 
-float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
-glm::vec3 Sign(glm::vec3 v) { return {Sign(v.x), Sign(v.y), Sign(v.z)}; }
+float Sign(float v) {
+    return v >= 0.0f ? 1.0f : -1.0f;
+}
+glm::vec3 Sign(glm::vec3 v) {
+    return {Sign(v.x), Sign(v.y), Sign(v.z)};
+}
 
 // A capsule's caps take the smaller of its two cross radii, so a flattened capsule stays convex and its
 // caps meet the straight part smoothly.
-float CapsuleCapRadius(glm::vec3 half) { return std::min(std::min(half.x, half.z), half.y); }
+float CapsuleCapRadius(glm::vec3 half) {
+    return std::min(std::min(half.x, half.z), half.y);
+}
 
 glm::vec3 LocalSupport(const Primitive& p, glm::vec3 d) {
     const glm::vec3 half = p.size * 0.5f;
@@ -202,7 +208,8 @@ void CheckKeys(const json& object, const std::string& where, std::initializer_li
                bool allowDollarKeys = false) {
     for (const auto& [key, value] : object.items()) {
         if (allowDollarKeys && !key.empty() && key[0] == '$') continue;
-        if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) Fail(where, "unknown key " + Quoted(key));
+        if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
+            Fail(where, "unknown key " + Quoted(key));
     }
 }
 
@@ -252,8 +259,10 @@ Primitive ReadPrimitive(const json& value, const std::string& where) {
     if (!parsed) Fail(where + ": shape", "unknown shape " + shape.dump());
     p.shape = *parsed;
     p.size = Vector<3>(Member(value, where, "size"), where + ": size", 0.0f, kMaxLength);
-    if (p.size.x <= 0.0f || p.size.y <= 0.0f || p.size.z <= 0.0f) Fail(where + ": size", "sizes must be positive");
-    if (value.contains("offset")) p.offset = Vector<3>(value["offset"], where + ": offset", -kMaxLength, kMaxLength);
+    if (p.size.x <= 0.0f || p.size.y <= 0.0f || p.size.z <= 0.0f)
+        Fail(where + ": size", "sizes must be positive");
+    if (value.contains("offset"))
+        p.offset = Vector<3>(value["offset"], where + ": offset", -kMaxLength, kMaxLength);
     if (value.contains("rotation"))
         p.rotation = Vector<3>(value["rotation"], where + ": rotation", -kMaxAngle, kMaxAngle);
     p.color = Vector<4>(Member(value, where, "color"), where + ": color", 0.0f, 1.0f);
@@ -345,8 +354,8 @@ void CheckCatalogue(const Catalogue& c) {
         }
     }
     if (c.objTemplates.size() < static_cast<size_t>(Catalogue::kMinObjTemplates)) {
-        Fail("objTemplates", "needs at least " + std::to_string(Catalogue::kMinObjTemplates) + " kinds, has " +
-                                 std::to_string(c.objTemplates.size()));
+        Fail("objTemplates", "needs at least " + std::to_string(Catalogue::kMinObjTemplates) +
+                                 " kinds, has " + std::to_string(c.objTemplates.size()));
     }
     // The bonus level's one box takes the first kind only: a second kind could never be sorted.
     if (c.dollarTemplates.size() != 1) Fail("dollarTemplates", "must hold exactly one kind");
@@ -378,7 +387,8 @@ Catalogue ReadCatalogue(const json& root) {
     for (size_t i = 0; i < kinds.size(); ++i) {
         KindRecipe recipe = ReadKind(kinds[i], "kinds[" + std::to_string(i) + "]");
         auto& slot = byKind[static_cast<size_t>(recipe.kind)];
-        if (slot) Fail("kinds[" + std::to_string(i) + "]", Quoted(ModelsName(recipe.kind)) + " is defined twice");
+        if (slot)
+            Fail("kinds[" + std::to_string(i) + "]", Quoted(ModelsName(recipe.kind)) + " is defined twice");
         slot = std::move(recipe);
     }
     std::string missing;

@@ -27,7 +27,9 @@ json RealDocument() {
     return json::parse(text);
 }
 
-bool Contains(const std::vector<Models>& list, Models m) { return std::find(list.begin(), list.end(), m) != list.end(); }
+bool Contains(const std::vector<Models>& list, Models m) {
+    return std::find(list.begin(), list.end(), m) != list.end();
+}
 
 bool SameGeometry(const Primitive& a, const Primitive& b) {
     return a.shape == b.shape && a.size == b.size && a.offset == b.offset && a.rotation == b.rotation &&
@@ -40,8 +42,9 @@ bool SameGeometry(const KindRecipe& a, const KindRecipe& b) {
 }
 
 bool SameLook(const KindRecipe& a, const KindRecipe& b) {
-    return std::equal(a.parts.begin(), a.parts.end(), b.parts.begin(), b.parts.end(),
-                      [](const Primitive& x, const Primitive& y) { return SameGeometry(x, y) && x.color == y.color; });
+    return std::equal(
+        a.parts.begin(), a.parts.end(), b.parts.begin(), b.parts.end(),
+        [](const Primitive& x, const Primitive& y) { return SameGeometry(x, y) && x.color == y.color; });
 }
 
 }  // namespace
@@ -61,8 +64,9 @@ TEST(Catalogue, AuthoredListsFitTheirLevels) {
     EXPECT_EQ(c.keyTemplate, Models::Key);
     EXPECT_EQ(c.magnetTemplate, Models::Magnet);
     EXPECT_EQ(c.dollarTemplates, std::vector<Models>{Models::Jeweleries});
-    EXPECT_EQ(c.shoesTemplates, (std::vector<Models>{Models::Shoe_01, Models::Sneakers_01, Models::Sneakers_02,
-                                                     Models::Sneakers_03, Models::Sneakers_04, Models::Sneakers_05}));
+    EXPECT_EQ(c.shoesTemplates,
+              (std::vector<Models>{Models::Shoe_01, Models::Sneakers_01, Models::Sneakers_02,
+                                   Models::Sneakers_03, Models::Sneakers_04, Models::Sneakers_05}));
     for (Models fruit : {Models::Banana_01, Models::Grape_01, Models::Peach_01, Models::WaterMelon_01,
                          Models::Strawberry_01, Models::Kiwi_01, Models::Pear_01, Models::Cherry_01}) {
         EXPECT_TRUE(Contains(c.fruitsTemplates, fruit)) << ModelsName(fruit);
@@ -122,7 +126,8 @@ TEST(Catalogue, EveryKindLooksDifferent) {
     const auto& kinds = Real().kinds;
     for (size_t a = 0; a < kinds.size(); ++a) {
         for (size_t b = a + 1; b < kinds.size(); ++b) {
-            EXPECT_FALSE(SameLook(kinds[a], kinds[b])) << ModelsName(kinds[a].kind) << " / " << ModelsName(kinds[b].kind);
+            EXPECT_FALSE(SameLook(kinds[a], kinds[b]))
+                << ModelsName(kinds[a].kind) << " / " << ModelsName(kinds[b].kind);
             // Colour alone is not enough to tell kinds apart on a crowded floor.
             EXPECT_FALSE(SameGeometry(kinds[a], kinds[b]))
                 << ModelsName(kinds[a].kind) << " / " << ModelsName(kinds[b].kind);
@@ -148,7 +153,8 @@ TEST(CatalogueGeometry, BoundsOfSinglePrimitives) {
         {"offset sphere", {PrimitiveShape::Sphere, {1, 1, 1}, {1, 0, 0}}, {1, 0, 0}, {0.5f, 0.5f, 0.5f}},
         {"ellipsoid turned on z", {PrimitiveShape::Sphere, {2, 1, 1}, {}, {0, 0, 90}}, {}, {0.5f, 1, 0.5f}},
         {"box turned on y", {PrimitiveShape::Box, {1, 2, 3}, {}, {0, 90, 0}}, {}, {1.5f, 1, 0.5f}},
-        {"rounded box at 45", {PrimitiveShape::RoundedBox, {1, 1, 1}, {}, {0, 45, 0}, {1, 1, 1, 1}, 0.2f},
+        {"rounded box at 45",
+         {PrimitiveShape::RoundedBox, {1, 1, 1}, {}, {0, 45, 0}, {1, 1, 1, 1}, 0.2f},
          {},
          {r45, 0.5f, r45}},
         {"lying cylinder", {PrimitiveShape::Cylinder, {1, 2, 1}, {}, {0, 0, 90}}, {}, {1, 0.5f, 0.5f}},
@@ -213,20 +219,35 @@ TEST(CatalogueErrors, DamagedEntriesAreNamed) {
          "kinds[0]: name: unknown kind \"Ball_Tennis_01\""},
         {"unknown shape", [&](json& d) { part(d)["shape"] = "pyramid"; },
          "kinds[2] \"Banana_01\": parts[0]: shape: unknown shape \"pyramid\""},
-        {"misspelt key", [&](json& d) { part(d)["ofset"] = json::array({0, 0, 0}); }, "unknown key \"ofset\""},
+        {"misspelt key",
+         [&](json& d) {
+             part(d)["ofset"] = json::array({0, 0, 0});
+         },
+         "unknown key \"ofset\""},
         {"negative size", [&](json& d) { part(d)["size"][1] = -1; }, "parts[0]: size: value -1 is outside"},
-        {"short size", [&](json& d) { part(d)["size"] = json::array({1, 1}); }, "size: expected 3 numbers"},
+        {"short size",
+         [&](json& d) {
+             part(d)["size"] = json::array({1, 1});
+         },
+         "size: expected 3 numbers"},
         {"colour above 1", [&](json& d) { part(d)["color"][0] = 2; }, "parts[0]: color: value 2 is outside"},
-        {"radius on a capsule", [&](json& d) { part(d)["radius"] = 0.1; }, "only a roundedBox takes a radius"},
-        {"fat torus", [](json& d) { d["kinds"][0]["parts"][1]["size"] = json::array({1, 1.2, 1}); },
+        {"radius on a capsule", [&](json& d) { part(d)["radius"] = 0.1; },
+         "only a roundedBox takes a radius"},
+        {"fat torus",
+         [](json& d) {
+             d["kinds"][0]["parts"][1]["size"] = json::array({1, 1.2, 1});
+         },
          "a torus's tube"},
-        {"no parts", [](json& d) { d["kinds"][3]["parts"] = json::array(); }, "\"Beach_Ball_01\": parts: expected 1"},
-        {"price as text", [](json& d) { d["kinds"][3]["price"] = "cheap"; }, "price: expected a whole number"},
+        {"no parts", [](json& d) { d["kinds"][3]["parts"] = json::array(); },
+         "\"Beach_Ball_01\": parts: expected 1"},
+        {"price as text", [](json& d) { d["kinds"][3]["price"] = "cheap"; },
+         "price: expected a whole number"},
         {"objColor missing", [](json& d) { d["kinds"][3].erase("objColor"); }, "missing \"objColor\""},
         {"list with a typo", [](json& d) { d["fruitsTemplates"][0] = "Bananna_01"; },
          "fruitsTemplates[0]: unknown kind \"Bananna_01\""},
         {"list twice", [](json& d) { d["keyTemplates"][1] = d["keyTemplates"][0]; }, "keyTemplates[1]:"},
-        {"empty list", [](json& d) { d["shoesTemplates"] = json::array(); }, "shoesTemplates: expected a non-empty"},
+        {"empty list", [](json& d) { d["shoesTemplates"] = json::array(); },
+         "shoesTemplates: expected a non-empty"},
         {"few ordinary kinds",
          [](json& d) {
              auto& list = d["objTemplates"];
@@ -235,13 +256,16 @@ TEST(CatalogueErrors, DamagedEntriesAreNamed) {
          "objTemplates: needs at least 20 kinds, has 19"},
         {"magnet as a kind", [](json& d) { d["objTemplates"].push_back("Magnet"); },
          "\"Magnet\" cannot be a template kind"},
-        {"key as a kind", [](json& d) { d["VIPTemplates"].push_back("Key"); }, "\"Key\" cannot be a template kind"},
+        {"key as a kind", [](json& d) { d["VIPTemplates"].push_back("Key"); },
+         "\"Key\" cannot be a template kind"},
         {"two bonus kinds", [](json& d) { d["dollarTemplates"].push_back("Banana_01"); }, "exactly one kind"},
         {"gift also ordinary", [](json& d) { d["objTemplates"].push_back(d["specialTemplates"][0]); },
          "is also in objTemplates"},
         {"wrong key kind", [](json& d) { d["keyTemplate"] = "Lock_01"; }, "keyTemplate: must be \"Key\""},
-        {"wrong magnet kind", [](json& d) { d["magnetTemplate"] = "Key"; }, "magnetTemplate: must be \"Magnet\""},
-        {"unknown list", [](json& d) { d["bombTemplates"] = json::array(); }, "unknown key \"bombTemplates\""},
+        {"wrong magnet kind", [](json& d) { d["magnetTemplate"] = "Key"; },
+         "magnetTemplate: must be \"Magnet\""},
+        {"unknown list", [](json& d) { d["bombTemplates"] = json::array(); },
+         "unknown key \"bombTemplates\""},
     };
     const json good = RealDocument();
     ASSERT_TRUE(Catalogue::Parse(good.dump())) << Catalogue::Parse(good.dump()).error;
