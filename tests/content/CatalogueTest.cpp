@@ -174,6 +174,27 @@ TEST(CatalogueGeometry, BoundsOfSinglePrimitives) {
     }
 }
 
+// A hull point outside its primitive would make the collider bigger than the mesh the player sees.
+TEST(CatalogueGeometry, HullPointsNeverPassTheSurface) {
+    std::vector<glm::vec3> dirs;
+    for (int x = -2; x <= 2; ++x)
+        for (int y = -2; y <= 2; ++y)
+            for (int z = -2; z <= 2; ++z)
+                if (x || y || z) dirs.push_back(glm::normalize(glm::vec3(x, y, z)));
+    for (const KindRecipe& r : Real().kinds) {
+        for (size_t i = 0; i < r.parts.size(); ++i) {
+            const Primitive& p = r.parts[i];
+            for (const glm::vec3& d : dirs) {
+                const float reach = glm::dot(p.Support(d), d);
+                for (const glm::vec3& q : p.HullPoints()) {
+                    ASSERT_LE(glm::dot(q, d), reach + 1e-4f)
+                        << ModelsName(r.kind) << " part " << i << " " << PrimitiveShapeName(p.shape);
+                }
+            }
+        }
+    }
+}
+
 TEST(CatalogueGeometry, SupportFindsTheFarthestPoint) {
     const Primitive cone{PrimitiveShape::Cone, {1, 2, 1}};
     const glm::vec3 apex = cone.Support({0, 1, 0});
