@@ -66,7 +66,7 @@ float CapsuleCapRadius(glm::vec3 half) {
     return std::min(std::min(half.x, half.z), half.y);
 }
 
-glm::vec3 LocalSupport(const Primitive& p, glm::vec3 d) {
+glm::vec3 LocalSupport(const RecipePart& p, glm::vec3 d) {
     const glm::vec3 half = p.size * 0.5f;
     switch (p.shape) {
         case PrimitiveShape::Sphere:
@@ -101,7 +101,7 @@ glm::vec3 LocalSupport(const Primitive& p, glm::vec3 d) {
     return glm::vec3(0.0f);
 }
 
-std::vector<glm::vec3> LocalHullPoints(const Primitive& p) {
+std::vector<glm::vec3> LocalHullPoints(const RecipePart& p) {
     const glm::vec3 half = p.size * 0.5f;
     std::vector<glm::vec3> points;
     constexpr int kRing = 8;
@@ -249,10 +249,10 @@ Models KindName(const json& value, const std::string& where) {
     return *model;
 }
 
-Primitive ReadPrimitive(const json& value, const std::string& where) {
+RecipePart ReadPrimitive(const json& value, const std::string& where) {
     if (!value.is_object()) Fail(where, "expected an object");
     CheckKeys(value, where, {"shape", "size", "offset", "rotation", "color", "radius"});
-    Primitive p;
+    RecipePart p;
     const json& shape = Member(value, where, "shape");
     if (!shape.is_string()) Fail(where + ": shape", "expected a shape name");
     const auto parsed = PrimitiveShapeFromName(shape.get_ref<const std::string&>());
@@ -433,12 +433,12 @@ std::optional<PrimitiveShape> PrimitiveShapeFromName(std::string_view _name) {
     return std::nullopt;
 }
 
-glm::vec3 Primitive::Support(glm::vec3 _dir) const {
+glm::vec3 RecipePart::Support(glm::vec3 _dir) const {
     const glm::quat q = Transform::Euler(rotation);
     return offset + q * LocalSupport(*this, glm::inverse(q) * _dir);
 }
 
-std::vector<glm::vec3> Primitive::HullPoints() const {
+std::vector<glm::vec3> RecipePart::HullPoints() const {
     const glm::quat q = Transform::Euler(rotation);
     std::vector<glm::vec3> points = LocalHullPoints(*this);
     for (auto& p : points) p = offset + q * p;

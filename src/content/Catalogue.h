@@ -24,7 +24,7 @@ std::optional<PrimitiveShape> PrimitiveShapeFromName(std::string_view _name);
 // torus lies in the xz plane: x and z are its outer diameters, y is the thickness of its tube. A rounded
 // box rounds its edges by `radius`. The piece is rotated by `rotation` (Euler degrees, z then x then y, as
 // transforms do) and then moved by `offset`.
-struct Primitive {
+struct RecipePart {
     PrimitiveShape shape = PrimitiveShape::Box;
     glm::vec3 size{1.0f};
     glm::vec3 offset{0.0f};
@@ -46,7 +46,7 @@ struct RecipeBounds {
 
 struct KindRecipe {
     Models kind = Models::Ball_Basketball_01;
-    std::vector<Primitive> parts;
+    std::vector<RecipePart> parts;
     glm::vec4 objColor{1.0f};
     int price = 0;
 

@@ -31,20 +31,20 @@ bool Contains(const std::vector<Models>& list, Models m) {
     return std::find(list.begin(), list.end(), m) != list.end();
 }
 
-bool SameGeometry(const Primitive& a, const Primitive& b) {
+bool SameGeometry(const RecipePart& a, const RecipePart& b) {
     return a.shape == b.shape && a.size == b.size && a.offset == b.offset && a.rotation == b.rotation &&
            a.radius == b.radius;
 }
 
 bool SameGeometry(const KindRecipe& a, const KindRecipe& b) {
     return std::equal(a.parts.begin(), a.parts.end(), b.parts.begin(), b.parts.end(),
-                      [](const Primitive& x, const Primitive& y) { return SameGeometry(x, y); });
+                      [](const RecipePart& x, const RecipePart& y) { return SameGeometry(x, y); });
 }
 
 bool SameLook(const KindRecipe& a, const KindRecipe& b) {
     return std::equal(
         a.parts.begin(), a.parts.end(), b.parts.begin(), b.parts.end(),
-        [](const Primitive& x, const Primitive& y) { return SameGeometry(x, y) && x.color == y.color; });
+        [](const RecipePart& x, const RecipePart& y) { return SameGeometry(x, y) && x.color == y.color; });
 }
 
 }  // namespace
@@ -101,7 +101,7 @@ TEST(Catalogue, RecipesAreObjectSized) {
 TEST(Catalogue, HullPointsLieInsideTheBoundsAndSpanThem) {
     for (const KindRecipe& r : Real().kinds) {
         SCOPED_TRACE(std::string(ModelsName(r.kind)));
-        for (const Primitive& p : r.parts) {
+        for (const RecipePart& p : r.parts) {
             const size_t n = p.HullPoints().size();
             EXPECT_GE(n, 8u);
             EXPECT_LE(n, 26u);
@@ -144,7 +144,7 @@ TEST(Catalogue, JuiceColourIsOpaque) {
 TEST(CatalogueGeometry, BoundsOfSinglePrimitives) {
     struct Case {
         const char* what;
-        Primitive part;
+        RecipePart part;
         glm::vec3 center;
         glm::vec3 half;
     };
@@ -183,7 +183,7 @@ TEST(CatalogueGeometry, HullPointsNeverPassTheSurface) {
                 if (x || y || z) dirs.push_back(glm::normalize(glm::vec3(x, y, z)));
     for (const KindRecipe& r : Real().kinds) {
         for (size_t i = 0; i < r.parts.size(); ++i) {
-            const Primitive& p = r.parts[i];
+            const RecipePart& p = r.parts[i];
             for (const glm::vec3& d : dirs) {
                 const float reach = glm::dot(p.Support(d), d);
                 for (const glm::vec3& q : p.HullPoints()) {
@@ -196,7 +196,7 @@ TEST(CatalogueGeometry, HullPointsNeverPassTheSurface) {
 }
 
 TEST(CatalogueGeometry, SupportFindsTheFarthestPoint) {
-    const Primitive cone{PrimitiveShape::Cone, {1, 2, 1}};
+    const RecipePart cone{PrimitiveShape::Cone, {1, 2, 1}};
     const glm::vec3 apex = cone.Support({0, 1, 0});
     EXPECT_NEAR(apex.y, 1.0f, 1e-5f);
     EXPECT_NEAR(glm::length(glm::vec2(apex.x, apex.z)), 0.0f, 1e-5f);
@@ -204,7 +204,7 @@ TEST(CatalogueGeometry, SupportFindsTheFarthestPoint) {
     EXPECT_NEAR(rim.x, 0.5f, 1e-5f);
     EXPECT_NEAR(rim.y, -1.0f, 1e-5f);
 
-    const Primitive torus{PrimitiveShape::Torus, {2, 0.4f, 2}};
+    const RecipePart torus{PrimitiveShape::Torus, {2, 0.4f, 2}};
     const glm::vec3 outer = torus.Support({0, 0, -1});
     EXPECT_NEAR(outer.z, -1.0f, 1e-5f);
     EXPECT_NEAR(torus.Support({0, 1, 0}).y, 0.2f, 1e-5f);
