@@ -81,7 +81,6 @@ LevelController* BuildLevel(World& world) {
         lc->dollarTemplates = objects->ListOf(c.dollarTemplates);
         lc->fruitsTemplates = objects->ListOf(c.fruitsTemplates);
         lc->keyTemplate = objects->For(c.keyTemplate);
-        lc->magnetTemplate = objects->For(c.magnetTemplate);
     }
     lc->objHolder = area.objHolder;
     lc->pipe = area.pipe;

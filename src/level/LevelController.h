@@ -36,9 +36,6 @@ public:
     std::vector<Template> dollarTemplates;
     std::vector<Template> fruitsTemplates;
     Template keyTemplate;
-    // The magnet power-up's object, poured through the pipe when granted.
-    Template magnetTemplate;
-    Template bombTemplate;
     std::vector<Template> selectedTemplates;
 
     std::vector<Ref<ObjScript>> allObjects;
