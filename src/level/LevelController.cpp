@@ -19,7 +19,7 @@
 #include "powerups/HandScript.h"
 #include "powerups/PowerUpManager.h"
 #include "screens/GiftProgress.h"
-#include "screens/InGameKeyHolder.h"
+#include "powerups/InGameKeyHolder.h"
 #include "screens/LevelProgressBar.h"
 #include "screens/TimerScript.h"
 #include "screens/WindowManager.h"

@@ -9,7 +9,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "screens/InGameKeyHolder.h"
+#include "powerups/InGameKeyHolder.h"
 #include "screens/WindowManager.h"
 #include "services/AudioManager.h"
 
