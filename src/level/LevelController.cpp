@@ -135,43 +135,44 @@ bool LevelController::IsSelected(const Template& t) const {
                        [&](const Template& s) { return s.name() == t.name(); });
 }
 
+template <class OwnedList>
+void LevelController::AddOwned(const OwnedList& entries, const std::vector<Template>& templates, int& attempts) {
+    const int count = entries.Count();
+    auto templateAt = [&](int entry) -> const Template* {
+        const int index = entries[entry];
+        if (index < 0 || index >= Count(templates)) return nullptr;
+        return &templates[static_cast<size_t>(index)];
+    };
+    if (count == 0) return;
+    if (count <= 4) {
+        for (int e = 0; e < count; ++e)
+            if (const Template* t = templateAt(e)) selectedTemplates.push_back(*t);
+        return;
+    }
+    // The first entry is the most recently won gift.
+    if (const Template* first = templateAt(0)) selectedTemplates.push_back(*first);
+    const int n = Random::Range(1, 4);
+    int successes = 0;
+    while (successes < n && attempts <= 100) {
+        const int p = Random::Range(1, count);
+        const Template* t = templateAt(p);
+        if (t && !IsSelected(*t)) {
+            selectedTemplates.push_back(*t);
+            ++successes;
+        }
+        ++attempts;
+    }
+}
+
 void LevelController::MainLevelObjects() {
     selectedTemplates.clear();
     int attempts = 0;  // shared by the three owned lists
     // An absent list (an old save file) becomes an empty one in the player state first.
-    for (auto* list : {&GameMaster::specialOwn, &GameMaster::VIPOwn, &GameMaster::keyObjOwn})
-        if (!*list) *list = std::vector<int>{};
-    const std::pair<const std::vector<int>*, const std::vector<Template>*> owned[] = {
-        {&*GameMaster::specialOwn, &specialTemplates},
-        {&*GameMaster::VIPOwn, &VIPTemplates},
-        {&*GameMaster::keyObjOwn, &keyTemplates},
-    };
-    for (const auto& [entries, templates] : owned) {
-        const int count = Count(*entries);
-        auto templateAt = [&](int entry) -> const Template* {
-            const int index = (*entries)[static_cast<size_t>(entry)];
-            if (index < 0 || index >= Count(*templates)) return nullptr;
-            return &(*templates)[static_cast<size_t>(index)];
-        };
-        if (count == 0) continue;
-        if (count <= 4) {
-            for (int e = 0; e < count; ++e)
-                if (const Template* t = templateAt(e)) selectedTemplates.push_back(*t);
-            continue;
-        }
-        if (const Template* first = templateAt(0)) selectedTemplates.push_back(*first);
-        const int n = Random::Range(1, 4);
-        int successes = 0;
-        while (successes < n && attempts <= 100) {
-            const int p = Random::Range(1, count);
-            const Template* t = templateAt(p);
-            if (t && !IsSelected(*t)) {
-                selectedTemplates.push_back(*t);
-                ++successes;
-            }
-            ++attempts;
-        }
-    }
+    if (!GameMaster::VIPOwn) GameMaster::VIPOwn.emplace();
+    if (!GameMaster::keyObjOwn) GameMaster::keyObjOwn.emplace();
+    AddOwned(GameMaster::specialOwn, specialTemplates, attempts);
+    AddOwned(*GameMaster::VIPOwn, VIPTemplates, attempts);
+    AddOwned(*GameMaster::keyObjOwn, keyTemplates, attempts);
     int fillAttempts = 0;
     while (Count(selectedTemplates) < maxCount && !objTemplates.empty()) {
         const Template& t = objTemplates[static_cast<size_t>(Random::Range(0, Count(objTemplates)))];

@@ -123,6 +123,8 @@ private:
     int PullIntoBox(BoxScript& box, int need);
     void AddObjCount(Models kind);
     bool IsSelected(const Template& t) const;
+    template <class OwnedList>
+    void AddOwned(const OwnedList& entries, const std::vector<Template>& templates, int& attempts);
 
     int lvlObjCount = 30;
     int maxCount = 1;
