@@ -33,6 +33,8 @@ public:
         assert(ok() && "check ok() before taking the value");
         return std::move(*value_);
     }
+    T& operator*() & { return value(); }
+    const T& operator*() const& { return value(); }
     T* operator->() { return &value(); }
     const T* operator->() const { return &value(); }
 
