@@ -30,7 +30,7 @@ constexpr int kTargetFrameRate = 60;
 int SpecialTemplateCount() {
     return LevelController::_Instance ? static_cast<int>(LevelController::_Instance->specialTemplates.size()) : 0;
 }
-int SpecialOwnCount() { return GameMaster::specialOwn ? static_cast<int>(GameMaster::specialOwn->size()) : 0; }
+int SpecialOwnCount() { return GameMaster::specialOwn.Count(); }
 
 void SaveState() {
     if (GameMaster::_Instance) GameMaster::_Instance->Save();
@@ -153,8 +153,7 @@ void GameController::ShowStand() {
 }
 
 void GameController::GiftClaimed() {
-    if (!GameMaster::specialOwn) GameMaster::specialOwn.emplace();
-    GameMaster::specialOwn->insert(GameMaster::specialOwn->begin(), GameMaster::currentSpecialIterator);
+    GameMaster::specialOwn.Insert(0, GameMaster::currentSpecialIterator);
     GameMaster::giftCount += 1;
     if (standCamera)
         if (auto* animator = standCamera->GetComponent<Animator>()) animator->Play("Collect");
@@ -164,12 +163,8 @@ void GameController::CloseStand() {
     GameMaster::giftBoxCount = 0;
     std::vector<int> notOwned;
     const int count = SpecialTemplateCount();
-    for (int i = 0; i < count; ++i) {
-        const bool owned = GameMaster::specialOwn &&
-                           std::find(GameMaster::specialOwn->begin(), GameMaster::specialOwn->end(), i) !=
-                               GameMaster::specialOwn->end();
-        if (!owned) notOwned.push_back(i);
-    }
+    for (int i = 0; i < count; ++i)
+        if (!GameMaster::specialOwn.Contains(i)) notOwned.push_back(i);
     if (!notOwned.empty())
         GameMaster::currentSpecialIterator = notOwned[static_cast<size_t>(Random::Range(0, static_cast<int>(notOwned.size())))];
     SaveState();

@@ -1,7 +1,5 @@
 #include "state/GameMaster.h"
 
-#include <variant>
-
 #include "platform/core/GameObject.h"
 #include "platform/files/DataFolder.h"
 #include "platform/i18n/Localization.h"
@@ -14,9 +12,9 @@ namespace {
 // An unreadable main file competes with a backup this much older than now.
 constexpr double kDamagedMainAgeDays = 10;
 
-std::variant<PlayerData, std::string> ReadRecord(const std::string& name) {
+nrbf::Result<PlayerData> ReadRecord(const std::string& name) {
     auto bytes = DataFolder::Read(name);
-    if (!bytes) return std::string("could not read ") + DataFolder::PathOf(name);
+    if (!bytes) return nrbf::Error{"could not read " + DataFolder::PathOf(name)};
     return PlayerDataFile::Deserialize(*bytes);
 }
 }  // namespace
@@ -129,11 +127,11 @@ void GameMaster::Load(const PlayerData& data) {
 void GameMaster::Load() {
     if (!IsFileExists(fileName)) return;
     auto record = ReadRecord(fileName);
-    if (auto* data = std::get_if<PlayerData>(&record)) {
-        Load(*data);
+    if (record) {
+        Load(*record);
         return;
     }
-    Debug::Log("========== Exception is : " + std::get<std::string>(record));
+    Debug::Log("========== Exception is : " + record.error());
     lastSaveDate = DateTime::Now().AddDays(-kDamagedMainAgeDays);
     LoadBackUp();
 }
@@ -141,14 +139,13 @@ void GameMaster::Load() {
 void GameMaster::LoadBackUp() {
     if (!IsFileExists(fileNameBackup)) return;
     auto record = ReadRecord(fileNameBackup);
-    auto* data = std::get_if<PlayerData>(&record);
-    if (!data) {
+    if (!record) {
         // Nothing to adopt; the main file (or the start values) stays in charge.
-        Debug::LogWarning("The backup save file cannot be read: " + std::get<std::string>(record));
+        Debug::LogWarning("The backup save file cannot be read: " + record.error());
         return;
     }
-    if (lastSaveDate < data->lastSaveDate) {
-        Load(*data);
+    if (lastSaveDate < record->lastSaveDate) {
+        Load(*record);
         Save();
     }
 }
@@ -183,13 +180,13 @@ void GameMaster::RestoreStartValues() {
     bombCount = magnetCount = handCount = levelMaxObjCount = levelObjCount = 0;
     vibration = sfx = true;
     shopTutorial = haveFruitInNext = fruitIsDone = noAd = rate = magnetTut = false;
-    specialOwn = std::vector<int>{};
-    keyObjOwn = std::vector<int>{};
-    VIPOwn = std::vector<int>{};
-    themeOwn = std::vector<int>{};
+    specialOwn = nrbf::List<int>();
+    keyObjOwn = nrbf::List<int>();
+    VIPOwn = nrbf::List<int>();
+    themeOwn = nrbf::List<int>();
     currentTheme = currentSpecialIterator = 0;
     taskStartDate = DateTime{};
-    tasks = std::vector<TaskObject>{};
+    tasks = nrbf::List<TaskObject>();
     taskCollected = notifAsked = notifAllowed = false;
     lastSaveDate = DateTime{};
     giftBoxCount = giftCount = 0;

@@ -4,10 +4,10 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/nrbf/List.h"
 #include "platform/time/DateTime.h"
 #include "state/TaskObject.h"
 
@@ -17,7 +17,7 @@ class GameMaster : public Component {
 public:
     static inline Ref<GameMaster> _Instance;
 
-    // The state of a new player. Lists read from an old file may be absent.
+    // The state of a new player. keyObjOwn and VIPOwn are absent after loading a file older than them.
     static inline int level = 1;
     static inline int bonusLevelCount = 0;
     static inline int coin = 0;
@@ -37,14 +37,14 @@ public:
     static inline bool noAd = false;
     static inline bool rate = false;
     static inline bool magnetTut = false;
-    static inline std::optional<std::vector<int>> specialOwn = std::vector<int>{};
-    static inline std::optional<std::vector<int>> keyObjOwn = std::vector<int>{};
-    static inline std::optional<std::vector<int>> VIPOwn = std::vector<int>{};
-    static inline std::optional<std::vector<int>> themeOwn = std::vector<int>{};
+    static inline nrbf::List<int> specialOwn;
+    static inline std::optional<nrbf::List<int>> keyObjOwn = nrbf::List<int>();
+    static inline std::optional<nrbf::List<int>> VIPOwn = nrbf::List<int>();
+    static inline nrbf::List<int> themeOwn;
     static inline int currentTheme = 0;
     static inline int currentSpecialIterator = 0;
     static inline DateTime taskStartDate{};
-    static inline std::optional<std::vector<TaskObject>> tasks = std::vector<TaskObject>{};
+    static inline nrbf::List<TaskObject> tasks;
     static inline bool taskCollected = false;
     static inline bool notifAsked = false;
     static inline bool notifAllowed = false;

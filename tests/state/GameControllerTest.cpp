@@ -131,8 +131,8 @@ TEST_P(ShowStand, LeadsToTheRightScreen) {
     const StandCase& c = GetParam();
     LoadGameScene();
     GameMaster::giftBoxCount = c.giftBoxCount;
-    GameMaster::specialOwn = std::vector<int>{};
-    for (int i = 0; i < c.owned; ++i) GameMaster::specialOwn->push_back(i);
+    GameMaster::specialOwn = nrbf::List<int>{};
+    for (int i = 0; i < c.owned; ++i) GameMaster::specialOwn.Add(i);
     GameMaster::keyCount = c.keys;
     level()->findOne = c.findOne;
     level()->inMenu = false;
@@ -189,7 +189,7 @@ TEST_F(Stand, SkippingTheStandResetsTheCountAndDrawsAnotherGift) {
     LoadGameScene();
     Random::InitState(7);
     GameMaster::giftBoxCount = 10;
-    GameMaster::specialOwn = std::vector<int>{1};
+    GameMaster::specialOwn = nrbf::List<int>{1};
     GameMaster::currentSpecialIterator = 0;
     level()->inMenu = false;  // a level was just played
     controller()->ShowStand();
@@ -199,7 +199,7 @@ TEST_F(Stand, SkippingTheStandResetsTheCountAndDrawsAnotherGift) {
     EXPECT_NE(GameMaster::currentSpecialIterator, 1);
     EXPECT_GE(GameMaster::currentSpecialIterator, 0);
     EXPECT_LT(GameMaster::currentSpecialIterator, 4);
-    EXPECT_EQ(*GameMaster::specialOwn, std::vector<int>{1});
+    EXPECT_EQ(GameMaster::specialOwn, nrbf::List<int>{1});
     EXPECT_EQ(GameMaster::giftCount, 0);
     EXPECT_FALSE(standShown());
     EXPECT_TRUE(controller()->mainCamera->activeSelf());
@@ -211,7 +211,7 @@ TEST_F(Stand, SkippingTheStandResetsTheCountAndDrawsAnotherGift) {
 TEST_F(Stand, DrawIsUniformOverTheGiftsNotOwned) {
     LoadGameScene();
     Random::InitState(11);
-    GameMaster::specialOwn = std::vector<int>{0, 2};
+    GameMaster::specialOwn = nrbf::List<int>{0, 2};
     int seen[4] = {};
     for (int i = 0; i < 400; ++i) {
         controller()->CloseStand();
@@ -224,11 +224,11 @@ TEST_F(Stand, DrawIsUniformOverTheGiftsNotOwned) {
 
 TEST_F(Stand, ClaimingPutsTheGiftFirstAndPlaysCollect) {
     LoadGameScene();
-    GameMaster::specialOwn = std::vector<int>{3};
+    GameMaster::specialOwn = nrbf::List<int>{3};
     GameMaster::currentSpecialIterator = 1;
     const auto saved = *DataFolder::Read(kMain);
     controller()->GiftClaimed();
-    EXPECT_EQ(*GameMaster::specialOwn, (std::vector<int>{1, 3}));
+    EXPECT_EQ(GameMaster::specialOwn, (nrbf::List<int>{1, 3}));
     EXPECT_EQ(GameMaster::giftCount, 1);
     EXPECT_EQ(controller()->standCamera->GetComponent<Animator>()->currentState, "Collect");
     EXPECT_EQ(*DataFolder::Read(kMain), saved) << "the save follows in CloseStand";
@@ -238,7 +238,7 @@ TEST_F(Stand, ClaimingPutsTheGiftFirstAndPlaysCollect) {
 
 TEST_F(Stand, WithEveryGiftOwnedTheNextGiftKeepsItsValue) {
     LoadGameScene();
-    GameMaster::specialOwn = std::vector<int>{3, 2, 1, 0};
+    GameMaster::specialOwn = nrbf::List<int>{3, 2, 1, 0};
     GameMaster::currentSpecialIterator = 2;
     EXPECT_FALSE(controller()->IsSpecialRemains());
     controller()->CloseStand();
@@ -351,7 +351,7 @@ TEST_F(Controller, ResetTheGameLeavesANewPlayerAndQuits) {
     LoadGameScene();
     GameMaster::coin = 900;
     GameMaster::level = 14;
-    GameMaster::specialOwn = std::vector<int>{2, 0};
+    GameMaster::specialOwn = nrbf::List<int>{2, 0};
     GameMaster::_Instance->Save();
     controller()->ResetTheGame();
     EXPECT_FALSE(DataFolder::Exists(kMain));
@@ -364,7 +364,7 @@ TEST_F(Controller, ResetTheGameLeavesANewPlayerAndQuits) {
         const PlayerData d = MustRead(name);
         EXPECT_EQ(d.coin, 0) << name;
         EXPECT_EQ(d.level, 1) << name;
-        EXPECT_TRUE(d.specialOwn && d.specialOwn->empty()) << name;
+        EXPECT_EQ(d.specialOwn.Count(), 0) << name;
     }
     EXPECT_EQ(engine->scenes().activeSceneName(), "Loading");
 }

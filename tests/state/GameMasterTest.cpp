@@ -21,12 +21,12 @@ void ExpectStartValues() {
                    GameMaster::rate, GameMaster::magnetTut, GameMaster::taskCollected, GameMaster::notifAsked,
                    GameMaster::notifAllowed})
         EXPECT_FALSE(b);
-    for (const auto* list : {&GameMaster::specialOwn, &GameMaster::keyObjOwn, &GameMaster::VIPOwn, &GameMaster::themeOwn}) {
-        ASSERT_TRUE(list->has_value());
-        EXPECT_TRUE((*list)->empty());
-    }
-    ASSERT_TRUE(GameMaster::tasks.has_value());
-    EXPECT_TRUE(GameMaster::tasks->empty());
+    EXPECT_EQ(GameMaster::specialOwn.Count(), 0);
+    EXPECT_EQ(GameMaster::themeOwn.Count(), 0);
+    ASSERT_TRUE(GameMaster::keyObjOwn && GameMaster::VIPOwn);
+    EXPECT_EQ(GameMaster::keyObjOwn->Count(), 0);
+    EXPECT_EQ(GameMaster::VIPOwn->Count(), 0);
+    EXPECT_EQ(GameMaster::tasks.Count(), 0);
     EXPECT_EQ(GameMaster::taskStartDate.Ticks(), 0);
 }
 }  // namespace
@@ -144,7 +144,7 @@ TEST_F(GameMasterRecord, SaveIntoARecordStampsNowButLeavesTheHeldDateAlone) {
     const DateTime held = DateTime::Now().AddDays(-5);
     GameMaster::lastSaveDate = held;
     GameMaster::coin = 42;
-    GameMaster::specialOwn = std::vector<int>{3, 1};
+    GameMaster::specialOwn = nrbf::List<int>{3, 1};
     PlayerData data;
     const DateTime before = DateTime::Now();
     gm->Save(data);
@@ -152,7 +152,7 @@ TEST_F(GameMasterRecord, SaveIntoARecordStampsNowButLeavesTheHeldDateAlone) {
     EXPECT_GE(data.lastSaveDate, before);
     EXPECT_EQ(data.lastSaveDate.Kind(), DateTimeKind::Local);
     EXPECT_EQ(data.coin, 42);
-    EXPECT_EQ(data.specialOwn, (std::vector<int>{3, 1}));
+    EXPECT_EQ(data.specialOwn, (nrbf::List<int>{3, 1}));
 }
 
 TEST_F(GameMasterRecord, SaveRoundTripsEveryField) {
@@ -165,8 +165,8 @@ TEST_F(GameMasterRecord, SaveRoundTripsEveryField) {
     GameMaster::giftCount = 3;
     GameMaster::vibration = false;
     GameMaster::notifAllowed = true;
-    GameMaster::themeOwn = std::vector<int>{0, 2};
-    GameMaster::tasks = std::vector<TaskObject>{TaskObject{TaskMode::objectCollect, 30, 4, false, Models{}}};
+    GameMaster::themeOwn = nrbf::List<int>{0, 2};
+    GameMaster::tasks = nrbf::List<TaskObject>{TaskObject{TaskMode::objectCollect, 30, 4, false, static_cast<Models>(12)}};
     GameMaster::taskStartDate = DateTime::UtcNow();
     gm->Save();
     const auto expected = GameMaster::taskStartDate;
@@ -180,9 +180,10 @@ TEST_F(GameMasterRecord, SaveRoundTripsEveryField) {
     EXPECT_EQ(GameMaster::giftCount, 3);
     EXPECT_FALSE(GameMaster::vibration);
     EXPECT_TRUE(GameMaster::notifAllowed);
-    EXPECT_EQ(GameMaster::themeOwn, (std::vector<int>{0, 2}));
-    ASSERT_TRUE(GameMaster::tasks && GameMaster::tasks->size() == 1);
-    EXPECT_EQ((*GameMaster::tasks)[0].maxCount, 30);
+    EXPECT_EQ(GameMaster::themeOwn, (nrbf::List<int>{0, 2}));
+    ASSERT_EQ(GameMaster::tasks.Count(), 1);
+    EXPECT_EQ(GameMaster::tasks[0].maxCount, 30);
+    EXPECT_EQ(GameMaster::tasks[0].objModel, static_cast<Models>(12));
     EXPECT_EQ(GameMaster::taskStartDate, expected);
 }
 

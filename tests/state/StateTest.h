@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "platform/files/DataFolder.h"
@@ -42,16 +41,18 @@ protected:
         d.lastSaveDate = DateTime::Now().AddDays(-daysAgo);
         return d;
     }
-    static std::variant<PlayerData, std::string> ReadRecord(const std::string& name) {
+    static nrbf::Result<PlayerData> ReadRecord(const std::string& name) {
         auto bytes = DataFolder::Read(name);
-        if (!bytes) return std::string("missing");
+        if (!bytes) return nrbf::Error{"missing"};
         return PlayerDataFile::Deserialize(*bytes);
     }
     static PlayerData MustRead(const std::string& name) {
         auto r = ReadRecord(name);
-        if (auto* error = std::get_if<std::string>(&r)) ADD_FAILURE() << name << ": " << *error;
-        auto* d = std::get_if<PlayerData>(&r);
-        return d ? *d : PlayerData{};
+        if (!r) {
+            ADD_FAILURE() << name << ": " << r.error();
+            return PlayerData{};
+        }
+        return *r;
     }
 
     static constexpr const char* kMain = "/Quorvel.dat";
