@@ -89,6 +89,9 @@ private:
             auto it = objects_.find(f.target);
             if (it == objects_.end())
                 return FailAt(f.at, "reference to missing object " + std::to_string(f.target));
+            // Value types live inline where they are used; a reference to one would let a small stream
+            // stand for an exponentially large tree.
+            if (f.target < 0) return FailAt(f.at, "reference to the value type " + std::to_string(f.target));
             *f.slot = Value::Ref(it->second);
         }
         auto root = objects_.find(rootId);
