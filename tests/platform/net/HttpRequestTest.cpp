@@ -96,13 +96,11 @@ TEST_F(HttpRequestTest, OnlyHttpUrlsAreFetched) {
 
 TEST_F(HttpRequestTest, DestroyingARequestInFlightDropsItsCompletion) {
     server.SetMode(LocalHttpServer::Mode::Silent);
-    auto request = HttpRequest::Get(server.Url(), 5);
+    auto request = HttpRequest::Get(server.Url(), 0.2f);
     Frames(2);
     request.reset();
-    // The worker notices the cancellation and ends without posting anything.
-    for (int i = 0; i < 200 && engine->mainThread().PendingCount() == 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    // Well past the time-out: a completion that was not dropped would be waiting in the queue by now.
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
     EXPECT_EQ(engine->mainThread().PendingCount(), 0u);
 }
 }  // namespace
