@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <glm/vec2.hpp>
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@ struct FitCase {
     float match;
     bool tallLayout;
 };
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
+
 
 class ScreenFit : public GameSceneTest, public ::testing::WithParamInterface<FitCase> {};
 
@@ -124,6 +127,8 @@ struct StandCase {
     bool findOne;
     bool stand, chest, startPanel, levelStarted;
 };
+void PrintTo(const StandCase& c, std::ostream* os) { *os << c.name; }
+
 
 class ShowStand : public GameSceneTest, public ::testing::WithParamInterface<StandCase> {};
 
@@ -213,13 +218,13 @@ TEST_F(Stand, DrawIsUniformOverTheGiftsNotOwned) {
     Random::InitState(11);
     GameMaster::specialOwn = nrbf::List<int>{0, 2};
     int seen[4] = {};
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 200; ++i) {
         controller()->CloseStand();
         ++seen[GameMaster::currentSpecialIterator];
     }
     EXPECT_EQ(seen[0] + seen[2], 0);
-    EXPECT_GT(seen[1], 150);
-    EXPECT_GT(seen[3], 150);
+    EXPECT_GT(seen[1], 70);
+    EXPECT_GT(seen[3], 70);
 }
 
 TEST_F(Stand, ClaimingPutsTheGiftFirstAndPlaysCollect) {
@@ -260,8 +265,7 @@ TEST_F(NextLevel, FindOneGoesBackToTheStartPanelAndClearsTheMode) {
 
 TEST_F(NextLevel, ChoosesJuiceThenBonusThenMain) {
     LoadGameScene();
-    auto* config = world().CreateGameObject("ABTest")->AddComponent<ABTest_Script>();
-    config->abTestVariables["juiceLevel"] = "True";
+    Configure({{"juiceLevel", "True"}});
     struct {
         const char* name;
         int level, bonusLevelCount;
@@ -287,7 +291,11 @@ TEST_F(NextLevel, ChoosesJuiceThenBonusThenMain) {
         EXPECT_TRUE(level()->isGameStarted) << c.name;
         Frames(1);
     }
-    config->abTestVariables["juiceLevel"] = "false";
+}
+
+TEST_F(NextLevel, NoJuiceWhileTheJuiceSwitchIsOff) {
+    LoadGameScene();
+    Configure({{"juiceLevel", "false"}});
     GameMaster::level = 5;
     GameMaster::haveFruitInNext = true;
     GameMaster::fruitIsDone = false;

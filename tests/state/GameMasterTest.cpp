@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,8 @@ struct DamagedCase {
     double backupDaysAgo;
     bool backupAdopted;
 };
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
+
 
 class DamagedMain : public StateTest, public ::testing::WithParamInterface<DamagedCase> {};
 
@@ -202,6 +205,8 @@ struct LanguageCase {
     const char* culture;
     const char* dollar;
 };
+void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.name; }
+
 
 class Language : public StateTest, public ::testing::WithParamInterface<LanguageCase> {};
 
