@@ -66,8 +66,10 @@ void BuildStand(World& world, GameObject* standCamera) {
     auto* script = stand->AddComponent<StandScript>();
     GameObject* gift = world.CreateGameObject("Gift", stand->transform);
     script->filter = gift->AddComponent<MeshFilter>();
-    script->floorParticle = world.CreateGameObject("FloorParticle", stand->transform)->AddComponent<ParticleSystem>();
-    script->boomParticle = world.CreateGameObject("BoomParticle", stand->transform)->AddComponent<ParticleSystem>();
+    script->floorParticle =
+        world.CreateGameObject("FloorParticle", stand->transform)->AddComponent<ParticleSystem>();
+    script->boomParticle =
+        world.CreateGameObject("BoomParticle", stand->transform)->AddComponent<ParticleSystem>();
     script->completeParticle =
         world.CreateGameObject("CompleteParticle", stand->transform)->AddComponent<ParticleSystem>();
 }
@@ -106,7 +108,8 @@ void BuildInterface(World& world, GameObject* mainCamera) {
     windows->levelCompletePanel = Panel(world, "LevelCompletePanel", root, false);
     windows->levelFailedPanel = Panel(world, "LevelFailedPanel", root, false);
     GameObject* shop = Panel(world, "ShopPanel", root, false);
-    shop->AddComponent<ShopScript>()->moneyTxt = Panel(world, "MoneyTxt", shop->transform, true)->AddComponent<Text>();
+    shop->AddComponent<ShopScript>()->moneyTxt =
+        Panel(world, "MoneyTxt", shop->transform, true)->AddComponent<Text>();
     windows->shopPanel = shop;
     windows->keyPanel = Panel(world, "KeyPanel", root, false);
 
@@ -129,8 +132,10 @@ void BuildManagers(World& world, const Cameras& cameras) {
     GameObject* audio = world.CreateGameObject("AudioManager");
     auto* sounds = audio->AddComponent<AudioManager>();
     sounds->buttonSFX = world.CreateGameObject("buttonSFX", audio->transform)->AddComponent<AudioObject>();
-    sounds->boxCompleteSFX = world.CreateGameObject("boxCompleteSFX", audio->transform)->AddComponent<AudioObject>();
-    sounds->bombExplodeSFX = world.CreateGameObject("bombExplodeSFX", audio->transform)->AddComponent<AudioObject>();
+    sounds->boxCompleteSFX =
+        world.CreateGameObject("boxCompleteSFX", audio->transform)->AddComponent<AudioObject>();
+    sounds->bombExplodeSFX =
+        world.CreateGameObject("bombExplodeSFX", audio->transform)->AddComponent<AudioObject>();
     world.CreateGameObject("VibrationManager")->AddComponent<VibrationManager>();
 
     GameObject* controllerObject = world.CreateGameObject("GameController");

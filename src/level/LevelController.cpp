@@ -58,14 +58,18 @@ void LevelController::StartJuice() {
     SaveState();
 }
 
-void LevelController::BeginSpawning() { StartRoutine("InstantiateObjects", InstantiateObjects()); }
+void LevelController::BeginSpawning() {
+    StartRoutine("InstantiateObjects", InstantiateObjects());
+}
 
 Routine LevelController::InstantiateObjects() {
     inMenu = false;
     co_return;
 }
 
-void LevelController::ClearAll() { StopRoutine("InstantiateObjects"); }
+void LevelController::ClearAll() {
+    StopRoutine("InstantiateObjects");
+}
 
 void LevelController::ClearCompleteBoxes() {}
 
@@ -75,7 +79,8 @@ void LevelController::GoToMenu(bool ShowStartPanel) {
     isGameStarted = false;
     ClearAll();
     if (WindowManager::_Instance && WindowManager::_Instance->keysHolder)
-        if (auto* holder = WindowManager::_Instance->keysHolder->GetComponent<InGameKeyHolder>()) holder->SetKeys();
+        if (auto* holder = WindowManager::_Instance->keysHolder->GetComponent<InGameKeyHolder>())
+            holder->SetKeys();
     if (ShowStartPanel) {
         inMenu = true;
         if (WindowManager::_Instance) WindowManager::_Instance->ShowStartPanel();

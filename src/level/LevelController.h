@@ -34,7 +34,6 @@ public:
     void ClearCompleteBoxes();
     void GoToMenu(bool ShowStartPanel);
 
-
 private:
     Routine InstantiateObjects();
     void BeginSpawning();

@@ -38,9 +38,13 @@ void GameMaster::Awake() {
     SetLanguage();
 }
 
-void GameMaster::Save() { Write(fileName); }
+void GameMaster::Save() {
+    Write(fileName);
+}
 
-void GameMaster::SaveBackUp() { Write(fileNameBackup); }
+void GameMaster::SaveBackUp() {
+    Write(fileNameBackup);
+}
 
 void GameMaster::Write(const std::string& name) {
     if (saving) return;
@@ -150,7 +154,9 @@ void GameMaster::LoadBackUp() {
     }
 }
 
-bool GameMaster::IsFileExists(const std::string& _name) { return DataFolder::Exists(_name); }
+bool GameMaster::IsFileExists(const std::string& _name) {
+    return DataFolder::Exists(_name);
+}
 
 void GameMaster::RemoveFile() {
     if (IsFileExists(fileName)) DataFolder::Delete(fileName);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ostream>
 #include <glm/vec2.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -10,12 +10,12 @@
 #include "platform/anim/Animator.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
+#include "platform/log/Debug.h"
 #include "platform/random/Random.h"
 #include "platform/time/Time.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "platform/log/Debug.h"
 #include "powerups/InGameKeyHolder.h"
 #include "screens/ShopScript.h"
 #include "screens/StartPanelScript.h"
@@ -23,7 +23,9 @@
 #include "state/StandScript.h"
 
 namespace {
-glm::vec2 Anchored(const Ref<GameObject>& go) { return dynamic_cast<RectTransform*>(go->transform)->anchoredPosition(); }
+glm::vec2 Anchored(const Ref<GameObject>& go) {
+    return dynamic_cast<RectTransform*>(go->transform)->anchoredPosition();
+}
 }  // namespace
 
 struct FitCase {
@@ -33,8 +35,9 @@ struct FitCase {
     float match;
     bool tallLayout;
 };
-void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const FitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScreenFit : public GameSceneTest, public ::testing::WithParamInterface<FitCase> {};
 
@@ -127,8 +130,9 @@ struct StandCase {
     bool findOne;
     bool stand, chest, startPanel, levelStarted;
 };
-void PrintTo(const StandCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const StandCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ShowStand : public GameSceneTest, public ::testing::WithParamInterface<StandCase> {};
 
@@ -153,14 +157,14 @@ TEST_P(ShowStand, LeadsToTheRightScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShowStand,
-    ::testing::Values(
-        StandCase{"GiftReady", 10, 0, 0, false, true, false, false, false},
-        StandCase{"GiftReadyThreeKeysChestFirst", 10, 0, 3, false, false, true, false, false},
-        StandCase{"AllGiftsOwnedNeverShowsTheStand", 40, 4, 0, false, false, false, false, true},
-        StandCase{"NoGiftNextLevel", 9, 0, 0, false, false, false, false, true},
-        StandCase{"NoGiftThreeKeysChest", 9, 0, 3, false, false, true, false, false},
-        StandCase{"FindOneBackToStartPanel", 0, 0, 0, true, false, false, true, false},
-        StandCase{"FindOneWithGiftShowsTheStand", 10, 0, 0, true, true, false, false, false}),
+    ::testing::Values(StandCase{"GiftReady", 10, 0, 0, false, true, false, false, false},
+                      StandCase{"GiftReadyThreeKeysChestFirst", 10, 0, 3, false, false, true, false, false},
+                      StandCase{"AllGiftsOwnedNeverShowsTheStand", 40, 4, 0, false, false, false, false,
+                                true},
+                      StandCase{"NoGiftNextLevel", 9, 0, 0, false, false, false, false, true},
+                      StandCase{"NoGiftThreeKeysChest", 9, 0, 3, false, false, true, false, false},
+                      StandCase{"FindOneBackToStartPanel", 0, 0, 0, true, false, false, true, false},
+                      StandCase{"FindOneWithGiftShowsTheStand", 10, 0, 0, true, true, false, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using Stand = GameSceneTest;

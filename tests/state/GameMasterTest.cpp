@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "StateTest.h"
 #include "platform/log/Debug.h"
 #include "state/GameMaster.h"
-#include "StateTest.h"
 
 namespace {
 void ExpectStartValues() {
@@ -18,9 +18,9 @@ void ExpectStartValues() {
                   GameMaster::levelMaxObjCount, GameMaster::levelObjCount, GameMaster::currentTheme,
                   GameMaster::currentSpecialIterator, GameMaster::giftBoxCount, GameMaster::giftCount})
         EXPECT_EQ(v, 0);
-    for (bool b : {GameMaster::shopTutorial, GameMaster::haveFruitInNext, GameMaster::fruitIsDone, GameMaster::noAd,
-                   GameMaster::rate, GameMaster::magnetTut, GameMaster::taskCollected, GameMaster::notifAsked,
-                   GameMaster::notifAllowed})
+    for (bool b : {GameMaster::shopTutorial, GameMaster::haveFruitInNext, GameMaster::fruitIsDone,
+                   GameMaster::noAd, GameMaster::rate, GameMaster::magnetTut, GameMaster::taskCollected,
+                   GameMaster::notifAsked, GameMaster::notifAllowed})
         EXPECT_FALSE(b);
     EXPECT_EQ(GameMaster::specialOwn.Count(), 0);
     EXPECT_EQ(GameMaster::themeOwn.Count(), 0);
@@ -62,8 +62,9 @@ struct DamagedCase {
     double backupDaysAgo;
     bool backupAdopted;
 };
-void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const DamagedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DamagedMain : public StateTest, public ::testing::WithParamInterface<DamagedCase> {};
 
@@ -169,7 +170,8 @@ TEST_F(GameMasterRecord, SaveRoundTripsEveryField) {
     GameMaster::vibration = false;
     GameMaster::notifAllowed = true;
     GameMaster::themeOwn = nrbf::List<int>{0, 2};
-    GameMaster::tasks = nrbf::List<TaskObject>{TaskObject{TaskMode::objectCollect, 30, 4, false, static_cast<Models>(12)}};
+    GameMaster::tasks =
+        nrbf::List<TaskObject>{TaskObject{TaskMode::objectCollect, 30, 4, false, static_cast<Models>(12)}};
     GameMaster::taskStartDate = DateTime::UtcNow();
     gm->Save();
     const auto expected = GameMaster::taskStartDate;
@@ -205,8 +207,9 @@ struct LanguageCase {
     const char* culture;
     const char* dollar;
 };
-void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const LanguageCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Language : public StateTest, public ::testing::WithParamInterface<LanguageCase> {};
 
@@ -222,7 +225,8 @@ TEST_P(Language, SystemLanguagePicksTheCultureAndTheCurrencySign) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Language,
     ::testing::Values(LanguageCase{"Simplified", "zh-Hans", "zh-CHS", "<size=80%>\xEF\xBF\xA5</size>"},
-                      LanguageCase{"SimplifiedByRegion", "zh_CN.UTF-8", "zh-CHS", "<size=80%>\xEF\xBF\xA5</size>"},
+                      LanguageCase{"SimplifiedByRegion", "zh_CN.UTF-8", "zh-CHS",
+                                   "<size=80%>\xEF\xBF\xA5</size>"},
                       LanguageCase{"Traditional", "zh-Hant", "zh-CHS", "<size=80%>\xEF\xBF\xA5</size>"},
                       LanguageCase{"TraditionalByRegion", "zh_TW", "zh-CHS", "<size=80%>\xEF\xBF\xA5</size>"},
                       LanguageCase{"GenericChinese", "zh", "en", "$"},

@@ -54,5 +54,7 @@ protected:
     GameController* controller() { return GameController::_Instance.get(); }
     LevelController* level() { return LevelController::_Instance.get(); }
     WindowManager* windows() { return WindowManager::_Instance.get(); }
-    bool standShown() { return controller()->standCamera->activeSelf() && !controller()->mainCamera->activeSelf(); }
+    bool standShown() {
+        return controller()->standCamera->activeSelf() && !controller()->mainCamera->activeSelf();
+    }
 };

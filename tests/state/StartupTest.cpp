@@ -83,7 +83,8 @@ namespace {
 std::string GameBinary() {
     if (const char* env = std::getenv("QUORVEL_BINARY"); env && *env) return env;
     std::error_code ec;
-    const auto beside = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "src/quorvel";
+    const auto beside =
+        std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "src/quorvel";
     return !ec && std::filesystem::exists(beside) ? beside.string() : std::string();
 }
 }  // namespace
