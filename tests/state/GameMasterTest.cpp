@@ -233,3 +233,15 @@ INSTANTIATE_TEST_SUITE_P(
                       LanguageCase{"English", "en_US", "en", "$"},
                       LanguageCase{"French", "fr_FR", "en", "$"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameMasterRecord, AFailedWriteIsLoggedAndKeepsTheOldFile) {
+    GameMaster* gm = StartGameMaster();
+    const auto before = *DataFolder::Read(kMain);
+    gm->fileName = "/no-such-folder/Quorvel.dat";
+    LogCapture log;
+    GameMaster::coin = 5;
+    gm->Save();
+    EXPECT_TRUE(log.ContainsPrefix("Could not write the save file "));
+    EXPECT_EQ(*DataFolder::Read(kMain), before);
+    EXPECT_FALSE(gm->saving);
+}
