@@ -9,7 +9,7 @@
 #include "state/PlayerDataFile.h"
 
 namespace {
-// An unreadable main file competes with a backup this much older than now.
+// After an unreadable main file, the backup is trusted only if it was written within this many days.
 constexpr double kDamagedMainAgeDays = 10;
 
 nrbf::Result<PlayerData> ReadRecord(const std::string& name) {
