@@ -1,0 +1,44 @@
+#include "platform/nrbf/Graph.h"
+
+#include <cassert>
+
+namespace nrbf {
+
+int ClassInfo::IndexOf(std::string_view member) const {
+    for (size_t i = 0; i < memberNames.size(); ++i)
+        if (memberNames[i] == member) return static_cast<int>(i);
+    return -1;
+}
+
+const Value* ClassNode::Find(std::string_view member) const {
+    const int i = info ? info->IndexOf(member) : -1;
+    return i < 0 || static_cast<size_t>(i) >= values.size() ? nullptr : &values[static_cast<size_t>(i)];
+}
+
+NodeId Graph::Add(Node node) {
+    nodes_.push_back(std::move(node));
+    return static_cast<NodeId>(nodes_.size() - 1);
+}
+
+NodeId Graph::AddClass(std::shared_ptr<const ClassInfo> info, std::vector<Value> values, bool valueType) {
+    assert(info && info->memberNames.size() == values.size() && "one value per member");
+    return Add(ClassNode{std::move(info), valueType, std::move(values)});
+}
+
+ClassBuilder::ClassBuilder(std::string name, std::string library) {
+    info_.name = std::move(name);
+    info_.library = std::move(library);
+}
+
+ClassBuilder& ClassBuilder::Member(std::string name, TypeRef type, Value value) {
+    info_.memberNames.push_back(std::move(name));
+    info_.memberTypes.push_back(std::move(type));
+    values_.push_back(value);
+    return *this;
+}
+
+NodeId ClassBuilder::AddTo(Graph& g, bool valueType) {
+    return g.AddClass(std::make_shared<const ClassInfo>(std::move(info_)), std::move(values_), valueType);
+}
+
+}  // namespace nrbf
