@@ -20,7 +20,8 @@ void GameObject::SetActive(bool value) {
 }
 
 void GameObject::PropagateActive(bool nowActive) {
-    if (!activeSelf_) return;
+    // A child that is inactive itself sees no change; the object being deactivated does.
+    if (activeInHierarchy() != nowActive) return;
     // Index loops: a hook may add components or children.
     for (size_t i = 0; i < components_.size(); ++i) {
         Component& c = *components_[i];
