@@ -850,8 +850,8 @@ bool PhysicsWorld::BulletPrecisionMatches() {
     btBoxShape box(btVector3(1, 2, 3));
     btVector3 lo, hi;
     box.getAabb(btTransform(btQuaternion::getIdentity(), btVector3(10, 0, 0)), lo, hi);
-    const float m = box.getMargin();
-    if (std::fabs(hi.x() - (11 + m)) > 1e-4f || std::fabs(lo.z() - (-3 - m)) > 1e-4f) return false;
+    // The extents include Bullet's margin.
+    if (std::fabs(hi.x() - 11) > 1e-4f || std::fabs(lo.z() - (-3)) > 1e-4f) return false;
 
     btConvexHullShape hull;
     hull.addPoint(btVector3(1, 0, 0), false);
