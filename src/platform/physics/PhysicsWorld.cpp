@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -436,26 +437,54 @@ struct PhysicsWorld::Impl {
         return r.colliders[0];
     }
 
-    // Which colliders of `other` truly touch or overlap `probe` (the broad phase only says maybe).
-    struct OverlapTest : btCollisionWorld::ContactResultCallback {
-        const btCollisionObject* other = nullptr;
-        std::vector<int> children;
-        bool needsCollision(btBroadphaseProxy*) const override { return true; }
-        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                                 const btCollisionObjectWrapper*, int, int index1) override {
-            if (cp.getDistance() > 0) return 0;
-            const int index = w0->getCollisionObject() == other ? index0 : index1;
-            if (std::find(children.begin(), children.end(), index) == children.end()) children.push_back(index);
-            return 0;
-        }
+    // The convex pieces of a record in world space; index is the compound child (0 for a lone shape).
+    struct Part {
+        const btConvexShape* shape;
+        btTransform pose;
+        int index;
     };
+    static void PartsOf(const BodyRecord& r, std::vector<Part>& out) {
+        out.clear();
+        const btTransform& pose = r.object->getWorldTransform();
+        if (r.compound) {
+            const auto* c = static_cast<const btCompoundShape*>(r.shape);
+            for (int i = 0; i < c->getNumChildShapes(); ++i) {
+                const btCollisionShape* child = c->getChildShape(i);
+                if (child->isConvex())
+                    out.push_back({static_cast<const btConvexShape*>(child), pose * c->getChildTransform(i), i});
+            }
+        } else if (r.shape && r.shape->isConvex()) {
+            out.push_back({static_cast<const btConvexShape*>(r.shape), pose, 0});
+        }
+    }
+
+    // Which colliders of `other` truly overlap the trigger (the broad phase only says maybe). A
+    // boolean GJK test: no contact points and no penetration depth, which a trigger never needs.
+    void OverlappingParts(const BodyRecord& trigger, const BodyRecord& other, std::vector<int>& children) {
+        children.clear();
+        PartsOf(trigger, triggerParts);
+        PartsOf(other, otherParts);
+        for (const Part& o : otherParts)
+            for (const Part& t : triggerParts) {
+                btGjkEpaSolver2::sResults result;
+                const btVector3 guess = o.pose.getOrigin() - t.pose.getOrigin();
+                // Distance measures the shapes without their margins (a sphere is all margin) and
+                // answers false when even those cores intersect.
+                if (!btGjkEpaSolver2::Distance(t.shape, t.pose, o.shape, o.pose, guess, result) ||
+                    result.distance <= t.shape->getMargin() + o.shape->getMargin()) {
+                    children.push_back(o.index);
+                    break;
+                }
+            }
+    }
+    std::vector<Part> triggerParts, otherParts;
 
     static bool NeedsBody(Collider& a, Collider& b, const BodyRecord& br) {
         return br.kind == RecordKind::Body || a.attachedRigidbody() || b.attachedRigidbody();
     }
 
     void FindOverlaps(std::vector<std::pair<PairKey, Overlap>>& now) {
-        OverlapTest test;
+        std::vector<int> children;
         for (const auto& rec : records) {
             if (rec->kind != RecordKind::Trigger || !rec->object) continue;
             auto* ghost = static_cast<btGhostObject*>(rec->object.get());
@@ -467,10 +496,8 @@ struct PhysicsWorld::Impl {
                 if (!other || other == rec.get() || other->colliders.empty()) continue;
                 if (!triggerHasBody && other->kind != RecordKind::Body && !other->colliders[0]->attachedRigidbody())
                     continue;
-                test.other = o;
-                test.children.clear();
-                world.contactPairTest(ghost, o, test);
-                for (int child : test.children) {
+                OverlappingParts(*rec, *other, children);
+                for (int child : children) {
                     Collider* c = ColliderAt(*other, child);
                     if (!c) continue;
                     const PairKey key = KeyOf(trigger, *c);
