@@ -1,7 +1,10 @@
 #pragma once
 // Base of the collision shapes. A collider on an object with a Rigidbody is part of that body; one
 // without is a static shape that still follows its transform when something moves it. A trigger
-// collider takes part in no contacts and reports overlaps to the components of both objects.
+// collider takes part in no contacts and reports overlaps to the components of both objects, when
+// at least one side has a Rigidbody (kinematic ones too): OnTriggerEnter after the first step of an
+// overlap, OnTriggerStay after every later step, OnTriggerExit after the step it ends, or at once
+// when either collider is disabled, deactivated or destroyed.
 // Centre and sizes are in the object's local space and scale with its lossyScale.
 
 #include <glm/vec3.hpp>

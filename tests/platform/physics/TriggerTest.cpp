@@ -107,6 +107,8 @@ struct EndCase {
     bool ballHearsExit;
 };
 
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
 class TriggerEndTest : public PhysicsTest, public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(TriggerEndTest, ExitWhenEitherSideGoes) {
@@ -174,4 +176,17 @@ TEST_F(PhysicsTest, CallbackMayDestroyReparentAndRetagTheOther) {
             if (e.other == name) mine.push_back(e);
         ExpectWellFormed(mine, true);
     }
+}
+
+TEST_F(PhysicsTest, OnlyTrueOverlapsCountNotBoundingBoxes) {
+    GameObject* zone = Trigger("zone", {0, 0, 0}, {2, 2, 2});
+    zone->transform->SetEulerAngles({0, 45, 0});
+    auto* log = zone->AddComponent<TriggerRecorder>();
+    GameObject* ball = Ball("ball", {1.0f, 0, 1.0f}, 0.2f);
+    ball->GetComponent<Rigidbody>()->isKinematic = true;
+    Frames(3);
+    EXPECT_TRUE(log->log.empty()) << "inside the rotated box's bounds, outside the box";
+    ball->transform->SetPosition({0.7f, 0, 0.7f});
+    Frames(2);
+    EXPECT_EQ(log->Shape(), "enter stay");
 }
