@@ -529,13 +529,13 @@ struct PhysicsWorld::Impl {
     static void Send(TriggerPhase phase, Collider& receiverSide, Collider& other) {
         GameObject& go = *receiverSide.gameObject;
         if (go.destroyRequested() || !go.activeInHierarchy()) return;
-        // Callbacks may add or destroy components; walk a snapshot of handles.
-        std::vector<Ref<Component>> targets;
-        for (const auto& c : go.components()) targets.emplace_back(c.get());
-        for (auto& ref : targets) {
-            Component* c = ref.get();
-            if (!c || !Alive(*c) || dynamic_cast<Transform*>(c)) continue;
-            if (phase != TriggerPhase::Exit && other.gameObject->destroyRequested()) return;
+        // By index: a callback may add components. None is removed before the end-of-frame pass,
+        // which never runs inside a callback (Destroy only marks).
+        const auto& components = go.components();
+        for (size_t i = 0; i < components.size(); ++i) {
+            Component* c = components[i].get();
+            if (!Alive(*c) || c == go.transform) continue;
+            if (phase != TriggerPhase::Exit && (other.destroyRequested() || other.gameObject->destroyRequested())) return;
             switch (phase) {
                 case TriggerPhase::Enter: c->OnTriggerEnter(other); break;
                 case TriggerPhase::Stay: c->OnTriggerStay(other); break;

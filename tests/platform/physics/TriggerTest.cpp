@@ -190,3 +190,17 @@ TEST_F(PhysicsTest, OnlyTrueOverlapsCountNotBoundingBoxes) {
     Frames(2);
     EXPECT_EQ(log->Shape(), "enter stay");
 }
+
+TEST_F(PhysicsTest, TriggerCarriedByAKinematicBodyMeetsAnotherTrigger) {
+    GameObject* zone = Trigger("zone", {0, 0, 0}, {2, 2, 2});
+    auto* zoneLog = zone->AddComponent<TriggerRecorder>();
+    GameObject* hand = Trigger("hand", {5, 0, 0}, {0.5f, 0.5f, 0.5f});
+    hand->AddComponent<Rigidbody>()->isKinematic = true;
+    auto* handLog = hand->AddComponent<TriggerRecorder>();
+    Frames(2);
+    hand->transform->SetPosition({0.5f, 0, 0});
+    Frames(3);
+    EXPECT_EQ(zoneLog->Shape(), "enter stay");
+    EXPECT_EQ(handLog->Shape(), "enter stay");
+    EXPECT_EQ(zoneLog->Count("stay"), handLog->Count("stay")) << "one event per pair and step, not one per trigger";
+}
