@@ -377,19 +377,22 @@ struct PhysicsWorld::Impl {
     // --- taking in what game code changed --------------------------------------------------------
 
     // Returns false when a collider's trigger flag flipped: the caller moves it to the right record.
-    bool Sync(BodyRecord& r) {
+    // A query needs only poses, layers and scale; a step takes in everything.
+    bool Sync(BodyRecord& r, bool full) {
         GameObject& go = *r.gameObject;
         Transform& t = *go.transform;
-        for (Collider* c : r.colliders)
-            if (c->isTrigger != c->builtTrigger_) return false;
+        if (full)
+            for (Collider* c : r.colliders)
+                if (c->isTrigger != c->builtTrigger_) return false;
         if (go.layer != r.seenLayer) Refilter(r);
-        if (r.kind == RecordKind::Body) SyncBodySettings(r);
+        if (full && r.kind == RecordKind::Body) SyncBodySettings(r);
 
         const unsigned chain = ChainVersion(&t);
         const bool moved = chain != r.seenChainVersion || t.parent() != r.seenParent;
         bool reshape = false;
-        for (Collider* c : r.colliders)
-            if (!(c->shape() == c->builtShape_)) reshape = true;
+        if (full)
+            for (Collider* c : r.colliders)
+                if (!(c->shape() == c->builtShape_)) reshape = true;
         if (moved && t.lossyScale() != r.seenScale) reshape = true;
         if (reshape) {
             Rebuild(r);
@@ -590,11 +593,15 @@ struct PhysicsWorld::Impl {
         std::erase_if(records, [&](const std::unique_ptr<BodyRecord>& p) { return p.get() == &r; });
     }
 
+    void SyncForQuery() {
+        for (auto& r : records) Sync(*r, false);
+    }
+
     void SyncAll(PhysicsWorld& owner) {
         std::vector<Collider*> flipped;
         for (size_t i = 0; i < records.size(); ++i) {
             BodyRecord& r = *records[i];
-            if (!Sync(r))
+            if (!Sync(r, true))
                 for (Collider* c : r.colliders)
                     if (c->isTrigger != c->builtTrigger_) flipped.push_back(c);
         }
@@ -603,7 +610,7 @@ struct PhysicsWorld::Impl {
             owner.Register(*c);
         }
         if (!flipped.empty())
-            for (auto& r : records) Sync(*r);
+            for (auto& r : records) Sync(*r, true);
     }
 };
 
@@ -726,7 +733,7 @@ void PhysicsWorld::SyncBody(Rigidbody& body) {
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {
     Impl& m = *impl_;
-    m.SyncAll(*this);
+    m.SyncForQuery();
     struct Hits : btCollisionWorld::RayResultCallback {
         int layerMask = ~0;
         struct Raw {
@@ -784,7 +791,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, int layerMask) {
     Impl& m = *impl_;
-    m.SyncAll(*this);
+    m.SyncForQuery();
     btSphereShape sphere(std::max(radius, 1e-4f));
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
