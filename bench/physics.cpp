@@ -28,7 +28,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-btVector3 Bt(glm::vec3 v) { return {v.x, v.y, v.z}; }
+btVector3 Bt(glm::vec3 v) {
+    return {v.x, v.y, v.z};
+}
 
 // Bare Bullet with the same bodies and settings as ours, and nothing else.
 struct BareWorld {
@@ -71,11 +73,14 @@ struct BareWorld {
                 box->setMargin(std::min(0.04f, std::min({b.size.x, b.size.y, b.size.z}) * 0.25f));
                 return Keep(std::move(box));
             }
-            case ColliderShapeKind::Sphere: return Keep(std::make_unique<btSphereShape>(b.size.x));
+            case ColliderShapeKind::Sphere:
+                return Keep(std::make_unique<btSphereShape>(b.size.x));
             case ColliderShapeKind::Capsule:
-                return Keep(std::make_unique<btCapsuleShape>(b.size.x, std::max(0.0f, b.size.y - 2 * b.size.x)));
+                return Keep(
+                    std::make_unique<btCapsuleShape>(b.size.x, std::max(0.0f, b.size.y - 2 * b.size.x)));
             case ColliderShapeKind::Cylinder:
-                return Keep(std::make_unique<btCylinderShape>(btVector3(b.size.x, b.size.y * 0.3f, b.size.x)));
+                return Keep(
+                    std::make_unique<btCylinderShape>(btVector3(b.size.x, b.size.y * 0.3f, b.size.x)));
             case ColliderShapeKind::ConvexHull: {
                 auto hull = std::make_unique<btConvexHullShape>();
                 for (glm::vec3 p : pour::HullPoints(b.size.x * 1.2f)) hull->addPoint(Bt(p), false);
@@ -92,7 +97,8 @@ struct BareWorld {
         btVector3 inertia;
         shape->calculateLocalInertia(1, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shape, inertia);
-        info.m_startWorldTransform = btTransform(btQuaternion(b.rotation.x, b.rotation.y, b.rotation.z, b.rotation.w), Bt(b.position));
+        info.m_startWorldTransform =
+            btTransform(btQuaternion(b.rotation.x, b.rotation.y, b.rotation.z, b.rotation.w), Bt(b.position));
         auto body = std::make_unique<btRigidBody>(info);
         const float dt = 0.02f;
         body->setDamping(0, 1.0f - std::pow(1.0f + 0.05f * dt, -1.0f / dt));
@@ -134,7 +140,9 @@ struct OurWorld {
     Engine engine;
     std::vector<Rigidbody*> bodies;
     OurWorld() { pour::MakeWalls(engine.world()); }
-    void Add(const pour::BodySpec& b) { bodies.push_back(pour::MakeBody(engine.world(), b)->GetComponent<Rigidbody>()); }
+    void Add(const pour::BodySpec& b) {
+        bodies.push_back(pour::MakeBody(engine.world(), b)->GetComponent<Rigidbody>());
+    }
     void AddTrigger(glm::vec3 center, glm::vec3 size) {
         GameObject* go = engine.world().CreateGameObject("box");
         go->transform->SetPosition(center);
@@ -158,7 +166,9 @@ struct Stats {
 
 Stats Summarize(std::vector<double> us) {
     std::sort(us.begin(), us.end());
-    const auto at = [&](double q) { return us[std::min(us.size() - 1, static_cast<size_t>(q * static_cast<double>(us.size())))]; };
+    const auto at = [&](double q) {
+        return us[std::min(us.size() - 1, static_cast<size_t>(q * static_cast<double>(us.size())))];
+    };
     return {at(0.5), at(0.99)};
 }
 
@@ -232,10 +242,18 @@ void AwakePile(benchmark::State& state, bool triggers) {
     }
 }
 
-void BM_Pour(benchmark::State& s) { Pour(s, false); }
-void BM_PourFourTriggers(benchmark::State& s) { Pour(s, true); }
-void BM_AwakePile(benchmark::State& s) { AwakePile(s, false); }
-void BM_AwakePileFourTriggers(benchmark::State& s) { AwakePile(s, true); }
+void BM_Pour(benchmark::State& s) {
+    Pour(s, false);
+}
+void BM_PourFourTriggers(benchmark::State& s) {
+    Pour(s, true);
+}
+void BM_AwakePile(benchmark::State& s) {
+    AwakePile(s, false);
+}
+void BM_AwakePileFourTriggers(benchmark::State& s) {
+    AwakePile(s, true);
+}
 BENCHMARK(BM_Pour)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PourFourTriggers)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AwakePile)->Iterations(1)->Unit(benchmark::kMillisecond);

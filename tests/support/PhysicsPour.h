@@ -40,7 +40,8 @@ struct BodySpec {
 };
 
 inline std::vector<glm::vec3> HullPoints(float s) {
-    return {{s, 0, 0}, {-s, 0, 0}, {0, s, 0}, {0, -s, 0}, {0, 0, s}, {0, 0, -s}, {0.6f * s, 0.6f * s, 0.6f * s}};
+    return {
+        {s, 0, 0}, {-s, 0, 0}, {0, s, 0}, {0, -s, 0}, {0, 0, s}, {0, 0, -s}, {0.6f * s, 0.6f * s, 0.6f * s}};
 }
 
 // Seeded: the same seed gives the same list.
@@ -50,10 +51,13 @@ inline std::vector<BodySpec> Bodies(uint64_t seed, int count = 170) {
     for (int i = 0; i < count; ++i) {
         BodySpec b;
         b.kind = static_cast<ColliderShapeKind>(i % 5);
-        b.position = {Random::Range(-4.0f, 4.0f), 5.0f + 0.5f * static_cast<float>(i % 6), Random::Range(-7.0f, 7.0f)};
-        b.rotation = glm::quat(glm::radians(glm::vec3(Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f), 0)));
+        b.position = {Random::Range(-4.0f, 4.0f), 5.0f + 0.5f * static_cast<float>(i % 6),
+                      Random::Range(-7.0f, 7.0f)};
+        b.rotation =
+            glm::quat(glm::radians(glm::vec3(Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f), 0)));
         const float s = Random::Range(0.25f, 0.45f);
-        b.size = b.kind == ColliderShapeKind::Box ? glm::vec3(2 * s, 1.5f * s, 2 * s) : glm::vec3(s, 3 * s, 0);
+        b.size =
+            b.kind == ColliderShapeKind::Box ? glm::vec3(2 * s, 1.5f * s, 2 * s) : glm::vec3(s, 3 * s, 0);
         out.push_back(b);
     }
     return out;
@@ -75,8 +79,12 @@ inline GameObject* MakeBody(World& world, const BodySpec& b) {
     go->transform->SetRotation(b.rotation);
     go->AddComponent<Rigidbody>();
     switch (b.kind) {
-        case ColliderShapeKind::Box: go->AddComponent<BoxCollider>()->size = b.size; break;
-        case ColliderShapeKind::Sphere: go->AddComponent<SphereCollider>()->radius = b.size.x; break;
+        case ColliderShapeKind::Box:
+            go->AddComponent<BoxCollider>()->size = b.size;
+            break;
+        case ColliderShapeKind::Sphere:
+            go->AddComponent<SphereCollider>()->radius = b.size.x;
+            break;
         case ColliderShapeKind::Capsule: {
             auto* c = go->AddComponent<CapsuleCollider>();
             c->radius = b.size.x;
@@ -89,7 +97,9 @@ inline GameObject* MakeBody(World& world, const BodySpec& b) {
             c->height = b.size.y * 0.6f;
             break;
         }
-        case ColliderShapeKind::ConvexHull: go->AddComponent<MeshCollider>()->SetPoints(HullPoints(b.size.x * 1.2f)); break;
+        case ColliderShapeKind::ConvexHull:
+            go->AddComponent<MeshCollider>()->SetPoints(HullPoints(b.size.x * 1.2f));
+            break;
     }
     return go;
 }

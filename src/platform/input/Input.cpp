@@ -26,12 +26,17 @@ State& S() {
     return state;
 }
 
-int KeyIndex(KeyCode key) { return std::clamp(static_cast<int>(key), 0, kKeys - 1); }
-bool ValidButton(int b) { return b >= 0 && b < kButtons; }
+int KeyIndex(KeyCode key) {
+    return std::clamp(static_cast<int>(key), 0, kKeys - 1);
+}
+bool ValidButton(int b) {
+    return b >= 0 && b < kButtons;
+}
 
 Touch* FindTouch(int finger) {
     for (Touch& t : S().touches)
-        if (t.fingerId == finger && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) return &t;
+        if (t.fingerId == finger && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
+            return &t;
     return nullptr;
 }
 
@@ -55,9 +60,15 @@ void Apply(const InputEvent& e) {
     State& s = S();
     using T = InputEvent::Type;
     switch (e.type) {
-        case T::PointerDown: PointerDown(e.position, e.button); break;
-        case T::PointerUp: PointerUp(e.position, e.button); break;
-        case T::PointerMove: s.pointer = e.position; break;
+        case T::PointerDown:
+            PointerDown(e.position, e.button);
+            break;
+        case T::PointerUp:
+            PointerUp(e.position, e.button);
+            break;
+        case T::PointerMove:
+            s.pointer = e.position;
+            break;
         case T::TouchBegin: {
             if (FindTouch(e.finger) || static_cast<int>(s.touches.size()) >= Input::kMaxTouches) break;
             s.touches.push_back({e.finger, e.position, {0, 0}, TouchPhase::Began});
@@ -108,12 +119,22 @@ void Apply(const InputEvent& e) {
 
 }  // namespace
 
-bool Input::GetMouseButtonDown(int button) { return ValidButton(button) && S().down[static_cast<size_t>(button)]; }
-bool Input::GetMouseButton(int button) { return ValidButton(button) && S().held[static_cast<size_t>(button)]; }
-bool Input::GetMouseButtonUp(int button) { return ValidButton(button) && S().up[static_cast<size_t>(button)]; }
-glm::vec3 Input::mousePosition() { return {S().pointer, 0.0f}; }
+bool Input::GetMouseButtonDown(int button) {
+    return ValidButton(button) && S().down[static_cast<size_t>(button)];
+}
+bool Input::GetMouseButton(int button) {
+    return ValidButton(button) && S().held[static_cast<size_t>(button)];
+}
+bool Input::GetMouseButtonUp(int button) {
+    return ValidButton(button) && S().up[static_cast<size_t>(button)];
+}
+glm::vec3 Input::mousePosition() {
+    return {S().pointer, 0.0f};
+}
 
-int Input::touchCount() { return static_cast<int>(S().touches.size()); }
+int Input::touchCount() {
+    return static_cast<int>(S().touches.size());
+}
 
 Touch Input::GetTouch(int index) {
     const auto& t = S().touches;
@@ -121,11 +142,19 @@ Touch Input::GetTouch(int index) {
     return t[static_cast<size_t>(index)];
 }
 
-bool Input::GetKeyDown(KeyCode key) { return S().keyDown[static_cast<size_t>(KeyIndex(key))]; }
-bool Input::GetKey(KeyCode key) { return S().keyHeld[static_cast<size_t>(KeyIndex(key))]; }
-bool Input::GetKeyUp(KeyCode key) { return S().keyUp[static_cast<size_t>(KeyIndex(key))]; }
+bool Input::GetKeyDown(KeyCode key) {
+    return S().keyDown[static_cast<size_t>(KeyIndex(key))];
+}
+bool Input::GetKey(KeyCode key) {
+    return S().keyHeld[static_cast<size_t>(KeyIndex(key))];
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return S().keyUp[static_cast<size_t>(KeyIndex(key))];
+}
 
-void Input::Post(const InputEvent& event) { S().queue.push_back(event); }
+void Input::Post(const InputEvent& event) {
+    S().queue.push_back(event);
+}
 
 void Input::BeginFrame() {
     State& s = S();
@@ -133,7 +162,9 @@ void Input::BeginFrame() {
     s.up.fill(false);
     s.keyDown.fill(false);
     s.keyUp.fill(false);
-    std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(s.touches, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
     for (Touch& t : s.touches) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {0, 0};
@@ -160,5 +191,9 @@ void Input::SetScreenSize(int width, int height) {
     S().height = height;
 }
 
-int Input::screenWidth() { return S().width; }
-int Input::screenHeight() { return S().height; }
+int Input::screenWidth() {
+    return S().width;
+}
+int Input::screenHeight() {
+    return S().height;
+}

@@ -21,7 +21,17 @@ struct Touch {
 };
 
 struct InputEvent {
-    enum class Type { PointerDown, PointerUp, PointerMove, TouchBegin, TouchMove, TouchEnd, TouchCancel, KeyDown, KeyUp };
+    enum class Type {
+        PointerDown,
+        PointerUp,
+        PointerMove,
+        TouchBegin,
+        TouchMove,
+        TouchEnd,
+        TouchCancel,
+        KeyDown,
+        KeyUp
+    };
     Type type = Type::PointerMove;
     glm::vec2 position{0.0f};  // pointer and touch events
     int button = 0;            // pointer buttons: 0 primary, 1 secondary, 2 middle

@@ -20,29 +20,43 @@ glm::vec2 ToScreen(float x, float y) {
 
 int Button(Uint8 sdlButton) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 
 KeyCode Key(SDL_Keycode key) {
     switch (key) {
-        case SDLK_a: return KeyCode::A;
-        case SDLK_b: return KeyCode::B;
-        case SDLK_d: return KeyCode::D;
-        case SDLK_i: return KeyCode::I;
-        case SDLK_m: return KeyCode::M;
+        case SDLK_a:
+            return KeyCode::A;
+        case SDLK_b:
+            return KeyCode::B;
+        case SDLK_d:
+            return KeyCode::D;
+        case SDLK_i:
+            return KeyCode::I;
+        case SDLK_m:
+            return KeyCode::M;
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return KeyCode::Escape;  // the phone's back key
-        case SDLK_F11: return KeyCode::F11;
-        default: return KeyCode::None;
+        case SDLK_AC_BACK:
+            return KeyCode::Escape;  // the phone's back key
+        case SDLK_F11:
+            return KeyCode::F11;
+        default:
+            return KeyCode::None;
     }
 }
 
 // Fingers have 64-bit ids; Input keeps small ones.
-int Finger(SDL_FingerID id) { return static_cast<int>(id & 0x7fffffff); }
+int Finger(SDL_FingerID id) {
+    return static_cast<int>(id & 0x7fffffff);
+}
 
 }  // namespace
 
@@ -73,7 +87,9 @@ bool SdlInput::HandleEvent(const SDL_Event& event) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            e.type = event.type == SDL_FINGERDOWN ? T::TouchBegin : event.type == SDL_FINGERUP ? T::TouchEnd : T::TouchMove;
+            e.type = event.type == SDL_FINGERDOWN ? T::TouchBegin
+                     : event.type == SDL_FINGERUP ? T::TouchEnd
+                                                  : T::TouchMove;
             e.finger = Finger(event.tfinger.fingerId);
             // Finger positions are 0..1 over the window.
             const float w = static_cast<float>(Input::screenWidth());
@@ -88,7 +104,8 @@ bool SdlInput::HandleEvent(const SDL_Event& event) {
             if (e.key == KeyCode::None) return false;
             e.type = event.type == SDL_KEYDOWN ? T::KeyDown : T::KeyUp;
             break;
-        default: return false;
+        default:
+            return false;
     }
     Input::Post(e);
     return true;

@@ -4,7 +4,9 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
-void Collider::OnEnable() { PhysicsWorld::Current().Register(*this); }
+void Collider::OnEnable() {
+    PhysicsWorld::Current().Register(*this);
+}
 
 void Collider::OnDisable() {
     if (!body_) return;

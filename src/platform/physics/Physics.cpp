@@ -4,8 +4,12 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 
-Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
-Transform* RaycastHit::transform() const { return collider ? collider->transform : nullptr; }
+Rigidbody* RaycastHit::rigidbody() const {
+    return collider ? collider->attachedRigidbody() : nullptr;
+}
+Transform* RaycastHit::transform() const {
+    return collider ? collider->transform : nullptr;
+}
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {
     return PhysicsWorld::Current().RaycastAll(ray, maxDistance, layerMask);
@@ -30,6 +34,12 @@ bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
     return PhysicsWorld::Current().GetIgnoreLayerCollision(layer1, layer2);
 }
 
-glm::vec3 Physics::gravity() { return PhysicsWorld::Current().gravity(); }
-void Physics::SetGravity(glm::vec3 value) { PhysicsWorld::Current().SetGravity(value); }
-std::string Physics::DumpBodies() { return PhysicsWorld::Current().DumpBodies(); }
+glm::vec3 Physics::gravity() {
+    return PhysicsWorld::Current().gravity();
+}
+void Physics::SetGravity(glm::vec3 value) {
+    PhysicsWorld::Current().SetGravity(value);
+}
+std::string Physics::DumpBodies() {
+    return PhysicsWorld::Current().DumpBodies();
+}

@@ -29,9 +29,11 @@ struct Physics {
     // Every collider the ray enters within maxDistance whose layer is in layerMask, triggers
     // included, nearest first (equal distances in the order the colliders were enabled), each
     // collider once at the point where the ray enters it.
-    static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity, int layerMask = kAllLayers);
+    static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
+                                              int layerMask = kAllLayers);
     // The nearest of those.
-    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity, int layerMask = kAllLayers);
+    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
+                        int layerMask = kAllLayers);
     // Every collider whose shape overlaps the sphere, triggers included, in the order they were enabled.
     static std::vector<Collider*> OverlapSphere(glm::vec3 center, float radius, int layerMask = kAllLayers);
 

@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -20,8 +21,9 @@
 #include "platform/physics/detail/BodyRecord.h"
 #include "platform/time/Time.h"
 
-static_assert(sizeof(btScalar) == sizeof(float),
-              "Bullet must be built for single precision here: libbullet is, and a mismatch computes garbage");
+static_assert(
+    sizeof(btScalar) == sizeof(float),
+    "Bullet must be built for single precision here: libbullet is, and a mismatch computes garbage");
 
 using physics_detail::BodyRecord;
 using physics_detail::RecordKind;
@@ -38,7 +40,8 @@ class Dispatcher : public btCollisionDispatcher {
 public:
     using btCollisionDispatcher::btCollisionDispatcher;
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-        if ((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
+        if ((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE)
+            return false;
         if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return false;
         return btCollisionDispatcher::needsCollision(a, b);
     }
@@ -52,9 +55,13 @@ unsigned ChainVersion(const Transform* t) {
     return sum;
 }
 
-btTransform PoseOf(const Transform& t) { return btTransform(ToBt(t.rotation()), ToBt(t.position())); }
+btTransform PoseOf(const Transform& t) {
+    return btTransform(ToBt(t.rotation()), ToBt(t.position()));
+}
 
-float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
+float MaxAbs(float a, float b) {
+    return std::max(std::fabs(a), std::fabs(b));
+}
 
 std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s, glm::vec3 scale) {
     const glm::vec3 a = glm::abs(scale);
@@ -105,7 +112,9 @@ float DampingFor(float drag) {
     return std::clamp(1.0f - std::pow(1.0f + drag * dt, -1.0f / dt), 0.0f, 1.0f);
 }
 
-bool Alive(Component& c) { return !c.destroyRequested() && !c.gameObject->destroyRequested(); }
+bool Alive(Component& c) {
+    return !c.destroyRequested() && !c.gameObject->destroyRequested();
+}
 
 enum class TriggerPhase { Enter, Stay, Exit };
 
@@ -157,7 +166,9 @@ struct PhysicsWorld::Impl {
     int GroupOf(int layer) const { return static_cast<int>(1u << (layer & 31)); }
     int MaskOf(int layer) const { return static_cast<int>(masks[layer & 31]); }
 
-    BodyRecord* RecordOf(const btCollisionObject* o) const { return static_cast<BodyRecord*>(o->getUserPointer()); }
+    BodyRecord* RecordOf(const btCollisionObject* o) const {
+        return static_cast<BodyRecord*>(o->getUserPointer());
+    }
 
     // --- building Bullet objects -------------------------------------------------------------
 
@@ -454,7 +465,8 @@ struct PhysicsWorld::Impl {
             for (int i = 0; i < c->getNumChildShapes(); ++i) {
                 const btCollisionShape* child = c->getChildShape(i);
                 if (child->isConvex())
-                    out.push_back({static_cast<const btConvexShape*>(child), pose * c->getChildTransform(i), i});
+                    out.push_back(
+                        {static_cast<const btConvexShape*>(child), pose * c->getChildTransform(i), i});
             }
         } else if (r.shape && r.shape->isConvex()) {
             out.push_back({static_cast<const btConvexShape*>(r.shape), pose, 0});
@@ -497,7 +509,8 @@ struct PhysicsWorld::Impl {
                 btCollisionObject* o = ghost->getOverlappingObject(i);
                 BodyRecord* other = RecordOf(o);
                 if (!other || other == rec.get() || other->colliders.empty()) continue;
-                if (!triggerHasBody && other->kind != RecordKind::Body && !other->colliders[0]->attachedRigidbody())
+                if (!triggerHasBody && other->kind != RecordKind::Body &&
+                    !other->colliders[0]->attachedRigidbody())
                     continue;
                 OverlappingParts(*rec, *other, children);
                 for (int child : children) {
@@ -521,7 +534,8 @@ struct PhysicsWorld::Impl {
         std::map<PairKey, Overlap> next;
         for (auto& [key, ov] : now) {
             if (!next.emplace(key, ov).second) continue;
-            events.push_back({overlaps.count(key) ? TriggerPhase::Stay : TriggerPhase::Enter, key, ov.a, ov.b});
+            events.push_back(
+                {overlaps.count(key) ? TriggerPhase::Stay : TriggerPhase::Enter, key, ov.a, ov.b});
         }
         for (auto& [key, ov] : overlaps)
             if (!next.count(key)) events.push_back({TriggerPhase::Exit, key, ov.a, ov.b});
@@ -538,11 +552,19 @@ struct PhysicsWorld::Impl {
         for (size_t i = 0; i < components.size(); ++i) {
             Component* c = components[i].get();
             if (!Alive(*c) || c == go.transform) continue;
-            if (phase != TriggerPhase::Exit && (other.destroyRequested() || other.gameObject->destroyRequested())) return;
+            if (phase != TriggerPhase::Exit &&
+                (other.destroyRequested() || other.gameObject->destroyRequested()))
+                return;
             switch (phase) {
-                case TriggerPhase::Enter: c->OnTriggerEnter(other); break;
-                case TriggerPhase::Stay: c->OnTriggerStay(other); break;
-                case TriggerPhase::Exit: c->OnTriggerExit(other); break;
+                case TriggerPhase::Enter:
+                    c->OnTriggerEnter(other);
+                    break;
+                case TriggerPhase::Stay:
+                    c->OnTriggerStay(other);
+                    break;
+                case TriggerPhase::Exit:
+                    c->OnTriggerExit(other);
+                    break;
             }
         }
     }
@@ -647,6 +669,9 @@ void PhysicsWorld::Step(float dt) {
     ++m.steps;
     for (auto& r : m.records)
         if (r->kind == RecordKind::Body && !r->kinematic) m.WriteBack(*r);
+    // A trigger on a body that just moved is judged where the body is now.
+    for (auto& r : m.records)
+        if (r->kind == RecordKind::Trigger) m.Sync(*r, false);
     m.Deliver(m.DiffOverlaps());
 }
 
@@ -719,6 +744,14 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
     body.body_ = nullptr;
     std::vector<Collider*> colliders = r->colliders;
     m.Erase(*r);
+    if (body.gameObject->destroyRequested()) {
+        // The colliders go with the object: no static stand-ins, only their exits.
+        for (Collider* c : colliders) {
+            c->body_ = nullptr;
+            m.EndOverlapsOf(*c);
+        }
+        return;
+    }
     for (Collider* c : colliders) {
         BodyRecord& s = m.Add(RecordKind::Static, *c->gameObject);
         s.colliders.push_back(c);
@@ -748,21 +781,32 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
         }
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
             const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-            const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                                   : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            const btVector3 n =
+                normalInWorldSpace ? r.m_hitNormalLocal
+                                   : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
             raws.push_back({r.m_collisionObject, child, static_cast<float>(r.m_hitFraction), n});
             m_collisionObject = r.m_collisionObject;
             return m_closestHitFraction;  // keep going: every hit is wanted
         }
     };
     const glm::vec3 dir = glm::normalize(ray.direction);
-    // Bullet casts segments; nothing in a level is this far away.
-    const float length = std::min(maxDistance, 1.0e4f);
+    // Bullet casts segments and reports a fraction of their length, so an endless ray is cut where
+    // the world's bounds end: a needlessly long segment costs precision in every distance.
+    btVector3 lo, hi;
+    m.broadphase.getBroadphaseAabb(lo, hi);
+    const btVector3 o = ToBt(ray.origin);
+    const btVector3 far((std::fabs(lo.x() - o.x()) > std::fabs(hi.x() - o.x()) ? lo.x() : hi.x()) - o.x(),
+                        (std::fabs(lo.y() - o.y()) > std::fabs(hi.y() - o.y()) ? lo.y() : hi.y()) - o.y(),
+                        (std::fabs(lo.z() - o.z()) > std::fabs(hi.z() - o.z()) ? lo.z() : hi.z()) - o.z());
+    const float reach = m.records.empty() ? 0.0f : far.length() + 1.0f;
+    const float length = std::min({maxDistance, reach, 1.0e6f});
     if (!(length > 0)) return {};
     const btVector3 from = ToBt(ray.origin);
     const btVector3 to = ToBt(ray.origin + dir * length);
     Hits hits;
     hits.layerMask = layerMask;
+    // The default sub-simplex cast stops a few millimetres off a slanted face; GJK lands on it.
+    hits.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     m.world.rayTest(from, to, hits);
     std::vector<RaycastHit> out;
     for (const auto& raw : hits.raws) {
@@ -770,7 +814,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
         Collider* c = r ? m.ColliderAt(*r, raw.child) : nullptr;
         if (!c) continue;
         const float distance = raw.fraction * length;
-        auto same = std::find_if(out.begin(), out.end(), [&](const RaycastHit& h) { return h.collider == c; });
+        auto same =
+            std::find_if(out.begin(), out.end(), [&](const RaycastHit& h) { return h.collider == c; });
         if (same != out.end()) {
             if (same->distance <= distance) continue;
             out.erase(same);
@@ -811,7 +856,8 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 center, float radiu
             const btCollisionObject* o = firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject();
             const BodyRecord* r = impl->RecordOf(o);
             Collider* c = r ? impl->ColliderAt(*r, firstIsProbe ? index1 : index0) : nullptr;
-            if (c && std::find(colliders.begin(), colliders.end(), c) == colliders.end()) colliders.push_back(c);
+            if (c && std::find(colliders.begin(), colliders.end(), c) == colliders.end())
+                colliders.push_back(c);
             return 0;
         }
     };
@@ -844,7 +890,9 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {
     return (impl_->masks[layer1 & 31] & (1u << (layer2 & 31))) == 0;
 }
 
-glm::vec3 PhysicsWorld::gravity() const { return ToGlm(impl_->world.getGravity()); }
+glm::vec3 PhysicsWorld::gravity() const {
+    return ToGlm(impl_->world.getGravity());
+}
 
 void PhysicsWorld::SetGravity(glm::vec3 value) {
     impl_->world.setGravity(ToBt(value));
@@ -856,7 +904,7 @@ std::string PhysicsWorld::DumpBodies() const {
     std::ostringstream out;
     char line[256];
     for (const auto& r : impl_->records) {
-        const char* kind = r->kind == RecordKind::Trigger ? "trigger"
+        const char* kind = r->kind == RecordKind::Trigger  ? "trigger"
                            : r->kind == RecordKind::Static ? "static"
                            : r->kinematic                  ? "kinematic"
                                                            : "dynamic";
@@ -868,15 +916,19 @@ std::string PhysicsWorld::DumpBodies() const {
             asleep = r->body()->getActivationState() == ISLAND_SLEEPING;
         }
         std::snprintf(line, sizeof line, "%s %s layer=%d pos=(%.3f, %.3f, %.3f) vel=(%.3f, %.3f, %.3f)%s\n",
-                      r->gameObject->name.c_str(), kind, r->seenLayer, p.x(), p.y(), p.z(), v.x(), v.y(), v.z(),
-                      asleep ? " asleep" : "");
+                      r->gameObject->name.c_str(), kind, r->seenLayer, p.x(), p.y(), p.z(), v.x(), v.y(),
+                      v.z(), asleep ? " asleep" : "");
         out << line;
     }
     return out.str();
 }
 
-int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->records.size()); }
-int PhysicsWorld::stepCount() const { return impl_->steps; }
+int PhysicsWorld::bodyCount() const {
+    return static_cast<int>(impl_->records.size());
+}
+int PhysicsWorld::stepCount() const {
+    return impl_->steps;
+}
 
 bool PhysicsWorld::BulletPrecisionMatches() {
     // Everything here runs inside libbullet: a box's bounds, a ray and a hull's support point. With

@@ -67,7 +67,8 @@ TEST_F(CameraTest, WorldToScreenPointAndScreenPointToRayAgree) {
             const glm::vec3 s = cam->WorldToScreenPoint(p);
             ASSERT_GT(s.z, 0);
             const Ray ray = cam->ScreenPointToRay({s.x, s.y});
-            EXPECT_LT(DistanceToRay(ray, p), 1e-3f) << "fov " << c.fov << " point " << p.x << "," << p.y << "," << p.z;
+            EXPECT_LT(DistanceToRay(ray, p), 1e-3f)
+                << "fov " << c.fov << " point " << p.x << "," << p.y << "," << p.z;
             EXPECT_NEAR(glm::length(cam->ScreenToWorldPoint(s) - p), 0, 1e-3f);
         }
         // The look-at point lands on the screen centre, and y grows upwards.

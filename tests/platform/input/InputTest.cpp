@@ -22,9 +22,11 @@ std::string Snapshot() {
     s << "at " << p.x << ',' << p.y << " touches " << Input::touchCount();
     for (int i = 0; i < Input::touchCount(); ++i) {
         const Touch t = Input::GetTouch(i);
-        s << " [" << t.fingerId << ' ' << static_cast<int>(t.phase) << ' ' << t.position.x << ',' << t.position.y << ']';
+        s << " [" << t.fingerId << ' ' << static_cast<int>(t.phase) << ' ' << t.position.x << ','
+          << t.position.y << ']';
     }
-    for (KeyCode k : {KeyCode::A, KeyCode::B, KeyCode::D, KeyCode::I, KeyCode::M, KeyCode::Escape, KeyCode::F11})
+    for (KeyCode k :
+         {KeyCode::A, KeyCode::B, KeyCode::D, KeyCode::I, KeyCode::M, KeyCode::Escape, KeyCode::F11})
         s << ' ' << Input::GetKeyDown(k) << Input::GetKey(k);
     return s.str();
 }

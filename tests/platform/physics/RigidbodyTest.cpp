@@ -123,7 +123,8 @@ TEST_F(PhysicsTest, LayerMatrixDecidesWhoCollides) {
         bool lands;
     };
     const Case cases[] = {
-        {0, 9, false, true}, {0, 9, true, false}, {9, 9, false, true}, {9, 9, true, false}, {3, 9, true, true},
+        {0, 9, false, true}, {0, 9, true, false}, {9, 9, false, true},
+        {9, 9, true, false}, {3, 9, true, true},
     };
     for (const Case& c : cases) {
         engine.reset();

@@ -107,7 +107,9 @@ struct EndCase {
     bool ballHearsExit;
 };
 
-void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TriggerEndTest : public PhysicsTest, public ::testing::WithParamInterface<EndCase> {};
 
@@ -145,13 +147,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EndCase{"OtherDestroyed", [](GameObject* b, GameObject*) { Destroy(b); }, true, false},
         EndCase{"OtherColliderDisabled",
-                [](GameObject* b, GameObject*) { b->GetComponent<Collider>()->SetEnabled(false); }, true, true},
+                [](GameObject* b, GameObject*) { b->GetComponent<Collider>()->SetEnabled(false); }, true,
+                true},
         EndCase{"OtherDeactivated", [](GameObject* b, GameObject*) { b->SetActive(false); }, true, false},
         EndCase{"TriggerDisabled",
-                [](GameObject*, GameObject* z) { z->GetComponent<Collider>()->SetEnabled(false); }, true, true},
+                [](GameObject*, GameObject* z) { z->GetComponent<Collider>()->SetEnabled(false); }, true,
+                true},
         EndCase{"TriggerDestroyed", [](GameObject*, GameObject* z) { Destroy(z); }, false, true},
         EndCase{"OtherTeleportedAway",
-                [](GameObject* b, GameObject*) { b->transform->SetPosition({20, 0.5f, 0}); }, true, true}),
+                [](GameObject* b, GameObject*) {
+                    b->transform->SetPosition({20, 0.5f, 0});
+                },
+                true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, CallbackMayDestroyReparentAndRetagTheOther) {
@@ -202,5 +209,6 @@ TEST_F(PhysicsTest, TriggerCarriedByAKinematicBodyMeetsAnotherTrigger) {
     Frames(3);
     EXPECT_EQ(zoneLog->Shape(), "enter stay");
     EXPECT_EQ(handLog->Shape(), "enter stay");
-    EXPECT_EQ(zoneLog->Count("stay"), handLog->Count("stay")) << "one event per pair and step, not one per trigger";
+    EXPECT_EQ(zoneLog->Count("stay"), handLog->Count("stay"))
+        << "one event per pair and step, not one per trigger";
 }
