@@ -61,7 +61,8 @@ public:
     static void Post(const InputEvent& event);
     // Drops the last frame's edges and applies the queued events in order.
     static void BeginFrame();
-    // Makes `engine` call BeginFrame at the start of each frame; also clears all state.
+    // Makes `engine` call BeginFrame at the start of each frame; also clears all state. A window
+    // that needs its own input hook polls its events there and then calls BeginFrame itself.
     static void Attach(Engine& engine);
     static void Reset();
 

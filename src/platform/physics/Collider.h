@@ -5,7 +5,8 @@
 // at least one side has a Rigidbody (kinematic ones too): OnTriggerEnter after the first step of an
 // overlap, OnTriggerStay after every later step, OnTriggerExit after the step it ends, or at once
 // when either collider is disabled, deactivated or destroyed.
-// Centre and sizes are in the object's local space and scale with its lossyScale.
+// Centre and sizes are in the object's local space and scale with its lossyScale. Queries see
+// sizes set in the frame the collider was enabled; later size changes count from the next step.
 
 #include <glm/vec3.hpp>
 #include <vector>

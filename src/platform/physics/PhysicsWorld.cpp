@@ -247,6 +247,7 @@ struct PhysicsWorld::Impl {
         r.seenParent = t.parent();
         r.seenChainVersion = ChainVersion(&t);
         r.wroteAsleep = false;
+        r.fresh = true;
     }
 
     void RemoveFromWorld(BodyRecord& r) {
@@ -615,8 +616,10 @@ struct PhysicsWorld::Impl {
         std::erase_if(records, [&](const std::unique_ptr<BodyRecord>& p) { return p.get() == &r; });
     }
 
+    // Shapes are compared only for records made since the last step: builders set sizes right
+    // after AddComponent, and a query in the same frame must see them. Later edits wait for the step.
     void SyncForQuery() {
-        for (auto& r : records) Sync(*r, false);
+        for (auto& r : records) Sync(*r, r->fresh);
     }
 
     void SyncAll(PhysicsWorld& owner) {
@@ -629,7 +632,8 @@ struct PhysicsWorld::Impl {
         }
         for (Collider* c : flipped) {
             owner.Unregister(*c);
-            owner.Register(*c);
+            // The exits just sent may have switched this collider off.
+            if (c->isActiveAndEnabled() && !c->destroyRequested()) owner.Register(*c);
         }
         if (!flipped.empty())
             for (auto& r : records) Sync(*r, true);
@@ -665,6 +669,7 @@ PhysicsWorld* PhysicsWorld::Existing(Engine& engine) {
 void PhysicsWorld::Step(float dt) {
     Impl& m = *impl_;
     m.SyncAll(*this);
+    for (auto& r : m.records) r->fresh = false;
     m.world.stepSimulation(dt, 0, dt);
     ++m.steps;
     for (auto& r : m.records)

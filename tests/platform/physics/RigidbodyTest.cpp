@@ -185,3 +185,69 @@ TEST_F(PhysicsTest, DumpListsEveryBody) {
     EXPECT_NE(dump.find("floor static layer=0"), std::string::npos) << dump;
     EXPECT_NE(dump.find("ball dynamic layer=0 pos=(0.000, 2.000, 0.000)"), std::string::npos) << dump;
 }
+
+TEST_F(PhysicsTest, DragAndConstraintsShapeTheMotion) {
+    GameObject* go = Ball("ball", {0, 10, 0});
+    auto* rb = go->GetComponent<Rigidbody>();
+    rb->useGravity = false;
+    rb->drag = 1;
+    rb->SetVelocity({10, 0, 0});
+    physics().Step(0.02f);
+    EXPECT_NEAR(rb->velocity().x, 10 / 1.02f, 1e-3f) << "v / (1 + drag dt) per step";
+
+    rb->drag = 0;
+    rb->useGravity = true;
+    rb->constraints = RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation;
+    rb->SetVelocity({0, 0, 0});
+    rb->AddImpulse({1, 5, 0});
+    EXPECT_EQ(rb->velocity(), glm::vec3(1, 0, 0));
+    Frames(10);
+    EXPECT_NEAR(go->transform->position().y, 10, 1e-4f);
+}
+
+TEST_F(PhysicsTest, SeveralCollidersOnOneBodyAreReportedOneByOne) {
+    GameObject* go = world().CreateGameObject("dumbbell");
+    go->transform->SetPosition({0, 5, 0});
+    go->AddComponent<Rigidbody>()->isKinematic = true;
+    auto* left = go->AddComponent<BoxCollider>();
+    left->center = {-2, 0, 0};
+    auto* right = go->AddComponent<SphereCollider>();
+    right->center = {2, 0, 0};
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray{{-2, 10, 0}, {0, -1, 0}}, hit));
+    EXPECT_EQ(hit.collider, left);
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    ASSERT_TRUE(Physics::Raycast(Ray{{2, 10, 0}, {0, -1, 0}}, hit));
+    EXPECT_EQ(hit.collider, right);
+    EXPECT_TRUE(Physics::RaycastAll(Ray{{0, 10, 0}, {0, -1, 0}}).empty());
+
+    GameObject* zone = Trigger("zone", {2, 5, 0}, {1.5f, 1.5f, 1.5f});
+    Collider* seen = nullptr;
+    auto* log = zone->AddComponent<TriggerRecorder>();
+    log->onEvent = [&](const std::string& what, Collider& other) {
+        if (what == "enter") seen = &other;
+    };
+    Frames(2);
+    EXPECT_EQ(log->Count("enter"), 1);
+    EXPECT_EQ(seen, right);
+}
+
+TEST_F(PhysicsTest, TriggerFlagAndSizeMayChangeAtRunTime) {
+    Floor();
+    GameObject* pad = Box("pad", {0, 0.5f, 0}, {2, 1, 2}, false);
+    GameObject* ball = Ball("ball", {0, 3, 0});
+    Seconds(2);
+    EXPECT_NEAR(ball->transform->position().y, 1.5f, 0.05f) << "rests on the solid pad";
+    auto* log = pad->AddComponent<TriggerRecorder>();
+    auto* box = pad->GetComponent<BoxCollider>();
+    box->isTrigger = true;
+    ball->GetComponent<Rigidbody>()->WakeUp();
+    Seconds(2);
+    EXPECT_NEAR(ball->transform->position().y, 0.5f, 0.05f) << "falls through the trigger to the floor";
+    EXPECT_EQ(log->Shape(), "enter stay");
+    box->size = {0.2f, 0.2f, 0.2f};
+    box->center = {0, 2, 0};
+    Frames(2);
+    EXPECT_EQ(log->Shape(), "enter stay exit");
+}

@@ -46,6 +46,7 @@ struct BodyRecord {
     bool useGravity = true;
     unsigned constraints = 0;
     bool wroteAsleep = false;
+    bool fresh = true;  // built since the last step
 
     btRigidBody* body() const { return static_cast<btRigidBody*>(object.get()); }
 };
