@@ -6,7 +6,8 @@
 //               the whole pile for Bullet's 2 s deactivation time), 300 steps.
 //   ...Triggers: the same with four box trigger volumes in the pile; ours delivers their events, the
 //               bare world has four plain ghost objects that respond to nothing.
-// Counters are microseconds per step; ratio = our median / bare median.
+// Counters are microseconds per step; ratio = our median / bare median; with triggers,
+// vs_bare_no_trig_med = our median / the median of a third, bare world with no triggers at all.
 
 #include <benchmark/benchmark.h>
 
@@ -127,6 +128,19 @@ struct BareWorld {
     void WakeAll() {
         for (btRigidBody* b : bodies) b->activate(true);
     }
+    template <class Ours>
+    void CopyPoses(const Ours& ours) {
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            const Transform& t = *ours.bodies[i]->transform;
+            const glm::quat q = t.rotation();
+            const btTransform pose(btQuaternion(q.x, q.y, q.z, q.w), Bt(t.position()));
+            bodies[i]->setWorldTransform(pose);
+            bodies[i]->setInterpolationWorldTransform(pose);
+            bodies[i]->setLinearVelocity(btVector3(0, 0, 0));
+            bodies[i]->setAngularVelocity(btVector3(0, 0, 0));
+            world.updateSingleAabb(bodies[i]);
+        }
+    }
 };
 
 struct StayCounter : Component {
@@ -179,7 +193,8 @@ double TimeUs(F&& f) {
     return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
 }
 
-void Report(benchmark::State& state, const std::vector<double>& ours, const std::vector<double>& bare) {
+void Report(benchmark::State& state, const std::vector<double>& ours, const std::vector<double>& bare,
+            const std::vector<double>& bareNoTriggers) {
     const Stats o = Summarize(ours), b = Summarize(bare);
     state.counters["ours_med_us"] = o.median;
     state.counters["ours_p99_us"] = o.p99;
@@ -187,35 +202,42 @@ void Report(benchmark::State& state, const std::vector<double>& ours, const std:
     state.counters["bare_p99_us"] = b.p99;
     state.counters["ratio_med"] = o.median / b.median;
     state.counters["ratio_p99"] = o.p99 / b.p99;
+    if (!bareNoTriggers.empty()) {
+        // What the four triggers cost us over a bare world that has none at all.
+        const Stats n = Summarize(bareNoTriggers);
+        state.counters["vs_bare_no_trig_med"] = o.median / n.median;
+    }
 }
 
 void Pour(benchmark::State& state, bool triggers) {
     for (auto _ : state) {
         OurWorld ours;
-        BareWorld bare;
+        BareWorld bare, plain;
         if (triggers)
             for (glm::vec3 c : kTriggerCenters) {
                 ours.AddTrigger(c, kTriggerSize);
                 bare.AddGhost(c, kTriggerSize);
             }
         const auto specs = pour::Bodies(7);
-        std::vector<double> tOurs, tBare;
+        std::vector<double> tOurs, tBare, tPlain;
         for (int step = 0; step < 500; ++step) {
             if (step < static_cast<int>(specs.size())) {
                 ours.Add(specs[static_cast<size_t>(step)]);
                 bare.Add(specs[static_cast<size_t>(step)]);
+                if (triggers) plain.Add(specs[static_cast<size_t>(step)]);
             }
             tOurs.push_back(TimeUs([&] { ours.Step(); }));
             tBare.push_back(TimeUs([&] { bare.Step(); }));
+            if (triggers) tPlain.push_back(TimeUs([&] { plain.Step(); }));
         }
-        Report(state, tOurs, tBare);
+        Report(state, tOurs, tBare, tPlain);
     }
 }
 
 void AwakePile(benchmark::State& state, bool triggers) {
     for (auto _ : state) {
         OurWorld ours;
-        BareWorld bare;
+        BareWorld bare, plain;
         if (triggers)
             for (glm::vec3 c : kTriggerCenters) {
                 ours.AddTrigger(c, kTriggerSize);
@@ -224,21 +246,29 @@ void AwakePile(benchmark::State& state, bool triggers) {
         for (const auto& spec : pour::Bodies(7)) {
             ours.Add(spec);
             bare.Add(spec);
+            plain.Add(spec);
             ours.Step();
             bare.Step();
+            plain.Step();
         }
         for (int i = 0; i < 600; ++i) {
             ours.Step();
             bare.Step();
+            plain.Step();
         }
-        std::vector<double> tOurs, tBare;
+        // The piles settled a little differently; time them all from ours, so each step does the same work.
+        bare.CopyPoses(ours);
+        plain.CopyPoses(ours);
+        std::vector<double> tOurs, tBare, tPlain;
         for (int step = 0; step < 300; ++step) {
             ours.WakeAll();
             bare.WakeAll();
+            plain.WakeAll();
             tOurs.push_back(TimeUs([&] { ours.Step(); }));
             tBare.push_back(TimeUs([&] { bare.Step(); }));
+            if (triggers) tPlain.push_back(TimeUs([&] { plain.Step(); }));
         }
-        Report(state, tOurs, tBare);
+        Report(state, tOurs, tBare, tPlain);
     }
 }
 

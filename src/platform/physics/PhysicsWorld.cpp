@@ -479,6 +479,10 @@ struct PhysicsWorld::Impl {
     void OverlappingParts(const BodyRecord& trigger, const BodyRecord& other, std::vector<int>& children) {
         children.clear();
         PartsOf(trigger, triggerParts);
+        if (!other.compound && triggerParts.size() == 1 && HoldsBounds(triggerParts[0], *other.object)) {
+            children.push_back(0);
+            return;
+        }
         PartsOf(other, otherParts);
         for (const Part& o : otherParts)
             for (const Part& t : triggerParts) {
@@ -495,8 +499,19 @@ struct PhysicsWorld::Impl {
     }
     std::vector<Part> triggerParts, otherParts;
 
-    static bool NeedsBody(Collider& a, Collider& b, const BodyRecord& br) {
-        return br.kind == RecordKind::Body || a.attachedRigidbody() || b.attachedRigidbody();
+    // Whether a box trigger contains an object's whole broad-phase box, which is never smaller than
+    // the object: most of what lies in a box passes this way without a GJK test.
+    static bool HoldsBounds(const Part& trigger, const btCollisionObject& o) {
+        if (trigger.shape->getShapeType() != BOX_SHAPE_PROXYTYPE || !o.getBroadphaseHandle()) return false;
+        const btVector3 half = static_cast<const btBoxShape*>(trigger.shape)->getHalfExtentsWithMargin();
+        const btBroadphaseProxy& p = *o.getBroadphaseHandle();
+        const btVector3 center = trigger.pose.invXform((p.m_aabbMin + p.m_aabbMax) * 0.5f);
+        const btVector3 extent = (p.m_aabbMax - p.m_aabbMin) * 0.5f;
+        const btMatrix3x3 toLocal = trigger.pose.getBasis().transpose().absolute();
+        const btVector3 localExtent = toLocal * extent;
+        for (int i = 0; i < 3; ++i)
+            if (std::fabs(center[i]) + localExtent[i] > half[i]) return false;
+        return true;
     }
 
     void FindOverlaps(std::vector<std::pair<PairKey, Overlap>>& now) {
