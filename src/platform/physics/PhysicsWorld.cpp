@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <sstream>
 
 #include "platform/core/GameObject.h"
@@ -137,12 +136,21 @@ struct PhysicsWorld::Impl {
         Ref<Collider> a, b;  // a has the lower serial
     };
     using PairKey = std::pair<unsigned, unsigned>;
-    std::map<PairKey, Overlap> overlaps;
+    using Keyed = std::pair<PairKey, Overlap>;
+    std::vector<Keyed> overlaps;  // sorted by key
     struct Event {
         TriggerPhase phase;
         PairKey key;
-        Ref<Collider> a, b;
     };
+    // Step buffers, kept to spare allocations.
+    std::vector<Keyed> found, next, exited;
+    std::vector<Event> events;
+
+    static bool KeyLess(const Keyed& x, const Keyed& y) { return x.first < y.first; }
+    Overlap* FindOverlap(std::vector<Keyed>& in, PairKey key) {
+        auto it = std::lower_bound(in.begin(), in.end(), Keyed{key, {}}, KeyLess);
+        return it != in.end() && it->first == key ? &it->second : nullptr;
+    }
 
     Impl() {
         for (uint32_t& m : masks) m = ~0u;
@@ -514,7 +522,7 @@ struct PhysicsWorld::Impl {
         return true;
     }
 
-    void FindOverlaps(std::vector<std::pair<PairKey, Overlap>>& now) {
+    void FindOverlaps(std::vector<Keyed>& now) {
         std::vector<int> children;
         for (const auto& rec : records) {
             if (rec->kind != RecordKind::Trigger || !rec->object) continue;
@@ -543,20 +551,28 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    std::vector<Event> DiffOverlaps() {
-        std::vector<std::pair<PairKey, Overlap>> now;
-        FindOverlaps(now);
-        std::vector<Event> events;
-        std::map<PairKey, Overlap> next;
-        for (auto& [key, ov] : now) {
-            if (!next.emplace(key, ov).second) continue;
+    // Fills `events` (enter and stay in the order found, then exits in key order) and makes the
+    // found overlaps current; exits keep their colliders in `exited`.
+    void DiffOverlaps() {
+        found.clear();
+        FindOverlaps(found);
+        next.assign(found.begin(), found.end());
+        std::sort(next.begin(), next.end(), KeyLess);
+        next.erase(std::unique(next.begin(), next.end(),
+                               [](const Keyed& x, const Keyed& y) { return x.first == y.first; }),
+                   next.end());
+        events.clear();
+        // FindOverlaps yields each pair once.
+        for (const Keyed& k : found)
             events.push_back(
-                {overlaps.count(key) ? TriggerPhase::Stay : TriggerPhase::Enter, key, ov.a, ov.b});
-        }
-        for (auto& [key, ov] : overlaps)
-            if (!next.count(key)) events.push_back({TriggerPhase::Exit, key, ov.a, ov.b});
-        overlaps = std::move(next);
-        return events;
+                {FindOverlap(overlaps, k.first) ? TriggerPhase::Stay : TriggerPhase::Enter, k.first});
+        exited.clear();
+        for (Keyed& k : overlaps)
+            if (!FindOverlap(next, k.first)) {
+                events.push_back({TriggerPhase::Exit, k.first});
+                exited.push_back(std::move(k));
+            }
+        overlaps.swap(next);
     }
 
     static void Send(TriggerPhase phase, Collider& receiverSide, Collider& other) {
@@ -585,15 +601,18 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    void Deliver(const std::vector<Event>& events) {
-        for (const Event& e : events) {
-            Collider* a = e.a.get();
-            Collider* b = e.b.get();
-            if (!a || !b) continue;
-            // A callback earlier in the list may have ended this overlap (and sent its exit already).
-            if (e.phase != TriggerPhase::Exit && !overlaps.count(e.key)) continue;
-            Send(e.phase, *a, *b);
-            if (e.b.get() && e.a.get()) Send(e.phase, *b, *a);
+    void Deliver() {
+        for (size_t i = 0; i < events.size(); ++i) {
+            const Event e = events[i];
+            // Enter and stay only while the overlap still holds: a callback earlier in the list may
+            // have ended it (and sent its exit already).
+            Overlap* ov =
+                e.phase == TriggerPhase::Exit ? FindOverlap(exited, e.key) : FindOverlap(overlaps, e.key);
+            if (!ov) continue;
+            const Ref<Collider> ra = ov->a, rb = ov->b;  // the vectors may change under a callback
+            if (!ra || !rb) continue;
+            Send(e.phase, *ra, *rb);
+            if (ra && rb) Send(e.phase, *rb, *ra);
         }
     }
 
@@ -601,14 +620,11 @@ struct PhysicsWorld::Impl {
     // leaving collider still exists.
     void EndOverlapsOf(Collider& c) {
         std::vector<Overlap> ended;
-        for (auto it = overlaps.begin(); it != overlaps.end();) {
-            if (it->first.first == c.serial_ || it->first.second == c.serial_) {
-                ended.push_back(it->second);
-                it = overlaps.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        std::erase_if(overlaps, [&](Keyed& k) {
+            if (k.first.first != c.serial_ && k.first.second != c.serial_) return false;
+            ended.push_back(std::move(k.second));
+            return true;
+        });
         for (Overlap& ov : ended) {
             Collider* a = ov.a.get();
             Collider* b = ov.b.get();
@@ -692,7 +708,8 @@ void PhysicsWorld::Step(float dt) {
     // A trigger on a body that just moved is judged where the body is now.
     for (auto& r : m.records)
         if (r->kind == RecordKind::Trigger) m.Sync(*r, false);
-    m.Deliver(m.DiffOverlaps());
+    m.DiffOverlaps();
+    m.Deliver();
 }
 
 void PhysicsWorld::Register(Collider& collider) {
