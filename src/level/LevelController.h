@@ -25,7 +25,7 @@ struct Sprite;
 
 class LevelController : public Component {
 public:
-    static inline LevelController* _Instance = nullptr;
+    static inline Ref<LevelController> _Instance;
 
     // Authored template lists. Positions in the gift, VIP and key-chest lists are stored in save files.
     std::vector<Template> objTemplates;

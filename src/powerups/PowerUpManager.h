@@ -12,7 +12,7 @@ class GameObject;
 
 class PowerUpManager : public Component {
 public:
-    static inline PowerUpManager* _Instance = nullptr;
+    static inline Ref<PowerUpManager> _Instance;
 
     std::vector<Ref<GameObject>> powerups;
     Template magnet;

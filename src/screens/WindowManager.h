@@ -10,7 +10,7 @@ class Text;
 
 class WindowManager : public Component {
 public:
-    static inline WindowManager* _Instance = nullptr;
+    static inline Ref<WindowManager> _Instance;
 
     Ref<GameObject> dynamicPanel;
     Ref<GameObject> staticPanel;

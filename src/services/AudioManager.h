@@ -2,11 +2,12 @@
 // The game's named sounds.
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "services/AudioObject.h"
 
 class AudioManager : public Component {
 public:
-    static inline AudioManager* _Instance = nullptr;
+    static inline Ref<AudioManager> _Instance;
 
     AudioRef buttonSFX;
     AudioRef instantitateSFX;

@@ -16,7 +16,7 @@ class Text;
 
 class ParticleManager : public Component {
 public:
-    static inline ParticleManager* _Instance = nullptr;
+    static inline Ref<ParticleManager> _Instance;
 
     Ref<ParticleSystem> bombParticle;
     Ref<ParticleSystem> boxCompleteParticle;

@@ -5,11 +5,12 @@
 #include <cstdint>
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "services/TapticModel.h"
 
 class VibrationManager : public Component {
 public:
-    static inline VibrationManager* _instance = nullptr;
+    static inline Ref<VibrationManager> _instance;
 
     void Awake() override { _instance = this; }
     void OnDestroy() override {
