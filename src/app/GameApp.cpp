@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/WindowRunner.h"
 #include "content/GameScenes.h"
 #include "platform/core/SceneManager.h"
 #include "platform/files/DataFolder.h"
@@ -11,16 +12,26 @@
 #include "platform/log/Debug.h"
 #include "platform/loop/Engine.h"
 #include "platform/random/Random.h"
+#include "platform/render/Window.h"
 #include "platform/time/Time.h"
 
+std::string GameApp::ValidateWindowOptions() const {
+    const bool shot = !options_.screenshot.empty();
+    if (options_.headless && (shot || options_.screenshotAt || !options_.window.empty()))
+        return "--screenshot, --at and --window need window mode (leave out --headless)";
+    if (shot != options_.screenshotAt.has_value()) return "--screenshot FILE and --at SECONDS go together";
+    if (options_.screenshotAt && *options_.screenshotAt < 0) return "--at must not be negative";
+    int w = 0, h = 0;
+    if (!options_.window.empty() && !Window::ParseSize(options_.window, w, h))
+        return "--window takes WIDTHxHEIGHT, for example 540x960";
+    return {};
+}
+
 std::string GameApp::Validate() const {
-    if (!options_.headless) return "window mode is not available in this build yet; use --headless";
     if (options_.fast && !options_.headless) return "--fast needs --headless";
     if (options_.autoplay) return "--autoplay is not available in this build yet";
     if (options_.levels) return "--levels needs --autoplay, which is not available in this build yet";
-    if (!options_.screenshot.empty() || options_.screenshotAt)
-        return "--screenshot needs window mode, which is not available in this build yet";
-    if (!options_.window.empty()) return "--window needs window mode, which is not available in this build yet";
+    if (const std::string reason = ValidateWindowOptions(); !reason.empty()) return reason;
     if (!options_.configUrl.empty()) return "--config-url is not available in this build yet";
     if (options_.testBuild) return "--test-build is not available in this build yet";
     if (!options_.lang.empty() && options_.lang != "en" && options_.lang != "zh-CHS")
@@ -43,6 +54,12 @@ int GameApp::Run() {
     Engine engine;
     content::RegisterGameScenes(engine.scenes());
     engine.scenes().LoadScene(0);
+
+    if (!options_.headless) {
+        const int status = WindowRunner(engine, options_).Run();
+        Debug::SetLogFile("");
+        return status;
+    }
 
     constexpr float kFrame = 1.0f / 60.0f;
     const auto frameDuration = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
