@@ -9,6 +9,7 @@
 #include "level/JeweleryBoxScript.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CylinderCollider.h"
 #include "platform/physics/Rigidbody.h"

@@ -1,6 +1,7 @@
 #pragma once
 // The finger: picks the object under a touch, carries it above the play area and throws it on release.
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/core/Component.h"
