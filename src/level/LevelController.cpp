@@ -1,5 +1,6 @@
 #include "level/LevelController.h"
 
+#include "platform/log/Debug.h"
 #include "platform/random/Random.h"
 #include "powerups/InGameKeyHolder.h"
 #include "screens/WindowManager.h"
@@ -68,6 +69,8 @@ Routine LevelController::InstantiateObjects() {
 void LevelController::ClearAll() { StopRoutine("InstantiateObjects"); }
 
 void LevelController::ClearCompleteBoxes() {}
+
+void LevelController::CompleteAllBoxes() { Debug::Log("From"); }
 
 void LevelController::GoToMenu(bool ShowStartPanel) {
     findOne = bonusLevel = juiceLevel = false;

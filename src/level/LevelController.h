@@ -4,9 +4,13 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Template.h"
 #include "platform/routine/Routine.h"
+
+class GiftProgress;
+class ObjScript;
 
 class LevelController : public Component {
 public:
@@ -14,6 +18,13 @@ public:
 
     // Gift objects in a fixed order: save files store positions in this list.
     std::vector<Template> specialTemplates;
+    // Key-chest objects in a fixed order: keyObjOwn stores positions in this list.
+    std::vector<Template> keyTemplates;
+
+    std::vector<Ref<ObjScript>> allObjects;
+    Ref<GiftProgress> gift;
+    Ref<GameObject> timerGO;
+    int findOneMoney = 350;
 
     bool findOne = false;
     bool bonusLevel = false;
@@ -32,6 +43,7 @@ public:
 
     void ClearAll();
     void ClearCompleteBoxes();
+    void CompleteAllBoxes();
     void GoToMenu(bool ShowStartPanel);
 
 

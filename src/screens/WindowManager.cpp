@@ -1,5 +1,8 @@
 #include "screens/WindowManager.h"
 
+#include <string>
+
+#include "platform/i18n/Localization.h"
 #include "services/ABTest_Script.h"
 #include "services/AudioManager.h"
 
@@ -8,7 +11,7 @@ void SetActive(const Ref<GameObject>& go, bool value) {
     if (go) go->SetActive(value);
 }
 void ButtonSound() {
-    if (AudioManager::_Instance && AudioManager::_Instance->buttonSFX) AudioManager::_Instance->buttonSFX->Play();
+    if (AudioManager::_Instance) AudioManager::_Instance->buttonSFX.Play();
 }
 bool Config(const char* name) { return ABTest_Script::_Instance && ABTest_Script::_Instance->GetAsBool(name); }
 }  // namespace
@@ -32,6 +35,20 @@ void WindowManager::CloseStartPanel() {
     SetActive(dailyBtn, Config("dailyTask"));
     SetActive(keysHolder, Config("keyChest"));
     isWindowOpen = false;
+}
+
+void WindowManager::ShowCompletePanel() {
+    isWindowOpen = true;
+    SetActive(levelCompletePanel, true);
+    SetActive(topBarInGame, false);
+}
+
+void WindowManager::ShowFailePanel() {
+    const std::string seconds = ABTest_Script::_Instance ? ABTest_Script::_Instance->GetAsString("findOneTime") : "";
+    if (failedButtonTxt) failedButtonTxt->text = Localization::Format("moreSec", seconds);
+    if (AudioManager::_Instance) AudioManager::_Instance->failedSFX.Play();
+    isWindowOpen = true;
+    SetActive(levelFailedPanel, true);
 }
 
 void WindowManager::CloseCompletePanel() {

@@ -4,6 +4,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/Text.h"
 
 class WindowManager : public Component {
 public:
@@ -22,13 +23,16 @@ public:
     Ref<GameObject> topBarInGame;
     Ref<GameObject> cheatBarInGame;
     Ref<GameObject> bonusTextInGame;
+    Ref<Text> failedButtonTxt;
     bool isWindowOpen = false;
 
     void Awake() override { _Instance = this; }
 
     void ShowStartPanel();
     void CloseStartPanel();
+    void ShowCompletePanel();
     void CloseCompletePanel();
+    void ShowFailePanel();
     void CloseFailedPanel();
     void ShowChestPanel();
     void CloseChestPanel();

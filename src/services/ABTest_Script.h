@@ -14,9 +14,14 @@ public:
     void Awake() override { _Instance = this; }
 
     bool GetAsBool(const std::string& _name);
+    int GetAsInt(const std::string& _name);
+    float GetAsFloat(const std::string& _name);
+    std::string GetAsString(const std::string& _name);
     void ResetABTest();
 
     std::map<std::string, std::string> abTestVariables;
+    // Developer build: developer controls and rewards without ads.
+    bool isInTest = false;
 
     bool WantsUpdate() const override { return false; }
 };

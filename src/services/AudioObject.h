@@ -5,7 +5,9 @@
 
 class AudioObject : public Component {
 public:
-    void Play() {}
+    void Play() { ++playCount; }
+    // How often the sound was asked for; lets tests hear without a sound card.
+    int playCount = 0;
 
     bool WantsUpdate() const override { return false; }
 };
