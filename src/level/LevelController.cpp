@@ -1,9 +1,11 @@
 #include "level/LevelController.h"
 
+#include "platform/i18n/Localization.h"
 #include "platform/log/Debug.h"
 #include "platform/random/Random.h"
 #include "powerups/InGameKeyHolder.h"
 #include "screens/WindowManager.h"
+#include "services/ParticleManager.h"
 #include "services/VibrationManager.h"
 #include "state/GameMaster.h"
 
@@ -57,6 +59,16 @@ void LevelController::StartJuice() {
     BeginSpawning();
     isGameStarted = true;
     SaveState();
+}
+
+void LevelController::StartFindOne() {
+    isFindSet = 0;
+    findOne = true;
+    if (ParticleManager::_Instance) ParticleManager::_Instance->TextParticleShow(Localization::Get("findOne"), 2);
+    VibrateMedium();
+    CloseStartPanel();
+    BeginSpawning();
+    isGameStarted = true;
 }
 
 void LevelController::BeginSpawning() { StartRoutine("InstantiateObjects", InstantiateObjects()); }

@@ -40,6 +40,7 @@ public:
     void StartTheGame();
     void StartBonusTime();
     void StartJuice();
+    void StartFindOne();
 
     void ClearAll();
     void ClearCompleteBoxes();
