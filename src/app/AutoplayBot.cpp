@@ -137,7 +137,7 @@ bool AutoplayBot::ClickButtonNamed(std::initializer_list<const char*> names) {
 }
 
 bool AutoplayBot::HandlePanels() {
-    WindowManager* wm = WindowManager::_Instance;
+    WindowManager* wm = WindowManager::_Instance.get();
     const bool panelOpen = wm && wm->isWindowOpen;
     Camera* main = Camera::main();
     const bool standShown = !main || !main->gameObject->activeInHierarchy();

@@ -27,7 +27,7 @@ public:
 private:
     struct Shared {
         std::shared_ptr<Mesh> mesh;
-        std::shared_ptr<const Sprite> picture;
+        std::shared_ptr<Sprite> picture;
         std::shared_ptr<std::vector<glm::vec3>> hull;
     };
     const Shared& SharedOf(Models kind);

@@ -67,7 +67,7 @@ void BoxScript::AddToBox(ObjScript* _obj) {
     currentCount += 1;
     inBoxList.emplace_back(_obj);
     boxValue += _obj->price;
-    if (LevelController* lc = LevelController::_Instance)
+    if (LevelController* lc = LevelController::_Instance.get())
         std::erase_if(lc->allObjects, [&](const Ref<ObjScript>& o) { return o.identity() == _obj; });
     if (body) {
         tween::Kill(body->transform);
@@ -122,7 +122,7 @@ void BoxScript::GetOut(glm::vec3 endPos, float _delay) {
 }
 
 void BoxScript::GetOutEnd() {
-    LevelController* lc = LevelController::_Instance;
+    LevelController* lc = LevelController::_Instance.get();
     if (lc && lc->gift) lc->gift->AddAmount(1);
     if (AudioManager::_Instance) AudioManager::_Instance->moneySFX.Play();
     std::string text;

@@ -18,7 +18,7 @@ void FruitBoxScript::AddToBox(ObjScript* _obj) {
     if (inputParticle) inputParticle->startColor = _obj->objColor;
     if (splashParticle) splashParticle->Play();
     if (juiceObj) {
-        if (auto* r = juiceObj->GetComponent<MeshRenderer>(); r && r->material) r->material->color = _obj->objColor;
+        if (auto* r = juiceObj->GetComponent<MeshRenderer>(); r && r->material()) r->material()->color = _obj->objColor;
         tween::Kill(juiceObj->transform);
         tween::Scale(juiceObj->transform, glm::vec3(1, 1, static_cast<float>(currentCount) / 10.0f), 1)
             .SetEase(Ease::OutElastic);

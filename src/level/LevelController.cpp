@@ -58,7 +58,7 @@ void FloatingText(const std::string& text, float seconds) {
     if (ParticleManager::_Instance) ParticleManager::_Instance->TextParticleShow(text, seconds);
 }
 
-WindowManager* WM() { return WindowManager::_Instance; }
+WindowManager* WM() { return WindowManager::_Instance.get(); }
 
 ObjScript* ObjOf(GameObject* go) { return go ? go->GetComponent<ObjScript>() : nullptr; }
 
@@ -192,8 +192,8 @@ void LevelController::BonusLevelObjects() { TakeFirst(selectedTemplates, dollarT
 void LevelController::FruitLevelObjects() { TakeFirst(selectedTemplates, fruitsTemplates, maxCount); }
 void LevelController::FindOneLevelObjects() { TakeFirst(selectedTemplates, shoesTemplates, maxCount); }
 
-std::shared_ptr<const Sprite> LevelController::GetObjectSprite(Models _model) const {
-    auto search = [&](const std::vector<Template>& list) -> std::shared_ptr<const Sprite> {
+std::shared_ptr<Sprite> LevelController::GetObjectSprite(Models _model) const {
+    auto search = [&](const std::vector<Template>& list) -> std::shared_ptr<Sprite> {
         for (const Template& t : list)
             if (ObjScript* o = t.prototypeComponent<ObjScript>(); o && o->objName == _model) return o->picture;
         return nullptr;
@@ -564,8 +564,8 @@ Routine LevelController::LevelCompleteEnum() {
     co_await Wait(7);
     ClearAll();
     Vibrate(TapticModel::success);
-    AudioManager* audio = AudioManager::_Instance;
-    ParticleManager* particles = ParticleManager::_Instance;
+    AudioManager* audio = AudioManager::_Instance.get();
+    ParticleManager* particles = ParticleManager::_Instance.get();
     if (!IsTheMainGame()) {
         if (audio) audio->completeSFX.Play();
         if (WM()) WM()->ShowCompletePanel();

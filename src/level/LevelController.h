@@ -81,7 +81,7 @@ public:
     void BonusLevelObjects();
     void FruitLevelObjects();
     void FindOneLevelObjects();
-    std::shared_ptr<const Sprite> GetObjectSprite(Models _model) const;
+    std::shared_ptr<Sprite> GetObjectSprite(Models _model) const;
     const Template* GetObjectTemplate(Models _model) const;
     bool IsTheMainGame() const { return !findOne && !bonusLevel && !juiceLevel; }
 

@@ -14,7 +14,7 @@ class ObjScript : public Component {
 public:
     Models objName = Models::Ball_Basketball_01;
     int price = 0;
-    std::shared_ptr<const Sprite> picture;
+    std::shared_ptr<Sprite> picture;
     glm::vec4 objColor{1.0f};
     bool isDone = false;
 

@@ -9,7 +9,7 @@
 #include "platform/tween/Tween.h"
 
 void HandScript::SelectBox() {
-    LevelController* lc = LevelController::_Instance;
+    LevelController* lc = LevelController::_Instance.get();
     if (!lc || lc->boxes.empty()) return;
     for (int i = 0; i < 101; ++i) {
         box = lc->boxes[static_cast<size_t>(Random::Range(0, static_cast<int>(lc->boxes.size())))];
@@ -20,7 +20,7 @@ void HandScript::SelectBox() {
 void HandScript::TutorialMain() {
     SelectBox();
     obj = nullptr;
-    if (LevelController* lc = LevelController::_Instance; lc && box)
+    if (LevelController* lc = LevelController::_Instance.get(); lc && box)
         for (const auto& o : lc->allObjects)
             if (o && o->objName == box->model) obj = o;
     Begin();
@@ -29,7 +29,7 @@ void HandScript::TutorialMain() {
 void HandScript::TutorialMagnet() {
     obj = nullptr;
     SelectBox();
-    if (LevelController* lc = LevelController::_Instance)
+    if (LevelController* lc = LevelController::_Instance.get())
         for (const auto& o : lc->addedObjects)
             if (o && o->objName == Models::Magnet) obj = o;
     Begin();
