@@ -2,6 +2,14 @@
 # Its ctest label comes from its path: "window" and "integration" folders, otherwise "unit".
 include(GoogleTest)
 
+set(test_environment
+  "QUORVEL_ASSETS=${CMAKE_SOURCE_DIR}/assets"
+  "QUORVEL_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
+  "QUORVEL_BINARY=$<TARGET_FILE:quorvel>"
+  "ALSOFT_DRIVERS=null"
+  "SDL_VIDEODRIVER=offscreen"
+  "SDL_AUDIODRIVER=dummy")
+
 function(quorvel_add_test_dirs root)
   file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS "${root}/*.cpp")
   set(dirs "")
@@ -29,8 +37,12 @@ function(quorvel_add_test_dirs root)
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
       WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}"
-      PROPERTIES LABELS ${label}
-                 ENVIRONMENT "QUORVEL_ASSETS=${CMAKE_SOURCE_DIR}/assets;QUORVEL_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;QUORVEL_BINARY=$<TARGET_FILE:quorvel>;ALSOFT_DRIVERS=null;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy"
-                 TIMEOUT 600)
+      PROPERTIES LABELS ${label} TIMEOUT 600)
+    # The environment goes on after discovery: gtest_discover_tests flattens PROPERTIES into one list,
+    # which splits a list value, so only the first variable would reach the tests.
+    set(env_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake")
+    file(GENERATE OUTPUT "${env_file}" CONTENT
+      "if(${target}_TESTS)\n  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT \"${test_environment}\")\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${env_file}")
   endforeach()
 endfunction()
