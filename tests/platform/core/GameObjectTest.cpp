@@ -31,6 +31,8 @@ private:
 
 class GameObjectTest : public EngineTest {
 protected:
+    // The engine's shutdown still calls OnDisable/OnDestroy, which write to `log`: end it first.
+    ~GameObjectTest() override { engine.reset(); }
     // A recorder attached inside a build, so its label and log are set before Awake.
     Recorder* AddRecorder(GameObject* go, const std::string& label) {
         world().BeginBuild();

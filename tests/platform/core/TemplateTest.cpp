@@ -50,9 +50,11 @@ TEST_F(TemplateTest, InstancesAreIndependentAndPointIntoThemselves) {
     sa->transform->SetLocalScale(glm::vec3(3));
     EXPECT_EQ(sb->capacity, 4);
     EXPECT_EQ(sb->transform->localScale(), glm::vec3(1));
+    EXPECT_FALSE(sa->lid == sb->lid);
+    const Ref<Lid> lidA = sa->lid;
     Destroy(a);
     Frames(1);
-    EXPECT_FALSE(sa->lid == sb->lid);
+    EXPECT_FALSE(lidA);
     EXPECT_TRUE(sb->lid) << "destroying one clone leaves the other whole";
 }
 
