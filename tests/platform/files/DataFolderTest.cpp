@@ -101,6 +101,15 @@ TEST_F(DataFolderTest, FailedRenameReportsFalseAndCleansUp) {
     EXPECT_TRUE(std::filesystem::is_regular_file(dir / "ABTest.dat/keep"));
     EXPECT_EQ(Entries(), (std::vector<std::string>{"ABTest.dat"}));
     EXPECT_FALSE(DataFolder::Exists("/ABTest.dat")) << "a directory is not a data file";
+    EXPECT_FALSE(DataFolder::Read("/ABTest.dat")) << "nor can it be read as one";
+}
+
+TEST_F(DataFolderTest, ReadsBinaryContentWhole) {
+    std::vector<uint8_t> bytes(200000);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7 + 3);
+    bytes[10] = 0;
+    ASSERT_TRUE(DataFolder::WriteAtomic("/Quorvel.dat", bytes));
+    EXPECT_EQ(DataFolder::Read("/Quorvel.dat"), bytes);
 }
 
 TEST_F(DataFolderTest, SetPathCreatesTheFolder) {
