@@ -41,7 +41,9 @@ void BM_FrameWithRunningTweens(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithRunningTweens)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
-Routine WaitLong() { co_await Wait(1e9f); }
+Routine WaitLong() {
+    co_await Wait(1e9f);
+}
 
 void BM_FrameWithWaitingRoutines(benchmark::State& state) {
     Engine engine;
@@ -71,7 +73,8 @@ void BM_MainThreadQueueFourPosters(benchmark::State& state) {
         for (auto& p : posters) p.join();
         queue.RunPending();
     }
-    if (ran != static_cast<int64_t>(state.iterations()) * kPosters * kPerPoster) state.SkipWithError("lost work");
+    if (ran != static_cast<int64_t>(state.iterations()) * kPosters * kPerPoster)
+        state.SkipWithError("lost work");
     state.SetItemsProcessed(ran);
 }
 BENCHMARK(BM_MainThreadQueueFourPosters)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -34,7 +34,8 @@ TEST_F(CameraTest, RayThroughTheScreenCentreMeetsTheLookAtPoint) {
     const glm::vec3 targets[] = {{0, 0, 0}, {2, -1, 5}, {-3, 0.5f, -4}};
     for (const glm::vec3& target : targets) {
         Camera* cam = Make({1, 12, -9}, target);
-        EXPECT_NEAR(glm::distance(cam->transform->forward(), glm::normalize(target - glm::vec3(1, 12, -9))), 0, 1e-5);
+        EXPECT_NEAR(glm::distance(cam->transform->forward(), glm::normalize(target - glm::vec3(1, 12, -9))),
+                    0, 1e-5);
         const Ray ray = cam->ScreenPointToRay({540, 960});
         EXPECT_NEAR(glm::length(ray.direction), 1, 1e-6);
         EXPECT_NEAR(DistanceToRay(ray, target), 0, 1e-4);

@@ -31,7 +31,8 @@ TEST(Euler, LeftHandedYUpAxes) {
     const glm::vec3 forward(0, 0, 1);
     ExpectNear(Transform::Euler({0, 90, 0}) * forward, {1, 0, 0}, 1e-6f, "yaw 90 turns forward to the right");
     ExpectNear(Transform::Euler({90, 0, 0}) * forward, {0, -1, 0}, 1e-6f, "pitch 90 looks down");
-    ExpectNear(Transform::Euler({0, 0, 90}) * glm::vec3(1, 0, 0), {0, 1, 0}, 1e-6f, "roll 90 lifts the right");
+    ExpectNear(Transform::Euler({0, 0, 90}) * glm::vec3(1, 0, 0), {0, 1, 0}, 1e-6f,
+               "roll 90 lifts the right");
 }
 
 TEST(Euler, AppliesZThenXThenY) {
@@ -45,7 +46,7 @@ TEST(Euler, AppliesZThenXThenY) {
 
 TEST(Euler, RoundTrips) {
     const glm::vec3 cases[] = {
-        {0, 0, 0},      {10, 20, 30},   {45, 90, 0},   {300, 45, 200}, {0, 359, 0},   {89.5f, 0, 30},
+        {0, 0, 0},       {10, 20, 30},     {45, 90, 0},   {300, 45, 200}, {0, 359, 0},    {89.5f, 0, 30},
         {89.9f, 40, 60}, {270.5f, 10, 20}, {60, 180, 90}, {5, 270, 355},  {80, 123, 321},
     };
     for (const glm::vec3& a : cases) {
@@ -57,7 +58,8 @@ TEST(Euler, RoundTrips) {
     for (const glm::vec3& a : {glm::vec3(90, 30, 40), glm::vec3(270, 10, 80)}) {
         const glm::vec3 back = Transform::ToEuler(Transform::Euler(a));
         ExpectSameRotation(Transform::Euler(back), Transform::Euler(a), "pole");
-        EXPECT_TRUE(back.x >= 0 && back.x < 360 && back.y >= 0 && back.y < 360 && back.z >= 0 && back.z < 360);
+        EXPECT_TRUE(back.x >= 0 && back.x < 360 && back.y >= 0 && back.y < 360 && back.z >= 0 &&
+                    back.z < 360);
     }
 }
 

@@ -24,7 +24,8 @@ protected:
     }
     std::vector<std::string> Entries() {
         std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename());
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            names.push_back(e.path().filename());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -79,7 +80,8 @@ TEST_F(DataFolderTest, ProcessKilledMidWriteLeavesTheOldFile) {
 
 TEST_F(DataFolderTest, FailedWriteReportsFalseAndKeepsTheOldFile) {
     ASSERT_TRUE(DataFolder::WriteAtomic("/Quorvel.dat", std::string("old save")));
-    struct sigaction ignore {}, previous{};
+    struct sigaction ignore {
+    }, previous{};
     ignore.sa_handler = SIG_IGN;
     ::sigaction(SIGXFSZ, &ignore, &previous);
     rlimit saved{};

@@ -35,13 +35,20 @@ TEST(LocaleName, MapsToSystemLanguage) {
         SystemLanguage language;
     };
     const Case cases[] = {
-        {"zh_CN", SystemLanguage::ChineseSimplified},  {"zh-Hans", SystemLanguage::ChineseSimplified},
-        {"zh_CN.UTF-8", SystemLanguage::ChineseSimplified}, {"zh-Hans-CN", SystemLanguage::ChineseSimplified},
-        {"zh_SG", SystemLanguage::ChineseSimplified},  {"zh_TW", SystemLanguage::ChineseTraditional},
-        {"zh-Hant", SystemLanguage::ChineseTraditional}, {"zh_HK.UTF-8", SystemLanguage::ChineseTraditional},
-        {"zh-Hant-TW", SystemLanguage::ChineseTraditional}, {"zh", SystemLanguage::Chinese},
-        {"en_US", SystemLanguage::English},            {"en", SystemLanguage::English},
-        {"C", SystemLanguage::English},                {"fr_FR", SystemLanguage::Other},
+        {"zh_CN", SystemLanguage::ChineseSimplified},
+        {"zh-Hans", SystemLanguage::ChineseSimplified},
+        {"zh_CN.UTF-8", SystemLanguage::ChineseSimplified},
+        {"zh-Hans-CN", SystemLanguage::ChineseSimplified},
+        {"zh_SG", SystemLanguage::ChineseSimplified},
+        {"zh_TW", SystemLanguage::ChineseTraditional},
+        {"zh-Hant", SystemLanguage::ChineseTraditional},
+        {"zh_HK.UTF-8", SystemLanguage::ChineseTraditional},
+        {"zh-Hant-TW", SystemLanguage::ChineseTraditional},
+        {"zh", SystemLanguage::Chinese},
+        {"en_US", SystemLanguage::English},
+        {"en", SystemLanguage::English},
+        {"C", SystemLanguage::English},
+        {"fr_FR", SystemLanguage::Other},
         {"de", SystemLanguage::Other},
     };
     for (const Case& c : cases) EXPECT_EQ(Localization::FromLocaleName(c.locale), c.language) << c.locale;

@@ -61,8 +61,8 @@ TEST_F(FrameTest, PassesRunInTheirOrder) {
     Destroy(go);
     Frames(1, 0.02f);
     engine->RemoveFixedStepHandler(fixed);
-    EXPECT_EQ(order, (std::vector<std::string>{"input", "fixed", "Update", "routine", "tween", "LateUpdate", "queue",
-                                               "destroy", "render"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"input", "fixed", "Update", "routine", "tween", "LateUpdate",
+                                               "queue", "destroy", "render"}));
 }
 
 TEST_F(FrameTest, FixedStepsFollowScaledTime) {

@@ -44,7 +44,8 @@ TEST(Random, IntRangeExcludesItsMaximum) {
             ASSERT_LT(v, c.max);
             seen.insert(v);
         }
-        EXPECT_EQ(static_cast<int>(seen.size()), c.max - c.min) << "every value in [" << c.min << ", " << c.max << ")";
+        EXPECT_EQ(static_cast<int>(seen.size()), c.max - c.min)
+            << "every value in [" << c.min << ", " << c.max << ")";
     }
     EXPECT_EQ(Random::Range(4, 4), 4) << "an empty range gives its minimum";
     EXPECT_EQ(Random::Range(4, 1), 4);

@@ -54,11 +54,11 @@ TEST_F(RoutineTest, WaitResumesOnTheFirstFrameAtOrAfterItsTime) {
         int frames;  // after which it resumes
     };
     const Case cases[] = {
-        {0.5f, 2, 4},        // lands exactly on 2 s
-        {0.3f, 2, 7},        // 1.8 s is too early, 2.1 s is the first frame at or after
+        {0.5f, 2, 4},         // lands exactly on 2 s
+        {0.3f, 2, 7},         // 1.8 s is too early, 2.1 s is the first frame at or after
         {1.0f / 60, 2, 120},  // sixtieths do not sum to exactly 2 in floating point: still frame 120
-        {0.1f, 0, 1},        // a zero wait still yields one frame
-        {5.0f, 1, 1},        // a long frame covers the wait: the very next frame
+        {0.1f, 0, 1},         // a zero wait still yields one frame
+        {5.0f, 1, 1},         // a long frame covers the wait: the very next frame
     };
     for (const Case& c : cases) {
         engine.reset();
@@ -196,9 +196,7 @@ TEST_F(RoutineTest, NestedRoutineRunsToItsEndBeforeTheOuterGoesOn) {
 }
 
 TEST_F(RoutineTest, StoppingTheOuterRoutineEndsTheNestedOne) {
-    owner->StartRoutine("outer", [](Journal* jj) -> Routine {
-        co_await TickEveryFrame(jj, "inner");
-    }(&j));
+    owner->StartRoutine("outer", [](Journal* jj) -> Routine { co_await TickEveryFrame(jj, "inner"); }(&j));
     Frames(2);
     owner->StopRoutine("outer");
     Frames(3);

@@ -27,7 +27,9 @@ double OutBounceP(double t, double b, double c, double d) {
     t -= 2.625 / 2.75;
     return c * (7.5625 * t * t + .984375) + b;
 }
-double InBounceP(double t, double b, double c, double d) { return c - OutBounceP(d - t, 0, c, d) + b; }
+double InBounceP(double t, double b, double c, double d) {
+    return c - OutBounceP(d - t, 0, c, d) + b;
+}
 
 struct Curve {
     Ease ease;
@@ -150,8 +152,8 @@ const std::vector<Curve>& Curves() {
 }
 
 // Points inside every segment of the piecewise curves, both sides of the in-out midpoint, and the ends.
-const double kSamples[] = {0, 0.05, 0.1, 0.2, 0.25, 0.3, 0.3636, 0.37, 0.45, 0.49, 0.5,
-                           0.51, 0.55, 0.63, 0.7, 0.75, 0.8, 0.85, 0.9, 0.95, 0.99, 1};
+const double kSamples[] = {0,    0.05, 0.1,  0.2, 0.25, 0.3, 0.3636, 0.37, 0.45, 0.49, 0.5,
+                           0.51, 0.55, 0.63, 0.7, 0.75, 0.8, 0.85,   0.9,  0.95, 0.99, 1};
 
 double PunchReference(double u) {
     if (u <= 0 || u >= 1) return 0;
@@ -165,7 +167,8 @@ TEST(Ease, MatchesPennersEquationsAtSamplePoints) {
     for (const Curve& curve : Curves()) {
         for (double u : kSamples) {
             const double expected = (curve.f(u * d, b, c, d) - b) / c;
-            EXPECT_NEAR(Evaluate(curve.ease, static_cast<float>(u)), expected, 2e-5) << curve.name << " at u=" << u;
+            EXPECT_NEAR(Evaluate(curve.ease, static_cast<float>(u)), expected, 2e-5)
+                << curve.name << " at u=" << u;
         }
     }
 }
@@ -185,7 +188,8 @@ TEST(Ease, BackAndElasticOvershoot) {
 }
 
 TEST(Ease, PunchFollowsItsFormula) {
-    for (double u : kSamples) EXPECT_NEAR(Evaluate(Ease::Punch, static_cast<float>(u)), PunchReference(u), 2e-5) << u;
+    for (double u : kSamples)
+        EXPECT_NEAR(Evaluate(Ease::Punch, static_cast<float>(u)), PunchReference(u), 2e-5) << u;
 }
 
 TEST(Ease, PunchStartsAndEndsAtZero) {

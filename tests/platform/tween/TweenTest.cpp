@@ -30,7 +30,8 @@ protected:
     }
     Tween& FloatTo(float end, float duration) {
         return tween::Float(
-                   holder, [h = holder] { return h->value; }, [h = holder](float v) { h->value = v; }, end, duration)
+                   holder, [h = holder] { return h->value; }, [h = holder](float v) { h->value = v; }, end,
+                   duration)
             .SetEase(Ease::Linear);
     }
     GameObject* go;
@@ -108,7 +109,8 @@ TEST_F(TweenTest, KillStopsWithoutCompleting) {
 TEST_F(TweenTest, KillByIdLeavesOtherTweens) {
     float other = 0;
     FloatTo(10, 1).SetId("pulse");
-    tween::Float(holder, [&] { return other; }, [&](float v) { other = v; }, 1, 1);
+    tween::Float(
+        holder, [&] { return other; }, [&](float v) { other = v; }, 1, 1);
     EXPECT_EQ(tween::Kill("pulse"), 1);
     Frames(64, kDt);
     EXPECT_FLOAT_EQ(holder->value, 0);
@@ -124,11 +126,10 @@ TEST_F(TweenTest, LoopsRestartAndPingPong) {
         bool done;
     };
     const Case cases[] = {
-        {2, LoopType::Yoyo, 96, 5, false},     // on the way back
-        {2, LoopType::Yoyo, 128, 0, true},     // a ping-pong pair returns to the start
-        {3, LoopType::Yoyo, 192, 10, true},    // an odd count ends at the end value
-        {3, LoopType::Restart, 80, 2.5f, false},
-        {3, LoopType::Restart, 192, 10, true},
+        {2, LoopType::Yoyo, 96, 5, false},   // on the way back
+        {2, LoopType::Yoyo, 128, 0, true},   // a ping-pong pair returns to the start
+        {3, LoopType::Yoyo, 192, 10, true},  // an odd count ends at the end value
+        {3, LoopType::Restart, 80, 2.5f, false},   {3, LoopType::Restart, 192, 10, true},
         {-1, LoopType::Restart, 656, 2.5f, false},  // endless: still going after 10 passes
         {-1, LoopType::Yoyo, 720, 7.5f, false},     // endless ping-pong, pass 11 is backward
     };
@@ -208,7 +209,8 @@ TEST_F(TweenTest, MoveScaleAndVectorProperties) {
     tween::Move(go->transform, glm::vec3(0, 4, 0), 1).SetEase(Ease::Linear);
     tween::Scale(go->transform, 3, 1).SetEase(Ease::Linear);
     glm::vec2 anchored(0);
-    tween::Vec2(holder, [&] { return anchored; }, [&](glm::vec2 v) { anchored = v; }, {8, -4}, 1)
+    tween::Vec2(
+        holder, [&] { return anchored; }, [&](glm::vec2 v) { anchored = v; }, {8, -4}, 1)
         .SetEase(Ease::Linear);
     Frames(32, kDt);
     EXPECT_NEAR(glm::distance(go->transform->position(), glm::vec3(5, 2, 0)), 0, 1e-4);
