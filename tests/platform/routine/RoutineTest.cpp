@@ -130,6 +130,16 @@ TEST_F(RoutineTest, StopRoutineByNameFromOutside) {
     EXPECT_EQ(j.events, (std::vector<std::string>{"a", "b", "b", "b"}));
 }
 
+TEST_F(RoutineTest, StopRoutineEndsEveryRunningInstanceOfTheName) {
+    owner->StartRoutine("CreateEnum", TickEveryFrame(&j, "first"));
+    owner->StartRoutine("CreateEnum", TickEveryFrame(&j, "second"));
+    owner->StartRoutine("NewObjEnum", TickEveryFrame(&j, "other"));
+    EXPECT_EQ(engine->routines().Count(), 3);
+    owner->StopRoutine("CreateEnum");
+    Frames(1);
+    EXPECT_EQ(j.events, (std::vector<std::string>{"other"}));
+}
+
 TEST_F(RoutineTest, StopRoutineFromInsideItself) {
     owner->StartRoutine("self", [](Owner* o, Journal* jj) -> Routine {
         co_await NextFrame();
