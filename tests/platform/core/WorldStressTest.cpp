@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Template.h"
 #include "platform/routine/Routine.h"
 #include "platform/tween/Tween.h"
 #include "support/EngineTest.h"
@@ -42,6 +44,9 @@ Routine Meddle(int frames) {
 }
 
 struct Chaos : Component {
+    void Awake() override {
+        if (gScene->Chance(3)) gScene->Mutate();
+    }
     void Update() override {
         if (gScene->Chance(5)) gScene->Mutate();
     }
@@ -74,7 +79,7 @@ GameObject* Scene::Spawn(Transform* parent) {
 
 void Scene::Mutate() {
     GameObject* go = Pick();
-    switch (Roll(7)) {
+    switch (Roll(9)) {
         case 0:
         case 1:
             Spawn(go && Chance(70) ? go->transform : nullptr);
@@ -102,6 +107,25 @@ void Scene::Mutate() {
         case 6:
             if (go && Chance(50))
                 if (auto* c = go->GetComponent<Chaos>()) Destroy(c);
+            break;
+        case 7: {
+            // A clone: its components wake together at the end of the build, and may change the scene then.
+            static const Template pair("pair", [](World& w, Transform* parent) {
+                GameObject* root = w.CreateGameObject("pair", parent);
+                root->AddComponent<Chaos>();
+                w.CreateGameObject("part", root->transform)->AddComponent<Chaos>();
+                return root;
+            });
+            GameObject* clone = pair.Instantiate(go && Chance(50) ? go->transform : nullptr);
+            all.emplace_back(clone);
+            for (Transform* c : clone->transform->children()) all.emplace_back(c->gameObject);
+            break;
+        }
+        case 8:
+            if (Chance(2)) {
+                if (go && !go->transform->parent()) go->dontDestroyOnLoad = true;
+                SceneManager::Get().LoadScene(0);
+            }
             break;
     }
 }
@@ -145,6 +169,9 @@ TEST_F(WorldStressTest, MixedChangesKeepTheSceneConsistent) {
         scene.rng.seed(static_cast<unsigned>(seed));
         scene.world = &world();
         gScene = &scene;
+        engine->scenes().Register(0, "Loading", [&scene](World&) {
+            for (int i = 0; i < 5; ++i) scene.Spawn(nullptr);
+        });
         for (int i = 0; i < 20; ++i) scene.Spawn(nullptr);
         for (int frame = 0; frame < 2000; ++frame) {
             for (int k = 0; k < 4; ++k) scene.Mutate();
