@@ -43,6 +43,7 @@ ABTest_Script& ABTestTest::Start(Authoring a) {
     script->url_Android_Release = url;
     script->SetUseLocalVariables(a.useLocalVariables);
     script->androidElements = a.elements.empty() ? TestElements() : a.elements;
+    script->caseName = a.caseName;
     world.EndBuild();
     return *script;
 }

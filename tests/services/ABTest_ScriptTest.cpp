@@ -338,8 +338,9 @@ TEST_F(ABTestTest, DisabledUsesTheAuthoredValuesOverlaidWithTheCache) {
 
     const auto cache = ABTestData::FromBytes(CacheBytes());
     ASSERT_TRUE(cache);
-    EXPECT_EQ(cache->abTestVariables.count("keyChest"), 0u);
-    EXPECT_EQ(cache->abTestVariables.at("dailyTask"), "true");
+    EXPECT_FALSE(cache->abTestVariables.ContainsKey("keyChest"));
+    ASSERT_TRUE(cache->abTestVariables.Find("dailyTask"));
+    EXPECT_EQ(*cache->abTestVariables.Find("dailyTask"), "true");
 }
 
 TEST_F(ABTestTest, LocalVariablesReplaceTheCacheAndSkipTheFetch) {
