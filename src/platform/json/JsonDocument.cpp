@@ -69,6 +69,14 @@ std::vector<std::string> JsonNode::Keys() const {
     return keys;
 }
 
+std::vector<JsonNode> JsonNode::Items() const {
+    std::vector<JsonNode> items;
+    if (!node_ || !node_->is_array()) return items;
+    items.reserve(node_->size());
+    for (const Json& item : *node_) items.push_back(JsonNode(root_, &item));
+    return items;
+}
+
 std::string JsonNode::Text() const {
     if (!node_) return {};
     switch (node_->type()) {

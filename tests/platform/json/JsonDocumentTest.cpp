@@ -41,6 +41,9 @@ TEST(JsonDocumentTest, KeysKeepDocumentOrderAndLookupsAreExact) {
     EXPECT_EQ(doc.Root().Keys(), (std::vector<std::string>{"zeta", "Alpha", "alpha", "list"}));
     EXPECT_EQ(doc.Root()["zeta"].Keys(), (std::vector<std::string>{"b", "a", "c"}));
     EXPECT_TRUE(doc.Root()["list"].Keys().empty());
+    ASSERT_EQ(doc.Root()["list"].Items().size(), 1u);
+    EXPECT_EQ(doc.Root()["list"].Items()[0].AsInt(), 1);
+    EXPECT_TRUE(doc.Root()["zeta"].Items().empty());
     EXPECT_FALSE(doc.Root().Has("ALPHA"));
     EXPECT_FALSE(doc.Root()["list"].Has("0"));
     EXPECT_EQ(doc.Root()["alpha"].AsInt(), 2);
