@@ -27,6 +27,10 @@ function(quorvel_add_test_dirs root)
     elseif(rel MATCHES "(^|/)integration(/|$)")
       set(label integration)
     endif()
+    # A list in PROPERTIES ENVIRONMENT reaches the discovered tests cut to its first entry, so the
+    # environment is set by running each test program through env(1) instead.
+    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR
+      "/usr/bin/env;QUORVEL_ASSETS=${CMAKE_SOURCE_DIR}/assets;QUORVEL_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;QUORVEL_BINARY=$<TARGET_FILE:quorvel>;ALSOFT_DRIVERS=null;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
