@@ -404,3 +404,17 @@ TEST_F(ABTestTest, AnUnreadableCacheStartsTheDeviceAfresh) {
     EXPECT_TRUE(ABTestData::FromBytes(CacheBytes()));
 }
 }  // namespace
+
+namespace {
+TEST_F(ABTestTest, EndingTheGameMidFetchCancelsTheRequest) {
+    server.SetMode(LocalHttpServer::Mode::Silent);
+    Start();
+    engine->RunFrames(3);
+    ASSERT_TRUE(script->IsRoutineRunning("CheckWebJSon"));
+    const auto before = CacheBytes();
+    engine.reset();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(CacheBytes(), before);
+    EXPECT_FALSE(ABTest_Script::_Instance);
+}
+}  // namespace

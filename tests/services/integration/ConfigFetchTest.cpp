@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/files/DataFolder.h"
@@ -19,6 +20,14 @@ std::string Binary() {
 }
 
 int RunGame(const std::string& args) { return std::system((Binary() + " " + args + " >/dev/null 2>&1").c_str()); }
+
+// `quorvel save dump FILE` as parsed JSON; null when the tool fails.
+nlohmann::json Dump(const std::string& file, const TempDir& dir) {
+    const std::string out = dir / "dump.json";
+    if (std::system((Binary() + " save dump " + file + " >" + out + " 2>/dev/null").c_str()) != 0) return nullptr;
+    std::ifstream f(out);
+    return nlohmann::json::parse(f, nullptr, false);
+}
 
 TEST(ConfigFetchTest, TheGameJoinsACaseFromTheCommandLineUrlAndKeepsIt) {
     TempDir dir;
@@ -39,6 +48,14 @@ TEST(ConfigFetchTest, TheGameJoinsACaseFromTheCommandLineUrlAndKeepsIt) {
     ASSERT_TRUE(data->abTestVariables.Find("bonusTime"));
     EXPECT_EQ(*data->abTestVariables.Find("bonusTime"), "44");
     EXPECT_EQ(*data->abTestVariables.Find("findOneTime"), "18");
+
+    const nlohmann::json dumped = Dump(DataFolder::PathOf("/ABTest.dat"), dir);
+    ASSERT_TRUE(dumped.is_object()) << dumped.dump();
+    EXPECT_EQ(dumped["__class__"], "ABTestData");
+    EXPECT_EQ(dumped["caseName"], "solo");
+    EXPECT_EQ(dumped["setABTest"], true);
+    EXPECT_EQ(dumped["abTestVariables"]["bonusTime"], "44");
+    EXPECT_EQ(dumped["abTestVariables"].size(), 11u);  // every authored key
 
     // Without a URL nothing is fetched and the cached values stay.
     ASSERT_EQ(RunGame(common), 0);
