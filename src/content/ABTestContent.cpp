@@ -27,7 +27,8 @@ void Author(ABTest_Script& ab) {
     std::string error = "it cannot be opened";
     if (!Assets::ReadText(kConfigFile, text) || !doc.Parse(text, &error)) {
         // Every read then logs its missing key and falls back to false, 0 or "".
-        Debug::LogError(std::string("The authored configuration ") + kConfigFile + " cannot be read: " + error);
+        Debug::LogError(std::string("The authored configuration ") + kConfigFile +
+                        " cannot be read: " + error);
         return;
     }
     const JsonNode root = doc.Root();
@@ -41,7 +42,9 @@ void Author(ABTest_Script& ab) {
 }
 }  // namespace
 
-void SetConfigLaunchOptions(ConfigLaunchOptions options) { LaunchOptions() = std::move(options); }
+void SetConfigLaunchOptions(ConfigLaunchOptions options) {
+    LaunchOptions() = std::move(options);
+}
 
 GameObject* BuildABTest(World& world) {
     GameObject* go = world.CreateGameObject("ABTest");

@@ -15,7 +15,8 @@
 
 struct ABTestData {
     // The library record that names the game's code; readers accept any name.
-    static constexpr std::string_view kLibraryName = "Quorvel, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+    static constexpr std::string_view kLibraryName =
+        "Quorvel, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 
     std::string caseName;
     bool setABTest = false;

@@ -46,7 +46,8 @@ bool ParseFloat(const std::string& text, float& out) {
         if (first != last && *first == '-') return false;
     }
     const char* digits = (first != last && *first == '-') ? first + 1 : first;
-    if (digits == last || !(std::isdigit(static_cast<unsigned char>(*digits)) || *digits == '.')) return false;
+    if (digits == last || !(std::isdigit(static_cast<unsigned char>(*digits)) || *digits == '.'))
+        return false;
     const auto [end, ec] = std::from_chars(first, last, out, std::chars_format::general);
     return ec == std::errc() && end == last && std::isfinite(out);
 }
@@ -93,7 +94,8 @@ bool ABTest_Script::GetAsBool(const std::string& _name) {
         return false;
     }
     std::string lower = *value;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     if (lower == "true") return true;
     if (lower != "false") LogBadValue(_name, *value);
     return false;
@@ -134,7 +136,9 @@ std::string ABTest_Script::GetAsString(const std::string& _name) {
 
 // ---- life cycle and test control ----
 
-void ABTest_Script::StartABTest() { isEnable = true; }
+void ABTest_Script::StartABTest() {
+    isEnable = true;
+}
 
 void ABTest_Script::ResetABTest() {
     RemoveFile();
@@ -150,7 +154,9 @@ void ABTest_Script::SetHarcodedDefaults() {
     if (done) SetAllDefaultsValues();
 }
 
-void ABTest_Script::LogJoinPanel() { Debug::Log("JoinPanel : - Panel : " + caseName); }
+void ABTest_Script::LogJoinPanel() {
+    Debug::Log("JoinPanel : - Panel : " + caseName);
+}
 
 // ---- the fetch ----
 
@@ -170,8 +176,9 @@ Routine ABTest_Script::CheckWebJSon() {
         }
     } else {
         // No network, a time-out, an error status or an oversized body: not a valid document.
-        Debug::LogWarning("The configuration document cannot be fetched: " +
-                          (response.transferred ? "HTTP status " + std::to_string(response.status) : response.error));
+        Debug::LogWarning(
+            "The configuration document cannot be fetched: " +
+            (response.transferred ? "HTTP status " + std::to_string(response.status) : response.error));
     }
     dict = std::move(document);
 
@@ -226,8 +233,9 @@ std::string ABTest_Script::SelectCase() {
     // Summed wide: weights are clamped ints and many of them would overflow an int.
     int64_t sum = 0;
     for (const std::string& key : abtestKeys) sum += cases[key]["panel_size"].AsInt();
-    const int a = sum > 0 ? Random::Range(0, static_cast<int>(std::min<int64_t>(sum, std::numeric_limits<int>::max())))
-                          : 0;
+    const int a =
+        sum > 0 ? Random::Range(0, static_cast<int>(std::min<int64_t>(sum, std::numeric_limits<int>::max())))
+                : 0;
     int64_t total = 0;
     for (const std::string& key : abtestKeys) {
         const int weight = cases[key]["panel_size"].AsInt();
@@ -268,16 +276,20 @@ void ABTest_Script::ApplyToDictionary() {
     abTestVariables.Clear();
     for (const DictionaryElements& element : androidElements)
         if (!abTestVariables.Add(element.key, element.value))
-            Debug::LogWarning("Configuration key " + element.key + " is authored twice; the first value is used");
+            Debug::LogWarning("Configuration key " + element.key +
+                              " is authored twice; the first value is used");
     Debug::Log(std::to_string(androidElements.size()) + " Elements are saved!");
 }
 
-bool ABTest_Script::IsFileExists() { return DataFolder::Exists(fileName); }
+bool ABTest_Script::IsFileExists() {
+    return DataFolder::Exists(fileName);
+}
 
 void ABTest_Script::Load() {
     if (!IsFileExists()) return;
     const auto bytes = DataFolder::Read(fileName);
-    auto data = bytes ? ABTestData::FromBytes(*bytes) : nrbf::Result<ABTestData>(nrbf::Error{"it cannot be opened"});
+    auto data =
+        bytes ? ABTestData::FromBytes(*bytes) : nrbf::Result<ABTestData>(nrbf::Error{"it cannot be opened"});
     if (!data) {
         // The next save replaces the unreadable file; until then the device counts as never assigned.
         Debug::LogWarning("The configuration cache " + fileName + " cannot be read (" + data.error() +

@@ -30,11 +30,13 @@ TEST_F(ABTestContentTest, TheShippedValuesCoverEveryKeyTheGameReads) {
     EXPECT_FALSE(ab.isInTest);
     EXPECT_FALSE(ab.isEnable);  // no URL is shipped, so no fetch that could only fail
     EXPECT_TRUE(ab.url_Android_Release.empty());
-    for (const char* key : {"interstitialEnable", "InterstitialInLevelEnable", "juiceLevel", "keyChest", "dailyTask"}) {
+    for (const char* key :
+         {"interstitialEnable", "InterstitialInLevelEnable", "juiceLevel", "keyChest", "dailyTask"}) {
         ab.GetAsBool(key);
     }
     for (const char* key : {"interstitialMinLevel", "interstitialInLevelMax"}) ab.GetAsInt(key);
-    for (const char* key : {"interstitialDelay", "delayBetweenFlies", "bonusTime", "findOneTime"}) ab.GetAsFloat(key);
+    for (const char* key : {"interstitialDelay", "delayBetweenFlies", "bonusTime", "findOneTime"})
+        ab.GetAsFloat(key);
     EXPECT_EQ(ab.GetAsString("findOneTime"), "20");
     for (const LogLine& line : log.lines()) EXPECT_EQ(line.level, LogLevel::Info) << line.text;
     EXPECT_EQ(ab.androidElements.size(), 11u);

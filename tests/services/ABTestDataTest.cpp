@@ -19,7 +19,9 @@ std::vector<uint8_t> ReferenceFile(const std::string& name) {
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
-std::vector<std::pair<std::string, std::string>> Pairs(const Map& m) { return m.Pairs(); }
+std::vector<std::pair<std::string, std::string>> Pairs(const Map& m) {
+    return m.Pairs();
+}
 
 TEST(ABTestDataTest, ReferenceFilesReadAndWriteBackByteForByte) {
     struct Case {
@@ -52,7 +54,9 @@ TEST(ABTestDataTest, ReferenceFilesReadAndWriteBackByteForByte) {
 TEST(ABTestDataTest, DamagedFilesGiveAReason) {
     const auto good = ReferenceFile("abtest_3.bin");
     ASSERT_FALSE(good.empty());
-    std::vector<std::vector<uint8_t>> damaged = {{}, {0x00}, std::vector<uint8_t>(good.begin(), good.begin() + 40),
+    std::vector<std::vector<uint8_t>> damaged = {{},
+                                                 {0x00},
+                                                 std::vector<uint8_t>(good.begin(), good.begin() + 40),
                                                  ReferenceFile("list_int_1to5.bin")};
     for (size_t cut = 1; cut < good.size(); cut += 37) damaged.emplace_back(good.begin(), good.begin() + cut);
     for (const auto& bytes : damaged) {

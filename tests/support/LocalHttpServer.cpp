@@ -1,8 +1,8 @@
 #include "support/LocalHttpServer.h"
 
 #include <arpa/inet.h>
-#include <netinet/in.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -40,10 +40,14 @@ void SendAll(int fd, const std::string& data) {
 
 const char* Reason(int status) {
     switch (status) {
-        case 200: return "OK";
-        case 404: return "Not Found";
-        case 500: return "Internal Server Error";
-        default: return "Status";
+        case 200:
+            return "OK";
+        case 404:
+            return "Not Found";
+        case 500:
+            return "Internal Server Error";
+        default:
+            return "Status";
     }
 }
 }  // namespace
@@ -125,12 +129,17 @@ void LocalHttpServer::Handle(int fd) {
         body = body_;
     }
     switch (mode) {
-        case Mode::Silent: heldOpen_.push_back(fd); return;
-        case Mode::StallBody:
-            SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n{\"ABtests\"");
+        case Mode::Silent:
             heldOpen_.push_back(fd);
             return;
-        case Mode::Respond: break;
+        case Mode::StallBody:
+            SendAll(fd,
+                    "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+                    "100\r\n\r\n{\"ABtests\"");
+            heldOpen_.push_back(fd);
+            return;
+        case Mode::Respond:
+            break;
     }
     SendAll(fd, "HTTP/1.1 " + std::to_string(status) + " " + Reason(status) +
                     "\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +

@@ -14,9 +14,10 @@ TEST(JsonDocumentTest, ScalarsReadAsText) {
         const char* member;
         const char* text;
     };
-    for (const Case& c : {Case{"s", "Yes "}, Case{"i", "-12"}, Case{"u", "18446744073709551615"}, Case{"f", "3.5"},
-                          Case{"g", "20"}, Case{"h", "0.1"}, Case{"t", "true"}, Case{"n", ""},
-                          Case{"o", R"({"a":1})"}, Case{"a", R"([1,"x"])"}, Case{"missing", ""}})
+    for (const Case& c :
+         {Case{"s", "Yes "}, Case{"i", "-12"}, Case{"u", "18446744073709551615"}, Case{"f", "3.5"},
+          Case{"g", "20"}, Case{"h", "0.1"}, Case{"t", "true"}, Case{"n", ""}, Case{"o", R"({"a":1})"},
+          Case{"a", R"([1,"x"])"}, Case{"missing", ""}})
         EXPECT_EQ(root[c.member].Text(), c.text) << c.member;
 }
 

@@ -19,12 +19,15 @@ std::string Binary() {
     return b ? b : "build/release/src/quorvel";
 }
 
-int RunGame(const std::string& args) { return std::system((Binary() + " " + args + " >/dev/null 2>&1").c_str()); }
+int RunGame(const std::string& args) {
+    return std::system((Binary() + " " + args + " >/dev/null 2>&1").c_str());
+}
 
 // `quorvel save dump FILE` as parsed JSON; null when the tool fails.
 nlohmann::json Dump(const std::string& file, const TempDir& dir) {
     const std::string out = dir / "dump.json";
-    if (std::system((Binary() + " save dump " + file + " >" + out + " 2>/dev/null").c_str()) != 0) return nullptr;
+    if (std::system((Binary() + " save dump " + file + " >" + out + " 2>/dev/null").c_str()) != 0)
+        return nullptr;
     std::ifstream f(out);
     return nlohmann::json::parse(f, nullptr, false);
 }
@@ -68,6 +71,7 @@ TEST(ConfigFetchTest, TheGameJoinsACaseFromTheCommandLineUrlAndKeepsIt) {
 
 TEST(ConfigFetchTest, OnlyHttpUrlsAreAccepted) {
     TempDir dir;
-    EXPECT_NE(RunGame("--headless --seconds 0 --data-dir " + dir.path() + " --config-url file:///etc/passwd"), 0);
+    EXPECT_NE(RunGame("--headless --seconds 0 --data-dir " + dir.path() + " --config-url file:///etc/passwd"),
+              0);
 }
 }  // namespace
