@@ -72,11 +72,13 @@ std::string LocalHttpServer::Url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
 }
 
-void LocalHttpServer::Respond(int status, std::string body) {
+void LocalHttpServer::Respond(int status, std::string body, std::string headers, bool sendLength) {
     std::lock_guard lock(mutex_);
     mode_ = Mode::Respond;
     status_ = status;
     body_ = std::move(body);
+    headers_ = std::move(headers);
+    sendLength_ = sendLength;
 }
 
 void LocalHttpServer::SetMode(Mode mode) {
@@ -121,12 +123,15 @@ void LocalHttpServer::Handle(int fd) {
 
     Mode mode;
     int status;
-    std::string body;
+    std::string body, headers;
+    bool sendLength;
     {
         std::lock_guard lock(mutex_);
         mode = mode_;
         status = status_;
         body = body_;
+        headers = headers_;
+        sendLength = sendLength_;
     }
     switch (mode) {
         case Mode::Silent:
@@ -141,9 +146,10 @@ void LocalHttpServer::Handle(int fd) {
         case Mode::Respond:
             break;
     }
+    const std::string length = sendLength ? "Content-Length: " + std::to_string(body.size()) + "\r\n" : "";
     SendAll(fd, "HTTP/1.1 " + std::to_string(status) + " " + Reason(status) +
-                    "\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
-                    std::to_string(body.size()) + "\r\n\r\n" + body);
+                    "\r\nContent-Type: application/json\r\nConnection: close\r\n" + length + headers +
+                    "\r\n" + body);
     ::shutdown(fd, SHUT_WR);
     ::close(fd);
 }
