@@ -1,4 +1,7 @@
 #include "content/ABTestContent.h"
+#include "content/GameScenes.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/World.h"
 
 #include <gtest/gtest.h>
 
@@ -52,5 +55,18 @@ TEST_F(ABTestContentTest, TheCommandLineSetsTheTestFlagAndTheUrl) {
     EXPECT_EQ(ab.url_Android_Test, "http://127.0.0.1:1/config.json");
     EXPECT_TRUE(ab.IsRoutineRunning("CheckWebJSon"));
     EXPECT_TRUE(ab.gameObject->dontDestroyOnLoad);
+}
+TEST_F(ABTestContentTest, TheFirstScenesClientOutlivesEverySceneLoad) {
+    content::RegisterGameScenes(engine->scenes());
+    engine->scenes().LoadScene(0);
+    Frames(2);
+    ABTest_Script* first = ABTest_Script::_Instance.get();
+    ASSERT_NE(first, nullptr);
+    for (int scene : {1, 0, 1}) {
+        engine->scenes().LoadScene(scene);
+        Frames(2);
+        EXPECT_EQ(ABTest_Script::_Instance.get(), first) << scene;
+        EXPECT_EQ(world().FindObjectsOfType<ABTest_Script>().size(), 1u) << scene;
+    }
 }
 }  // namespace
