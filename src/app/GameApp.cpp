@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "content/ABTestContent.h"
 #include "content/GameScenes.h"
 #include "platform/core/SceneManager.h"
 #include "platform/files/DataFolder.h"
@@ -21,8 +22,9 @@ std::string GameApp::Validate() const {
     if (!options_.screenshot.empty() || options_.screenshotAt)
         return "--screenshot needs window mode, which is not available in this build yet";
     if (!options_.window.empty()) return "--window needs window mode, which is not available in this build yet";
-    if (!options_.configUrl.empty()) return "--config-url is not available in this build yet";
-    if (options_.testBuild) return "--test-build is not available in this build yet";
+    if (!options_.configUrl.empty() && options_.configUrl.rfind("http://", 0) != 0 &&
+        options_.configUrl.rfind("https://", 0) != 0)
+        return "--config-url takes an http:// or https:// URL";
     if (!options_.lang.empty() && options_.lang != "en" && options_.lang != "zh-CHS")
         return "--lang takes en or zh-CHS";
     if (options_.seconds && *options_.seconds < 0) return "--seconds must not be negative";
@@ -40,6 +42,7 @@ int GameApp::Run() {
     Random::InitState(options_.seed.value_or(static_cast<uint64_t>(
         std::chrono::steady_clock::now().time_since_epoch().count())));
 
+    content::SetConfigLaunchOptions({options_.testBuild, options_.configUrl});
     Engine engine;
     content::RegisterGameScenes(engine.scenes());
     engine.scenes().LoadScene(0);
