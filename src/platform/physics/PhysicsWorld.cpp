@@ -315,8 +315,11 @@ struct PhysicsWorld::Impl {
         b.setAngularVelocity(btVector3(0, 0, 0));
         b.clearForces();
         if (kinematic) {
-            b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
             b.setMassProps(0, btVector3(0, 0, 0));
+            // A zero mass marks the body static as well, and the world never integrates a body that
+            // was static when added, even once it has mass again: keep it kinematic only.
+            b.setCollisionFlags((b.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                btCollisionObject::CF_KINEMATIC_OBJECT);
             b.forceActivationState(DISABLE_DEACTIVATION);
         } else {
             b.setCollisionFlags(b.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
