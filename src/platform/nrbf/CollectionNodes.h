@@ -42,13 +42,16 @@ struct ListShape {
     int version = 0;
 };
 Result<ListShape> ReadListShape(const Graph& g, const ClassNode& list);
-std::shared_ptr<const ClassInfo> ListInfo(const std::string& qualifiedItem, TypeRef itemsType);
 }  // namespace detail
 
-// A list of class instances (List<TaskObject>): `_items` is an array of `arrayType` with an entry per
-// slot of the capacity, null past the count. `addItem(graph, item)` makes the node of one item.
+// The metadata of a list class: `qualifiedItem` as in "TaskObject, Quorvel, ...", `itemsType` the type of
+// its `_items` array. Make it once and keep it.
+std::shared_ptr<const ClassInfo> ListInfo(const std::string& qualifiedItem, TypeRef itemsType);
+
+// A list of class instances (List<TaskObject>): `_items` is an array with an entry per slot of the
+// capacity, null past the count, of items of `itemType`. `addItem(graph, item)` makes one item's node.
 template <class T, class AddItem>
-NodeId AddObjectList(Graph& g, const List<T>& list, const std::string& qualifiedItem, const TypeRef& arrayType,
+NodeId AddObjectList(Graph& g, const List<T>& list, const std::shared_ptr<const ClassInfo>& listInfo,
                      const TypeRef& itemType, NodeCache& cache, AddItem&& addItem) {
     const void* identity = list.ArrayRef().get();
     NodeId arrayNode = 0;
@@ -63,8 +66,7 @@ NodeId AddObjectList(Graph& g, const List<T>& list, const std::string& qualified
         arrayNode = g.Add(std::move(a));
         if (list.Capacity() == 0) cache.arrays.emplace(identity, arrayNode);
     }
-    return g.AddClass(detail::ListInfo(qualifiedItem, arrayType),
-                      {Value::Ref(arrayNode), Value::Int32(list.Count()), Value::Int32(list.Version())});
+    return g.AddClass(listInfo, {Value::Ref(arrayNode), Value::Int32(list.Count()), Value::Int32(list.Version())});
 }
 
 // `readItem(graph, classNode) -> Result<T>` reads one item; a null item inside the count reads as T{}.
