@@ -20,8 +20,12 @@ const std::string& Library() {
     static const std::string lib(PlayerDataFile::kLibraryName);
     return lib;
 }
-std::string IntListName() { return nrbf::names::List(nrbf::names::Int32()); }
-std::string TaskListItem() { return nrbf::names::Qualified("TaskObject", Library()); }
+std::string IntListName() {
+    return nrbf::names::List(nrbf::names::Int32());
+}
+std::string TaskListItem() {
+    return nrbf::names::Qualified("TaskObject", Library());
+}
 
 // --- writing ---
 
@@ -35,7 +39,9 @@ nrbf::ClassBuilder Builder(const std::shared_ptr<const nrbf::ClassInfo>& shared,
 }
 
 NodeId AddEnum(Graph& g, const Shapes& s, bool mode, int32_t value) {
-    return Builder(mode ? s.taskMode : s.models, mode ? "TaskMode" : "Models").Int32("value__", value).AddTo(g, true);
+    return Builder(mode ? s.taskMode : s.models, mode ? "TaskMode" : "Models")
+        .Int32("value__", value)
+        .AddTo(g, true);
 }
 
 const TypeRef& TaskModeType() {
@@ -65,7 +71,8 @@ Graph BuildGraph(const PlayerData& d, const Shapes& s) {
     static const TypeRef intList = TypeRef::SystemClass(IntListName());
     static const TypeRef taskList = TypeRef::SystemClass(nrbf::names::List(TaskListItem()));
     static const TypeRef taskItem = TypeRef::Class("TaskObject", Library());
-    static const auto taskListInfo = nrbf::ListInfo(TaskListItem(), TypeRef::Class("TaskObject[]", Library()));
+    static const auto taskListInfo =
+        nrbf::ListInfo(TaskListItem(), TypeRef::Class("TaskObject[]", Library()));
     Graph g;
     nrbf::NodeCache cache;
     auto addTask = [&s](Graph& graph, const TaskObject& t) { return AddTask(graph, s, t); };
@@ -212,14 +219,19 @@ nrbf::Result<TaskObject> ReadTask(const Graph& g, const ClassNode& c) {
 
 }  // namespace
 
-Graph PlayerDataFile::ToGraph(const PlayerData& d) { return BuildGraph(d, CachedShapes()); }
+Graph PlayerDataFile::ToGraph(const PlayerData& d) {
+    return BuildGraph(d, CachedShapes());
+}
 
-std::vector<uint8_t> PlayerDataFile::Serialize(const PlayerData& data) { return nrbf::Write(ToGraph(data)); }
+std::vector<uint8_t> PlayerDataFile::Serialize(const PlayerData& data) {
+    return nrbf::Write(ToGraph(data));
+}
 
 nrbf::Result<PlayerData> PlayerDataFile::FromGraph(const Graph& g) {
     const auto* root = g.Get<ClassNode>(g.root);
     if (!root) return Error{"the file does not hold an object"};
-    if (root->info->name != "PlayerData") return Error{"the file holds a " + root->info->name + ", not a PlayerData"};
+    if (root->info->name != "PlayerData")
+        return Error{"the file holds a " + root->info->name + ", not a PlayerData"};
 
     // What a file without a member leaves: zero, false, the zero date, an absent list.
     PlayerData d;
@@ -231,18 +243,19 @@ nrbf::Result<PlayerData> PlayerDataFile::FromGraph(const Graph& g) {
 
     nrbf::NodeCache cache;
     MemberReader r(g, *root);
-    const bool ok = r.Int("level", d.level) && r.Int("bonusLevelCount", d.bonusLevelCount) && r.Int("coin", d.coin) &&
-                    r.Int("sessionCoin", d.sessionCoin) && r.Int("gem", d.gem) &&
+    const bool ok = r.Int("level", d.level) && r.Int("bonusLevelCount", d.bonusLevelCount) &&
+                    r.Int("coin", d.coin) && r.Int("sessionCoin", d.sessionCoin) && r.Int("gem", d.gem) &&
                     r.Int("currentTheme", d.currentTheme) && r.Int("keyCount", d.keyCount) &&
                     r.Int("bombCount", d.bombCount) && r.Int("magnetCount", d.magnetCount) &&
                     r.Int("handCount", d.handCount) && r.Int("levelObjCount", d.levelObjCount) &&
                     r.Int("levelMaxObjCount", d.levelMaxObjCount) && r.Int("giftBoxCount", d.giftBoxCount) &&
-                    r.Int("giftCount", d.giftCount) && r.Bool("vibration", d.vibration) && r.Bool("sfx", d.sfx) &&
-                    r.Bool("shopTutorial", d.shopTutorial) && r.Bool("haveFruitInNext", d.haveFruitInNext) &&
-                    r.Bool("fruitIsDone", d.fruitIsDone) && r.Bool("noAd", d.noAd) && r.Bool("rate", d.rate) &&
-                    r.Bool("magnetTut", d.magnetTut) && r.Date("lastSaveDate", d.lastSaveDate) &&
-                    r.IntList("specialOwn", d.specialOwn, cache) && r.IntList("keyObjOwn", d.keyObjOwn, cache) &&
-                    r.IntList("VIPOwn", d.VIPOwn, cache) && r.IntList("themeOwn", d.themeOwn, cache) &&
+                    r.Int("giftCount", d.giftCount) && r.Bool("vibration", d.vibration) &&
+                    r.Bool("sfx", d.sfx) && r.Bool("shopTutorial", d.shopTutorial) &&
+                    r.Bool("haveFruitInNext", d.haveFruitInNext) && r.Bool("fruitIsDone", d.fruitIsDone) &&
+                    r.Bool("noAd", d.noAd) && r.Bool("rate", d.rate) && r.Bool("magnetTut", d.magnetTut) &&
+                    r.Date("lastSaveDate", d.lastSaveDate) && r.IntList("specialOwn", d.specialOwn, cache) &&
+                    r.IntList("keyObjOwn", d.keyObjOwn, cache) && r.IntList("VIPOwn", d.VIPOwn, cache) &&
+                    r.IntList("themeOwn", d.themeOwn, cache) &&
                     r.Int("currentSpecialIterator", d.currentSpecialIterator) &&
                     r.Date("taskStartDate", d.taskStartDate) && r.Bool("taskCollected", d.taskCollected) &&
                     r.Bool("notifAsked", d.notifAsked) && r.Bool("notifAllowed", d.notifAllowed);

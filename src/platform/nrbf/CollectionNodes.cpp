@@ -55,7 +55,8 @@ NodeId AddIntList(Graph& g, const List<int>& list, NodeCache& cache) {
         if (list.Capacity() == 0) cache.arrays.emplace(identity, arrayNode);
     }
     static const auto info = ListInfo(names::Int32(), TypeRef::PrimitiveArray(PrimitiveType::Int32));
-    return g.AddClass(info, {Value::Ref(arrayNode), Value::Int32(list.Count()), Value::Int32(list.Version())});
+    return g.AddClass(info,
+                      {Value::Ref(arrayNode), Value::Int32(list.Count()), Value::Int32(list.Version())});
 }
 
 Result<std::optional<List<int>>> ReadIntList(const Graph& g, const Value& v, NodeCache& cache) {
@@ -94,7 +95,8 @@ std::shared_ptr<const ClassInfo> MakeDictionaryInfo(bool withPairs) {
     auto info = std::make_shared<ClassInfo>();
     info->name = names::Dictionary(s, s);
     info->memberNames = {"Version", "Comparer", "HashSize"};
-    info->memberTypes = {TypeRef::Primitive(PrimitiveType::Int32), TypeRef::SystemClass(names::EqualityComparer(s)),
+    info->memberTypes = {TypeRef::Primitive(PrimitiveType::Int32),
+                         TypeRef::SystemClass(names::EqualityComparer(s)),
                          TypeRef::Primitive(PrimitiveType::Int32)};
     if (withPairs) {
         info->memberNames.push_back("KeyValuePairs");
@@ -138,7 +140,8 @@ NodeId AddStringDictionary(Graph& g, const StringDictionary& map, NodeCache& cac
         map.ForEach([&](const std::string& k, const std::string& v) {
             const NodeId key = g.AddString(k);
             const NodeId value = g.AddString(v);
-            pairs.items.push_back(Value::Ref(g.AddClass(pairInfo, {Value::Ref(key), Value::Ref(value)}, true)));
+            pairs.items.push_back(
+                Value::Ref(g.AddClass(pairInfo, {Value::Ref(key), Value::Ref(value)}, true)));
         });
         values.push_back(Value::Ref(g.Add(std::move(pairs))));
     }

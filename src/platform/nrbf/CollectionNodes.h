@@ -4,8 +4,8 @@
 // default string comparer) stay shared within one graph through a NodeCache, when writing and reading.
 
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <utility>
@@ -21,7 +21,7 @@ using StringDictionary = Dictionary<std::string, std::string>;
 
 // Per graph: which nodes stand for objects the framework shares.
 struct NodeCache {
-    std::map<const void*, NodeId> arrays;        // writing: list array identity -> node
+    std::map<const void*, NodeId> arrays;  // writing: list array identity -> node
     std::map<std::pair<NodeId, std::type_index>, std::shared_ptr<void>> readArrays;  // reading
     std::optional<NodeId> stringComparer;
 };
@@ -62,23 +62,27 @@ NodeId AddObjectList(Graph& g, const List<T>& list, const std::shared_ptr<const 
         a.itemType = itemType;
         a.lengths = {list.Capacity()};
         a.items.resize(static_cast<size_t>(list.Capacity()));
-        for (int i = 0; i < list.Count(); ++i) a.items[static_cast<size_t>(i)] = Value::Ref(addItem(g, list[i]));
+        for (int i = 0; i < list.Count(); ++i)
+            a.items[static_cast<size_t>(i)] = Value::Ref(addItem(g, list[i]));
         arrayNode = g.Add(std::move(a));
         if (list.Capacity() == 0) cache.arrays.emplace(identity, arrayNode);
     }
-    return g.AddClass(listInfo, {Value::Ref(arrayNode), Value::Int32(list.Count()), Value::Int32(list.Version())});
+    return g.AddClass(listInfo,
+                      {Value::Ref(arrayNode), Value::Int32(list.Count()), Value::Int32(list.Version())});
 }
 
 // `readItem(graph, classNode) -> Result<T>` reads one item; a null item inside the count reads as T{}.
 template <class T, class ReadItem>
-Result<std::optional<List<T>>> ReadObjectList(const Graph& g, const Value& v, NodeCache& cache, ReadItem&& readItem) {
+Result<std::optional<List<T>>> ReadObjectList(const Graph& g, const Value& v, NodeCache& cache,
+                                              ReadItem&& readItem) {
     if (v.IsNull()) return std::optional<List<T>>();
     const auto* cls = g.Get<ClassNode>(v);
     if (!cls) return Error{"a list is not an object"};
     auto shape = detail::ReadListShape(g, *cls);
     if (!shape) return Error{shape.error()};
     const ObjectArrayNode* array = shape->items ? g.Get<ObjectArrayNode>(*shape->items) : nullptr;
-    if (shape->items && !shape->items->IsNull() && !array) return Error{"a list's items are not an object array"};
+    if (shape->items && !shape->items->IsNull() && !array)
+        return Error{"a list's items are not an object array"};
     const size_t capacity = array ? array->items.size() : 0;
     if (static_cast<size_t>(shape->size) > capacity)
         return Error{"a list counts " + std::to_string(shape->size) + " items in an array of " +

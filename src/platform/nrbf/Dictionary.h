@@ -89,7 +89,8 @@ public:
 
     // A map as a file held it: the framework rebuilds it by adding the pairs in order into a map of the
     // stored bucket count, then restores the stored version. False on a repeated key.
-    static bool Restore(int version, int hashSize, std::vector<std::pair<TKey, TValue>> pairs, Dictionary& out) {
+    static bool Restore(int version, int hashSize, std::vector<std::pair<TKey, TValue>> pairs,
+                        Dictionary& out) {
         assert(hashSize >= 0);
         Dictionary d;
         d.hashSize_ = hashSize;
@@ -118,7 +119,8 @@ private:
             slot = free_.back();
             free_.pop_back();
         } else {
-            if (static_cast<int>(slots_.size()) >= hashSize_) hashSize_ = detail::NextHashSize(static_cast<int>(slots_.size()));
+            if (static_cast<int>(slots_.size()) >= hashSize_)
+                hashSize_ = detail::NextHashSize(static_cast<int>(slots_.size()));
             slot = static_cast<int>(slots_.size());
             slots_.emplace_back();
         }

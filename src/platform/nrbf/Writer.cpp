@@ -99,7 +99,8 @@ private:
 
     void WriteClass(const ClassNode& c, int32_t id) {
         const ClassInfo& info = *c.info;
-        assert(info.memberNames.size() == info.memberTypes.size() && info.memberNames.size() == c.values.size());
+        assert(info.memberNames.size() == info.memberTypes.size() &&
+               info.memberNames.size() == c.values.size());
         auto& seen = metadata_[info.name];
         int32_t metadataId = 0;
         for (const auto& [known, knownId] : seen)
@@ -302,6 +303,8 @@ private:
 
 }  // namespace
 
-std::vector<uint8_t> Write(const Graph& graph) { return StreamWriter(graph).Run(); }
+std::vector<uint8_t> Write(const Graph& graph) {
+    return StreamWriter(graph).Run();
+}
 
 }  // namespace nrbf
