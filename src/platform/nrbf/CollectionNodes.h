@@ -17,8 +17,6 @@
 
 namespace nrbf {
 
-using StringDictionary = Dictionary<std::string, std::string>;
-
 // Per graph: which nodes stand for objects the framework shares.
 struct NodeCache {
     std::map<const void*, NodeId> arrays;  // writing: list array identity -> node

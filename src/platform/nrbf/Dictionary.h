@@ -8,6 +8,7 @@
 #include <cassert>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -138,5 +139,8 @@ private:
     int hashSize_ = 0;
     int version_ = 0;
 };
+
+// The map of the configuration cache.
+using StringDictionary = Dictionary<std::string, std::string>;
 
 }  // namespace nrbf
