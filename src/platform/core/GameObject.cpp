@@ -20,7 +20,6 @@ void GameObject::SetActive(bool value) {
 }
 
 void GameObject::PropagateActive(bool nowActive) {
-    if (!activeSelf_) return;
     // Index loops: a hook may add components or children.
     for (size_t i = 0; i < components_.size(); ++i) {
         Component& c = *components_[i];
@@ -33,7 +32,11 @@ void GameObject::PropagateActive(bool nowActive) {
             world_->Disable(c);
         }
     }
-    for (size_t i = 0; i < transform->children_.size(); ++i) transform->children_[i]->gameObject->PropagateActive(nowActive);
+    // A child that is inactive itself did not change state with us.
+    for (size_t i = 0; i < transform->children_.size(); ++i) {
+        GameObject& child = *transform->children_[i]->gameObject;
+        if (child.activeSelf_) child.PropagateActive(nowActive);
+    }
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {

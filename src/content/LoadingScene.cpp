@@ -1,0 +1,13 @@
+#include "content/LoadingScene.h"
+
+#include "platform/core/World.h"
+#include "state/GameMaster.h"
+#include "state/Loading.h"
+
+namespace content {
+void BuildLoadingScene(World& world) {
+    // GameMaster comes first: the state must be loaded before anything else reads it.
+    world.CreateGameObject("GameMaster")->AddComponent<GameMaster>();
+    world.CreateGameObject("Loading")->AddComponent<Loading>();
+}
+}  // namespace content

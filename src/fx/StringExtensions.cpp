@@ -1,0 +1,7 @@
+#include "fx/StringExtensions.h"
+
+#include "platform/i18n/Localization.h"
+
+std::string StringExtensions::Localize(const std::string& key) {
+    return Localization::Get(key);
+}

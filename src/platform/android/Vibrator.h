@@ -1,0 +1,57 @@
+#pragma once
+// The device vibrator stand-in. One-shot and waveform vibrations with amplitudes 1..255 (or
+// kDefaultAmplitude); below API level 26 (BuildVersion::SDK_INT) there is no amplitude control and the
+// calls fall back to a plain vibration of the same length and the plain on/off pattern of the same
+// durations, as such a device would play them. Every request is recorded, so tests can read it back.
+// Thread-safe.
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+struct VibrationRecord {
+    enum class Kind {
+        OneShot,      // timings[0] ms at amplitudes[0]
+        Waveform,     // segment i: timings[i] ms at amplitudes[i]; repeat index
+        Plain,        // timings[0] ms at the device's fixed strength (no amplitude control)
+        PlainPattern  // legacy pattern: timings alternate off/on durations; repeat index
+    };
+    Kind kind = Kind::OneShot;
+    std::vector<std::int64_t> timings;
+    std::vector<int> amplitudes;
+    int repeat = -1;
+    double at = 0;  // unscaled game seconds when requested
+};
+
+class Vibrator {
+public:
+    static constexpr int kDefaultAmplitude = -1;
+
+    // The device's vibrator.
+    static Vibrator& Default();
+
+    bool hasVibrator() const { return true; }
+    bool hasAmplitudeControl() const;
+
+    void Vibrate(std::int64_t milliseconds, int amplitude = kDefaultAmplitude);
+    // repeat: index to loop back to, -1 to play once. Mismatched or empty arrays are refused (logged),
+    // as the device refuses them.
+    void VibrateWaveform(const std::vector<std::int64_t>& timings, const std::vector<int>& amplitudes,
+                         int repeat);
+    void Cancel();
+
+    std::vector<VibrationRecord> records() const;
+    int cancelCount() const;
+    void ClearRecords();
+
+    // Where a played vibration goes besides the record (the window's gamepad rumble).
+    void SetOutput(std::function<void(const VibrationRecord&)> output);
+
+private:
+    void Record(VibrationRecord record);
+    mutable std::mutex mutex_;
+    std::vector<VibrationRecord> records_;
+    int cancels_ = 0;
+    std::function<void(const VibrationRecord&)> output_;
+};

@@ -1,0 +1,92 @@
+#include "platform/ui/EventSystem.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/loop/Engine.h"
+#include "platform/time/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+
+namespace {
+struct PointerState {
+    const Engine* engine = nullptr;
+    int frame = 0;
+    glm::vec2 position{0.0f};
+    bool held = false;
+    Ref<Button> pressed;
+};
+
+// One pointer per engine: a new engine (a new test, a restarted game) starts from a released pointer.
+// A new engine may reuse the old one's address, but it always restarts the frame count.
+PointerState& State() {
+    static PointerState state;
+    const Engine* current = Engine::CurrentOrNull();
+    if (state.engine != current || Time::frameCount < state.frame) state = PointerState{current};
+    state.frame = Time::frameCount;
+    return state;
+}
+
+Graphic* Topmost(glm::vec2 p) {
+    auto hits = EventSystem::RaycastAll(p);
+    return hits.empty() ? nullptr : hits.front();
+}
+}  // namespace
+
+std::vector<Graphic*> EventSystem::RaycastAll(glm::vec2 screenPoint) {
+    std::vector<Graphic*> hits;
+    const auto canvases = Canvas::Roots();
+    // Topmost first: the canvas drawn last, and within it the element drawn last.
+    for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
+        (*c)->UpdateLayout();
+        const auto graphics = (*c)->Graphics();
+        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
+            if ((*g)->raycastTarget && (*g)->ContainsScreenPoint(screenPoint)) hits.push_back(*g);
+    }
+    return hits;
+}
+
+bool EventSystem::IsPointerOverUIObject(glm::vec2 screenPoint) {
+    return !RaycastAll(screenPoint).empty();
+}
+
+bool EventSystem::IsPointerOverUIObject() {
+    return IsPointerOverUIObject(State().position);
+}
+
+glm::vec2 EventSystem::pointerPosition() {
+    return State().position;
+}
+bool EventSystem::pointerHeld() {
+    return State().held;
+}
+Button* EventSystem::pressedButton() {
+    return State().pressed.get();
+}
+
+Button* EventSystem::ButtonFor(Graphic* hit) {
+    if (!hit) return nullptr;
+    for (Transform* t = hit->transform; t; t = t->parent())
+        for (Button* b : t->gameObject->GetComponents<Button>())
+            if (b->isActiveAndEnabled()) return b;
+    return nullptr;
+}
+
+void EventSystem::Process(glm::vec2 pointerPosition, bool down, bool up) {
+    PointerState& s = State();
+    s.position = pointerPosition;
+    if (down) {
+        if (Button* old = s.pressed.get()) old->pressed_ = false;
+        s.held = true;
+        s.pressed = ButtonFor(Topmost(pointerPosition));
+        if (Button* b = s.pressed.get()) b->pressed_ = true;
+    }
+    if (up) {
+        Button* pressed = s.pressed.get();
+        s.pressed = nullptr;
+        s.held = false;
+        if (!pressed) return;
+        pressed->pressed_ = false;
+        if (ButtonFor(Topmost(pointerPosition)) == pressed) pressed->Click();
+    }
+}

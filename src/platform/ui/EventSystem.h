@@ -1,0 +1,30 @@
+#pragma once
+// Routes the pointer to the UI of the current engine's scene. The input layer calls Process once a frame
+// with the pointer in screen pixels (y up from the bottom) and whether button 0 went down or up this
+// frame; game code asks IsPointerOverUIObject before it treats a press as a touch on the play area.
+
+#include <glm/vec2.hpp>
+#include <vector>
+
+class Button;
+class Graphic;
+
+class EventSystem {
+public:
+    // A press and a release in one call count as a press followed by a release (a quick tap).
+    static void Process(glm::vec2 pointerPosition, bool down, bool up);
+
+    // Every active raycast-target graphic under a screen point, topmost first.
+    static std::vector<Graphic*> RaycastAll(glm::vec2 screenPoint);
+    static bool IsPointerOverUIObject(glm::vec2 screenPoint);
+    // At the position of the last Process call.
+    static bool IsPointerOverUIObject();
+
+    static glm::vec2 pointerPosition();
+    static bool pointerHeld();
+    // The button the current press began on, if it still exists.
+    static Button* pressedButton();
+
+    // The button that would handle a press on `hit`: the nearest active and enabled one at or above it.
+    static Button* ButtonFor(Graphic* hit);
+};

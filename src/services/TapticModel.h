@@ -1,0 +1,3 @@
+#pragma once
+
+enum class TapticModel { heavy, medium, light, success, warning, error };

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "platform/android/AndroidJavaClass.h"
+#include "platform/android/BuildVersion.h"
+#include "platform/android/Vibrator.h"
+#include "platform/log/Debug.h"
+
+namespace {
+class VibratorTest : public ::testing::Test {
+protected:
+    VibratorTest() { vibrator.ClearRecords(); }
+    ~VibratorTest() override {
+        BuildVersion::SDK_INT = savedSdk_;
+        vibrator.ClearRecords();
+        vibrator.SetOutput(nullptr);
+    }
+    Vibrator& vibrator = Vibrator::Default();
+    int savedSdk_ = BuildVersion::SDK_INT;
+};
+using Kind = VibrationRecord::Kind;
+}  // namespace
+
+TEST_F(VibratorTest, RecordsOneShotsAndWaveformsWithTheirAmplitudes) {
+    BuildVersion::SDK_INT = 26;
+    EXPECT_TRUE(vibrator.hasAmplitudeControl());
+    int played = 0;
+    vibrator.SetOutput([&](const VibrationRecord&) { ++played; });
+    vibrator.Vibrate(60, 200);
+    vibrator.VibrateWaveform({20, 40}, {170, 140}, -1);
+    const auto r = vibrator.records();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].kind, Kind::OneShot);
+    EXPECT_EQ(r[0].timings, (std::vector<std::int64_t>{60}));
+    EXPECT_EQ(r[0].amplitudes, (std::vector<int>{200}));
+    EXPECT_EQ(r[1].kind, Kind::Waveform);
+    EXPECT_EQ(r[1].timings, (std::vector<std::int64_t>{20, 40}));
+    EXPECT_EQ(r[1].amplitudes, (std::vector<int>{170, 140}));
+    EXPECT_EQ(r[1].repeat, -1);
+    EXPECT_EQ(played, 2);
+}
+
+TEST_F(VibratorTest, OldDevicesFallBackToPlainVibrationsOfTheSameDurations) {
+    BuildVersion::SDK_INT = 25;
+    EXPECT_FALSE(vibrator.hasAmplitudeControl());
+    vibrator.Vibrate(40, 170);
+    vibrator.VibrateWaveform({60, 20}, {200, 140}, -1);
+    const auto r = vibrator.records();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].kind, Kind::Plain);
+    EXPECT_EQ(r[0].timings, (std::vector<std::int64_t>{40}));
+    EXPECT_TRUE(r[0].amplitudes.empty());
+    EXPECT_EQ(r[1].kind, Kind::PlainPattern);
+    EXPECT_EQ(r[1].timings, (std::vector<std::int64_t>{60, 20}));
+    EXPECT_EQ(r[1].repeat, -1);
+}
+
+TEST_F(VibratorTest, RefusesMalformedRequestsAsTheDeviceWould) {
+    LogCapture log;
+    vibrator.VibrateWaveform({20, 40}, {170}, -1);
+    vibrator.VibrateWaveform({}, {}, -1);
+    vibrator.VibrateWaveform({20}, {170}, 1);
+    vibrator.Vibrate(0, 100);
+    EXPECT_TRUE(vibrator.records().empty());
+    EXPECT_EQ(log.lines().size(), 3u);
+
+    vibrator.Vibrate(10, 300);  // clamped, with a warning
+    ASSERT_EQ(vibrator.records().size(), 1u);
+    EXPECT_EQ(vibrator.records()[0].amplitudes, (std::vector<int>{255}));
+}
+
+TEST(AndroidJavaClass, ReadsTheApiLevelAndCountsOpenHandles) {
+    const int saved = BuildVersion::SDK_INT;
+    BuildVersion::SDK_INT = 24;
+    {
+        AndroidJavaClass version("android.os.Build$VERSION");
+        EXPECT_EQ(AndroidJavaClass::openHandles(), 1);
+        EXPECT_EQ(version.GetStaticInt("SDK_INT"), 24);
+        version.Dispose();
+        EXPECT_EQ(AndroidJavaClass::openHandles(), 0);
+        LogCapture log;
+        EXPECT_EQ(version.GetStaticInt("SDK_INT"), 0);
+        EXPECT_EQ(log.lines().size(), 1u);
+    }
+    {
+        LogCapture log;
+        AndroidJavaClass other("android.os.Build");
+        EXPECT_EQ(other.GetStaticInt("MODEL"), 0);
+        EXPECT_EQ(log.lines().size(), 1u);
+    }
+    EXPECT_EQ(AndroidJavaClass::openHandles(), 0);
+    BuildVersion::SDK_INT = saved;
+}
