@@ -20,7 +20,9 @@ using nrbf::Value;
 
 namespace {
 
-bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& s, const char* prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
 
 std::string IsoDate(int64_t ticks) {
     // Civil date from a day count (days since 0001-01-01, proleptic Gregorian).
@@ -38,16 +40,19 @@ std::string IsoDate(int64_t ticks) {
     if (month <= 2) ++year;
     const int64_t seconds = rest / DateTime::kTicksPerSecond;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lld.%07lld", static_cast<long long>(year),
-                  static_cast<long long>(month), static_cast<long long>(day), static_cast<long long>(seconds / 3600),
-                  static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60),
+    std::snprintf(buf, sizeof buf, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lld.%07lld",
+                  static_cast<long long>(year), static_cast<long long>(month), static_cast<long long>(day),
+                  static_cast<long long>(seconds / 3600), static_cast<long long>(seconds / 60 % 60),
+                  static_cast<long long>(seconds % 60),
                   static_cast<long long>(rest % DateTime::kTicksPerSecond));
     return buf;
 }
 
 ordered_json DateJson(uint64_t data) {
     const DateTime d = DateTime::FromData(data);
-    const char* kind = d.Kind() == DateTimeKind::Utc ? "Utc" : d.Kind() == DateTimeKind::Local ? "Local" : "Unspecified";
+    const char* kind = d.Kind() == DateTimeKind::Utc     ? "Utc"
+                       : d.Kind() == DateTimeKind::Local ? "Local"
+                                                         : "Unspecified";
     return ordered_json{{"date", IsoDate(d.Ticks())}, {"kind", kind}};
 }
 
@@ -77,16 +82,34 @@ public:
 
     bool Primitive(PrimitiveType t, uint64_t bits, ordered_json& out) {
         switch (t) {
-            case PrimitiveType::Boolean: out = bits != 0; break;
-            case PrimitiveType::Byte: out = static_cast<uint8_t>(bits); break;
-            case PrimitiveType::SByte: out = static_cast<int8_t>(bits); break;
-            case PrimitiveType::Int16: out = static_cast<int16_t>(bits); break;
-            case PrimitiveType::UInt16: out = static_cast<uint16_t>(bits); break;
-            case PrimitiveType::Int32: out = static_cast<int32_t>(static_cast<uint32_t>(bits)); break;
-            case PrimitiveType::UInt32: out = static_cast<uint32_t>(bits); break;
+            case PrimitiveType::Boolean:
+                out = bits != 0;
+                break;
+            case PrimitiveType::Byte:
+                out = static_cast<uint8_t>(bits);
+                break;
+            case PrimitiveType::SByte:
+                out = static_cast<int8_t>(bits);
+                break;
+            case PrimitiveType::Int16:
+                out = static_cast<int16_t>(bits);
+                break;
+            case PrimitiveType::UInt16:
+                out = static_cast<uint16_t>(bits);
+                break;
+            case PrimitiveType::Int32:
+                out = static_cast<int32_t>(static_cast<uint32_t>(bits));
+                break;
+            case PrimitiveType::UInt32:
+                out = static_cast<uint32_t>(bits);
+                break;
             case PrimitiveType::Int64:
-            case PrimitiveType::TimeSpan: out = static_cast<int64_t>(bits); break;
-            case PrimitiveType::UInt64: out = bits; break;
+            case PrimitiveType::TimeSpan:
+                out = static_cast<int64_t>(bits);
+                break;
+            case PrimitiveType::UInt64:
+                out = bits;
+                break;
             case PrimitiveType::Single: {
                 float f = 0;
                 const auto u = static_cast<uint32_t>(bits);
@@ -100,10 +123,17 @@ public:
                 out = std::isfinite(d) ? ordered_json(d) : ordered_json(std::to_string(d));
                 break;
             }
-            case PrimitiveType::Char: out = Utf8(static_cast<uint32_t>(bits)); break;
-            case PrimitiveType::Decimal: out = g_.decimals.at(static_cast<size_t>(bits)); break;
-            case PrimitiveType::DateTime: out = DateJson(bits); break;
-            default: return Fail("unknown primitive");
+            case PrimitiveType::Char:
+                out = Utf8(static_cast<uint32_t>(bits));
+                break;
+            case PrimitiveType::Decimal:
+                out = g_.decimals.at(static_cast<size_t>(bits));
+                break;
+            case PrimitiveType::DateTime:
+                out = DateJson(bits);
+                break;
+            default:
+                return Fail("unknown primitive");
         }
         return true;
     }
@@ -121,7 +151,8 @@ public:
             out = s->value;
             return true;
         }
-        if (const auto* p = std::get_if<nrbf::PrimitiveArrayNode>(&node)) return Items(*p, p->items.size(), out);
+        if (const auto* p = std::get_if<nrbf::PrimitiveArrayNode>(&node))
+            return Items(*p, p->items.size(), out);
         if (const auto* a = std::get_if<nrbf::ObjectArrayNode>(&node)) return Items(*a, a->items.size(), out);
         return Class(std::get<nrbf::ClassNode>(node), out);
     }
@@ -154,8 +185,10 @@ private:
         const std::string& name = c.info->name;
         const Value* items = c.Find("_items");
         const Value* size = c.Find("_size");
-        if (StartsWith(name, "System.Collections.Generic.List`1") && items && size) return List(*items, *size, out);
-        if (StartsWith(name, "System.Collections.Generic.Dictionary`2") && c.Find("HashSize")) return Map(c, out);
+        if (StartsWith(name, "System.Collections.Generic.List`1") && items && size)
+            return List(*items, *size, out);
+        if (StartsWith(name, "System.Collections.Generic.Dictionary`2") && c.Find("HashSize"))
+            return Map(c, out);
         if (c.values.size() == 1 && c.info->memberNames[0] == "value__") return Of(c.values[0], out);
         out = ordered_json::object();
         for (size_t i = 0; i < c.values.size(); ++i) {
@@ -227,7 +260,8 @@ nrbf::Result<std::vector<uint8_t>> ReadFile(const std::string& path) {
     if (!f) return Error{"cannot open the file"};
     const auto size = static_cast<long long>(f.tellg());
     if (size < 0) return Error{"cannot read the file"};
-    if (static_cast<unsigned long long>(size) > nrbf::ReadLimits{}.maxBytes) return Error{"the file is too large"};
+    if (static_cast<unsigned long long>(size) > nrbf::ReadLimits{}.maxBytes)
+        return Error{"the file is too large"};
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     f.seekg(0);
     if (!f.read(reinterpret_cast<char*>(bytes.data()), size)) return Error{"cannot read the file"};

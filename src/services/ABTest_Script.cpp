@@ -46,7 +46,8 @@ bool ParseFloat(const std::string& text, float& out) {
         if (first != last && *first == '-') return false;
     }
     const char* digits = (first != last && *first == '-') ? first + 1 : first;
-    if (digits == last || !(std::isdigit(static_cast<unsigned char>(*digits)) || *digits == '.')) return false;
+    if (digits == last || !(std::isdigit(static_cast<unsigned char>(*digits)) || *digits == '.'))
+        return false;
     const auto [end, ec] = std::from_chars(first, last, out, std::chars_format::general);
     return ec == std::errc() && end == last && std::isfinite(out);
 }
@@ -87,54 +88,57 @@ void ABTest_Script::OnDestroy() {
 // ---- typed reads ----
 
 bool ABTest_Script::GetAsBool(const std::string& _name) {
-    const auto it = abTestVariables.find(_name);
-    if (it == abTestVariables.end()) {
+    const std::string* value = abTestVariables.Find(_name);
+    if (!value) {
         LogNoKey(_name);
         return false;
     }
-    std::string lower = it->second;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::string lower = *value;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     if (lower == "true") return true;
-    if (lower != "false") LogBadValue(_name, it->second);
+    if (lower != "false") LogBadValue(_name, *value);
     return false;
 }
 
 int ABTest_Script::GetAsInt(const std::string& _name) {
-    const auto it = abTestVariables.find(_name);
-    if (it == abTestVariables.end()) {
+    const std::string* value = abTestVariables.Find(_name);
+    if (!value) {
         LogNoKey(_name);
         return 0;
     }
-    int value = 0;
-    if (ParseInt(it->second, value)) return value;
-    LogBadValue(_name, it->second);
+    int parsed = 0;
+    if (ParseInt(*value, parsed)) return parsed;
+    LogBadValue(_name, *value);
     return 0;
 }
 
 float ABTest_Script::GetAsFloat(const std::string& _name) {
-    const auto it = abTestVariables.find(_name);
-    if (it == abTestVariables.end()) {
+    const std::string* value = abTestVariables.Find(_name);
+    if (!value) {
         LogNoKey(_name);
         return 0;
     }
-    float value = 0;
-    if (ParseFloat(it->second, value)) return value;
-    LogBadValue(_name, it->second);
+    float parsed = 0;
+    if (ParseFloat(*value, parsed)) return parsed;
+    LogBadValue(_name, *value);
     return 0;
 }
 
 std::string ABTest_Script::GetAsString(const std::string& _name) {
-    const auto it = abTestVariables.find(_name);
-    if (it == abTestVariables.end()) {
+    const std::string* value = abTestVariables.Find(_name);
+    if (!value) {
         LogNoKey(_name);
         return {};
     }
-    return it->second;
+    return *value;
 }
 
 // ---- life cycle and test control ----
 
-void ABTest_Script::StartABTest() { isEnable = true; }
+void ABTest_Script::StartABTest() {
+    isEnable = true;
+}
 
 void ABTest_Script::ResetABTest() {
     RemoveFile();
@@ -150,7 +154,9 @@ void ABTest_Script::SetHarcodedDefaults() {
     if (done) SetAllDefaultsValues();
 }
 
-void ABTest_Script::LogJoinPanel() { Debug::Log("JoinPanel : - Panel : " + caseName); }
+void ABTest_Script::LogJoinPanel() {
+    Debug::Log("JoinPanel : - Panel : " + caseName);
+}
 
 // ---- the fetch ----
 
@@ -170,8 +176,9 @@ Routine ABTest_Script::CheckWebJSon() {
         }
     } else {
         // No network, a time-out, an error status or an oversized body: not a valid document.
-        Debug::LogWarning("The configuration document cannot be fetched: " +
-                          (response.transferred ? "HTTP status " + std::to_string(response.status) : response.error));
+        Debug::LogWarning(
+            "The configuration document cannot be fetched: " +
+            (response.transferred ? "HTTP status " + std::to_string(response.status) : response.error));
     }
     dict = std::move(document);
 
@@ -226,8 +233,9 @@ std::string ABTest_Script::SelectCase() {
     // Summed wide: weights are clamped ints and many of them would overflow an int.
     int64_t sum = 0;
     for (const std::string& key : abtestKeys) sum += cases[key]["panel_size"].AsInt();
-    const int a = sum > 0 ? Random::Range(0, static_cast<int>(std::min<int64_t>(sum, std::numeric_limits<int>::max())))
-                          : 0;
+    const int a =
+        sum > 0 ? Random::Range(0, static_cast<int>(std::min<int64_t>(sum, std::numeric_limits<int>::max())))
+                : 0;
     int64_t total = 0;
     for (const std::string& key : abtestKeys) {
         const int weight = cases[key]["panel_size"].AsInt();
@@ -250,12 +258,11 @@ void ABTest_Script::SetSpecificCaseValues() {
 }
 
 void ABTest_Script::SetVariables(const std::string& _name, const std::string& value) {
-    const auto it = abTestVariables.find(_name);
-    if (it == abTestVariables.end()) {
+    if (!abTestVariables.ContainsKey(_name)) {
         Debug::LogWarning(_name + " is not in Dictionary. If you don't need it, let it go...");
         return;
     }
-    it->second = value;
+    abTestVariables.Set(_name, value);
     for (DictionaryElements& element : androidElements)
         if (element.key == _name) {
             element.value = value;
@@ -266,25 +273,27 @@ void ABTest_Script::SetVariables(const std::string& _name, const std::string& va
 // ---- the authored values and the cache file ----
 
 void ABTest_Script::ApplyToDictionary() {
-    abTestVariables.clear();
+    abTestVariables.Clear();
     for (const DictionaryElements& element : androidElements)
-        if (!abTestVariables.emplace(element.key, element.value).second)
-            Debug::LogWarning("Configuration key " + element.key + " is authored twice; the first value is used");
+        if (!abTestVariables.Add(element.key, element.value))
+            Debug::LogWarning("Configuration key " + element.key +
+                              " is authored twice; the first value is used");
     Debug::Log(std::to_string(androidElements.size()) + " Elements are saved!");
 }
 
-bool ABTest_Script::IsFileExists() { return DataFolder::Exists(fileName); }
+bool ABTest_Script::IsFileExists() {
+    return DataFolder::Exists(fileName);
+}
 
 void ABTest_Script::Load() {
     if (!IsFileExists()) return;
     const auto bytes = DataFolder::Read(fileName);
-    std::string error;
-    std::optional<ABTestData> data;
-    if (bytes) data = ABTestData::FromBytes(*bytes, &error);
-    else error = "the file cannot be opened";
+    auto data =
+        bytes ? ABTestData::FromBytes(*bytes) : nrbf::Result<ABTestData>(nrbf::Error{"it cannot be opened"});
     if (!data) {
         // The next save replaces the unreadable file; until then the device counts as never assigned.
-        Debug::LogWarning("The configuration cache " + fileName + " cannot be read (" + error + "); it starts afresh");
+        Debug::LogWarning("The configuration cache " + fileName + " cannot be read (" + data.error() +
+                          "); it starts afresh");
         return;
     }
     DeepCopy(data->abTestVariables);
@@ -293,11 +302,7 @@ void ABTest_Script::Load() {
 }
 
 void ABTest_Script::Save() {
-    ABTestData data;
-    data.caseName = caseName;
-    data.setABTest = setABTest;
-    data.abTestVariables = abTestVariables;
-    if (!DataFolder::WriteAtomic(fileName, data.ToBytes()))
+    if (!DataFolder::WriteAtomic(fileName, ABTestData::ToBytes(caseName, setABTest, abTestVariables)))
         Debug::LogError("The configuration cache " + fileName + " cannot be written");
 }
 
@@ -310,9 +315,8 @@ void ABTest_Script::RemoveFile() {
     Debug::Log("File Removed! ABTest is reset now!");
 }
 
-void ABTest_Script::DeepCopy(const std::unordered_map<std::string, std::string>& savedDict) {
-    for (const auto& [key, value] : savedDict) {
-        const auto it = abTestVariables.find(key);
-        if (it != abTestVariables.end()) it->second = value;
-    }
+void ABTest_Script::DeepCopy(const nrbf::Dictionary<std::string, std::string>& savedDict) {
+    savedDict.ForEach([this](const std::string& key, const std::string& value) {
+        if (abTestVariables.ContainsKey(key)) abTestVariables.Set(key, value);
+    });
 }

@@ -4,12 +4,12 @@
 // device's cache file and the document fetched once per start.
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/json/JsonDocument.h"
+#include "platform/nrbf/Dictionary.h"
 #include "platform/routine/Routine.h"
 
 // One authored configuration default.
@@ -56,7 +56,7 @@ public:
     std::vector<DictionaryElements> androidElements;
 
 private:
-    std::unordered_map<std::string, std::string> abTestVariables;
+    nrbf::Dictionary<std::string, std::string> abTestVariables;
 
 public:
     void Awake() override;
@@ -81,7 +81,7 @@ public:
     // Read-only views for tools and tests.
     bool IsAssigned() const { return setABTest; }
     bool HasValidDocument() const { return done; }
-    const std::unordered_map<std::string, std::string>& Variables() const { return abTestVariables; }
+    const nrbf::Dictionary<std::string, std::string>& Variables() const { return abTestVariables; }
 
 private:
     void ApplyToDictionary();
@@ -89,7 +89,7 @@ private:
     void Load();
     void Save();
     void RemoveFile();
-    void DeepCopy(const std::unordered_map<std::string, std::string>& savedDict);
+    void DeepCopy(const nrbf::Dictionary<std::string, std::string>& savedDict);
     Routine CheckWebJSon();
     void SetAllDefaultsValues();
     void SetSpecificCaseValues();

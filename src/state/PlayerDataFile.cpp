@@ -20,29 +20,118 @@ const std::string& Library() {
     static const std::string lib(PlayerDataFile::kLibraryName);
     return lib;
 }
-std::string IntListName() { return nrbf::names::List(nrbf::names::Int32()); }
-std::string TaskListItem() { return nrbf::names::Qualified("TaskObject", Library()); }
+std::string IntListName() {
+    return nrbf::names::List(nrbf::names::Int32());
+}
+std::string TaskListItem() {
+    return nrbf::names::Qualified("TaskObject", Library());
+}
 
 // --- writing ---
 
-NodeId AddEnum(Graph& g, const char* type, int32_t value) {
-    return nrbf::ClassBuilder(type, Library()).Int32("value__", value).AddTo(g, true);
+// The metadata of the game's classes. Empty while the first graph is built; taken from that graph then.
+struct Shapes {
+    std::shared_ptr<const nrbf::ClassInfo> playerData, task, taskMode, models;
+};
+
+nrbf::ClassBuilder Builder(const std::shared_ptr<const nrbf::ClassInfo>& shared, const char* name) {
+    return shared ? nrbf::ClassBuilder(shared) : nrbf::ClassBuilder(name, Library());
 }
 
-NodeId AddTask(Graph& g, const TaskObject& t) {
-    return nrbf::ClassBuilder("TaskObject", Library())
-        .Member("mode", TypeRef::Class("TaskMode", Library()),
-                Value::Ref(AddEnum(g, "TaskMode", static_cast<int32_t>(t.mode))))
+NodeId AddEnum(Graph& g, const Shapes& s, bool mode, int32_t value) {
+    return Builder(mode ? s.taskMode : s.models, mode ? "TaskMode" : "Models")
+        .Int32("value__", value)
+        .AddTo(g, true);
+}
+
+const TypeRef& TaskModeType() {
+    static const TypeRef t = TypeRef::Class("TaskMode", Library());
+    return t;
+}
+const TypeRef& ModelsType() {
+    static const TypeRef t = TypeRef::Class("Models", Library());
+    return t;
+}
+
+NodeId AddTask(Graph& g, const Shapes& s, const TaskObject& t) {
+    return Builder(s.task, "TaskObject")
+        .Member("mode", TaskModeType(), Value::Ref(AddEnum(g, s, true, static_cast<int32_t>(t.mode))))
         .Int32("maxCount", t.maxCount)
         .Int32("currentCount", t.currentCount)
         .Bool("isDone", t.isDone)
-        .Member("objModel", TypeRef::Class("Models", Library()),
-                Value::Ref(AddEnum(g, "Models", static_cast<int32_t>(t.objModel))))
+        .Member("objModel", ModelsType(), Value::Ref(AddEnum(g, s, false, static_cast<int32_t>(t.objModel))))
         .AddTo(g);
 }
 
 Value IntList(Graph& g, const std::optional<nrbf::List<int>>& list, nrbf::NodeCache& cache) {
     return list ? Value::Ref(nrbf::AddIntList(g, *list, cache)) : Value::Null();
+}
+
+Graph BuildGraph(const PlayerData& d, const Shapes& s) {
+    static const TypeRef intList = TypeRef::SystemClass(IntListName());
+    static const TypeRef taskList = TypeRef::SystemClass(nrbf::names::List(TaskListItem()));
+    static const TypeRef taskItem = TypeRef::Class("TaskObject", Library());
+    static const auto taskListInfo =
+        nrbf::ListInfo(TaskListItem(), TypeRef::Class("TaskObject[]", Library()));
+    Graph g;
+    nrbf::NodeCache cache;
+    auto addTask = [&s](Graph& graph, const TaskObject& t) { return AddTask(graph, s, t); };
+    nrbf::ClassBuilder b = Builder(s.playerData, "PlayerData");
+    b.Int32("level", d.level)
+        .Int32("bonusLevelCount", d.bonusLevelCount)
+        .Int32("coin", d.coin)
+        .Int32("sessionCoin", d.sessionCoin)
+        .Int32("gem", d.gem)
+        .Int32("currentTheme", d.currentTheme)
+        .Int32("keyCount", d.keyCount)
+        .Int32("bombCount", d.bombCount)
+        .Int32("magnetCount", d.magnetCount)
+        .Int32("handCount", d.handCount)
+        .Int32("levelObjCount", d.levelObjCount)
+        .Int32("levelMaxObjCount", d.levelMaxObjCount)
+        .Int32("giftBoxCount", d.giftBoxCount)
+        .Int32("giftCount", d.giftCount)
+        .Bool("vibration", d.vibration)
+        .Bool("sfx", d.sfx)
+        .Bool("shopTutorial", d.shopTutorial)
+        .Bool("haveFruitInNext", d.haveFruitInNext)
+        .Bool("fruitIsDone", d.fruitIsDone)
+        .Bool("noAd", d.noAd)
+        .Bool("rate", d.rate)
+        .Bool("magnetTut", d.magnetTut)
+        .DateTime("lastSaveDate", d.lastSaveDate.data)
+        .Member("specialOwn", intList, Value::Ref(nrbf::AddIntList(g, d.specialOwn, cache)))
+        .Member("keyObjOwn", intList, IntList(g, d.keyObjOwn, cache))
+        .Member("VIPOwn", intList, IntList(g, d.VIPOwn, cache))
+        .Member("themeOwn", intList, Value::Ref(nrbf::AddIntList(g, d.themeOwn, cache)))
+        .Int32("currentSpecialIterator", d.currentSpecialIterator)
+        .DateTime("taskStartDate", d.taskStartDate.data)
+        .Member("tasks", taskList,
+                Value::Ref(nrbf::AddObjectList(g, d.tasks, taskListInfo, taskItem, cache, addTask)))
+        .Bool("taskCollected", d.taskCollected)
+        .Bool("notifAsked", d.notifAsked)
+        .Bool("notifAllowed", d.notifAllowed);
+    g.root = b.AddTo(g);
+    return g;
+}
+
+const Shapes& CachedShapes() {
+    static const Shapes shapes = [] {
+        PlayerData sample;
+        sample.tasks.Add(TaskObject{});
+        const Graph g = BuildGraph(sample, Shapes{});
+        Shapes s;
+        const auto& root = std::get<ClassNode>(g[g.root]);
+        s.playerData = root.info;
+        const auto& list = *g.Get<ClassNode>(*root.Find("tasks"));
+        const auto& array = *g.Get<nrbf::ObjectArrayNode>(*list.Find("_items"));
+        const auto& task = *g.Get<ClassNode>(array.items[0]);
+        s.task = task.info;
+        s.taskMode = g.Get<ClassNode>(*task.Find("mode"))->info;
+        s.models = g.Get<ClassNode>(*task.Find("objModel"))->info;
+        return s;
+    }();
+    return shapes;
 }
 
 // --- reading ---
@@ -131,55 +220,18 @@ nrbf::Result<TaskObject> ReadTask(const Graph& g, const ClassNode& c) {
 }  // namespace
 
 Graph PlayerDataFile::ToGraph(const PlayerData& d) {
-    Graph g;
-    nrbf::NodeCache cache;
-    const TypeRef intList = TypeRef::SystemClass(IntListName());
-    nrbf::ClassBuilder b("PlayerData", Library());
-    b.Int32("level", d.level)
-        .Int32("bonusLevelCount", d.bonusLevelCount)
-        .Int32("coin", d.coin)
-        .Int32("sessionCoin", d.sessionCoin)
-        .Int32("gem", d.gem)
-        .Int32("currentTheme", d.currentTheme)
-        .Int32("keyCount", d.keyCount)
-        .Int32("bombCount", d.bombCount)
-        .Int32("magnetCount", d.magnetCount)
-        .Int32("handCount", d.handCount)
-        .Int32("levelObjCount", d.levelObjCount)
-        .Int32("levelMaxObjCount", d.levelMaxObjCount)
-        .Int32("giftBoxCount", d.giftBoxCount)
-        .Int32("giftCount", d.giftCount)
-        .Bool("vibration", d.vibration)
-        .Bool("sfx", d.sfx)
-        .Bool("shopTutorial", d.shopTutorial)
-        .Bool("haveFruitInNext", d.haveFruitInNext)
-        .Bool("fruitIsDone", d.fruitIsDone)
-        .Bool("noAd", d.noAd)
-        .Bool("rate", d.rate)
-        .Bool("magnetTut", d.magnetTut)
-        .DateTime("lastSaveDate", d.lastSaveDate.data)
-        .Member("specialOwn", intList, Value::Ref(nrbf::AddIntList(g, d.specialOwn, cache)))
-        .Member("keyObjOwn", intList, IntList(g, d.keyObjOwn, cache))
-        .Member("VIPOwn", intList, IntList(g, d.VIPOwn, cache))
-        .Member("themeOwn", intList, Value::Ref(nrbf::AddIntList(g, d.themeOwn, cache)))
-        .Int32("currentSpecialIterator", d.currentSpecialIterator)
-        .DateTime("taskStartDate", d.taskStartDate.data)
-        .Member("tasks", TypeRef::SystemClass(nrbf::names::List(TaskListItem())),
-                Value::Ref(nrbf::AddObjectList(g, d.tasks, TaskListItem(), TypeRef::Class("TaskObject[]", Library()),
-                                               TypeRef::Class("TaskObject", Library()), cache, AddTask)))
-        .Bool("taskCollected", d.taskCollected)
-        .Bool("notifAsked", d.notifAsked)
-        .Bool("notifAllowed", d.notifAllowed);
-    g.root = b.AddTo(g);
-    return g;
+    return BuildGraph(d, CachedShapes());
 }
 
-std::vector<uint8_t> PlayerDataFile::Serialize(const PlayerData& data) { return nrbf::Write(ToGraph(data)); }
+std::vector<uint8_t> PlayerDataFile::Serialize(const PlayerData& data) {
+    return nrbf::Write(ToGraph(data));
+}
 
 nrbf::Result<PlayerData> PlayerDataFile::FromGraph(const Graph& g) {
     const auto* root = g.Get<ClassNode>(g.root);
     if (!root) return Error{"the file does not hold an object"};
-    if (root->info->name != "PlayerData") return Error{"the file holds a " + root->info->name + ", not a PlayerData"};
+    if (root->info->name != "PlayerData")
+        return Error{"the file holds a " + root->info->name + ", not a PlayerData"};
 
     // What a file without a member leaves: zero, false, the zero date, an absent list.
     PlayerData d;
@@ -191,18 +243,19 @@ nrbf::Result<PlayerData> PlayerDataFile::FromGraph(const Graph& g) {
 
     nrbf::NodeCache cache;
     MemberReader r(g, *root);
-    const bool ok = r.Int("level", d.level) && r.Int("bonusLevelCount", d.bonusLevelCount) && r.Int("coin", d.coin) &&
-                    r.Int("sessionCoin", d.sessionCoin) && r.Int("gem", d.gem) &&
+    const bool ok = r.Int("level", d.level) && r.Int("bonusLevelCount", d.bonusLevelCount) &&
+                    r.Int("coin", d.coin) && r.Int("sessionCoin", d.sessionCoin) && r.Int("gem", d.gem) &&
                     r.Int("currentTheme", d.currentTheme) && r.Int("keyCount", d.keyCount) &&
                     r.Int("bombCount", d.bombCount) && r.Int("magnetCount", d.magnetCount) &&
                     r.Int("handCount", d.handCount) && r.Int("levelObjCount", d.levelObjCount) &&
                     r.Int("levelMaxObjCount", d.levelMaxObjCount) && r.Int("giftBoxCount", d.giftBoxCount) &&
-                    r.Int("giftCount", d.giftCount) && r.Bool("vibration", d.vibration) && r.Bool("sfx", d.sfx) &&
-                    r.Bool("shopTutorial", d.shopTutorial) && r.Bool("haveFruitInNext", d.haveFruitInNext) &&
-                    r.Bool("fruitIsDone", d.fruitIsDone) && r.Bool("noAd", d.noAd) && r.Bool("rate", d.rate) &&
-                    r.Bool("magnetTut", d.magnetTut) && r.Date("lastSaveDate", d.lastSaveDate) &&
-                    r.IntList("specialOwn", d.specialOwn, cache) && r.IntList("keyObjOwn", d.keyObjOwn, cache) &&
-                    r.IntList("VIPOwn", d.VIPOwn, cache) && r.IntList("themeOwn", d.themeOwn, cache) &&
+                    r.Int("giftCount", d.giftCount) && r.Bool("vibration", d.vibration) &&
+                    r.Bool("sfx", d.sfx) && r.Bool("shopTutorial", d.shopTutorial) &&
+                    r.Bool("haveFruitInNext", d.haveFruitInNext) && r.Bool("fruitIsDone", d.fruitIsDone) &&
+                    r.Bool("noAd", d.noAd) && r.Bool("rate", d.rate) && r.Bool("magnetTut", d.magnetTut) &&
+                    r.Date("lastSaveDate", d.lastSaveDate) && r.IntList("specialOwn", d.specialOwn, cache) &&
+                    r.IntList("keyObjOwn", d.keyObjOwn, cache) && r.IntList("VIPOwn", d.VIPOwn, cache) &&
+                    r.IntList("themeOwn", d.themeOwn, cache) &&
                     r.Int("currentSpecialIterator", d.currentSpecialIterator) &&
                     r.Date("taskStartDate", d.taskStartDate) && r.Bool("taskCollected", d.taskCollected) &&
                     r.Bool("notifAsked", d.notifAsked) && r.Bool("notifAllowed", d.notifAllowed);

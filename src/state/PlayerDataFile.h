@@ -16,7 +16,8 @@
 class PlayerDataFile {
 public:
     // The library record that names the game's code; readers accept any name.
-    static constexpr std::string_view kLibraryName = "Quorvel, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+    static constexpr std::string_view kLibraryName =
+        "Quorvel, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 
     static std::vector<uint8_t> Serialize(const PlayerData& data);
     // Members the file lacks read as 0, false, the zero date or an absent list (an empty list where the

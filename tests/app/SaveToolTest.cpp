@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <fstream>
 #include <random>
-#include <sys/wait.h>
 
 #include "platform/nrbf/Reader.h"
 #include "state/PlayerDataFile.h"
@@ -56,7 +56,8 @@ TEST(SaveTool, DumpPrintsEveryMemberWithListsCutToTheirCountAndDatesWithTheirKin
         if (it.key() == "lastSaveDate" || it.key() == "taskStartDate") continue;
         EXPECT_EQ(json.at(it.key()), it.value()) << it.key();
     }
-    EXPECT_EQ(json["lastSaveDate"], (nlohmann::ordered_json{{"date", "2024-03-15T10:20:30.1234567"}, {"kind", "Utc"}}));
+    EXPECT_EQ(json["lastSaveDate"],
+              (nlohmann::ordered_json{{"date", "2024-03-15T10:20:30.1234567"}, {"kind", "Utc"}}));
     EXPECT_EQ(json["taskStartDate"]["kind"], "Unspecified");
     EXPECT_EQ(json["taskStartDate"]["date"], "2024-03-14T00:00:00.0000000");
     EXPECT_EQ(json.begin().key(), "level");  // file order
@@ -78,12 +79,23 @@ TEST(SaveTool, DumpPrintsTheConfigurationCache) {
     EXPECT_EQ(nlohmann::json::parse(empty.out)["abTestVariables"], nlohmann::json::object());
 }
 
+TEST(SaveTool, TheDumpOfEachCacheVectorIsItsContentFile) {
+    for (const char* name : {"abtest_3", "abtest_emptydict", "abtest_nulldict"}) {
+        auto g = nrbf::Read(Bytes(Vector(std::string(name) + ".bin")));
+        ASSERT_TRUE(g.ok()) << name << ": " << g.error();
+        auto json = SaveTool::ToJson(g.value());
+        ASSERT_TRUE(json.ok()) << name << ": " << json.error();
+        std::ifstream jf(Vector(std::string(name) + ".json"));
+        EXPECT_EQ(json.value(), nlohmann::ordered_json::parse(jf)) << name;
+    }
+}
+
 TEST(SaveTool, ADamagedOrMissingFileExitsNonZeroWithOneLine) {
     TempDir dir;
     auto bytes = Bytes(Vector("playerdata_basic.bin"));
     bytes.resize(bytes.size() / 2);
-    std::ofstream(dir / "cut.dat", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                            static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(dir / "cut.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     for (const std::string& file : {dir / "cut.dat", dir / "missing.dat"}) {
         const ToolRun r = Quorvel("save dump " + file, dir);
         EXPECT_NE(r.status, 0) << file;
@@ -98,8 +110,9 @@ TEST(SaveTool, ADamagedOrMissingFileExitsNonZeroWithOneLine) {
 
 TEST(SaveTool, RewriteGivesTheSameBytes) {
     TempDir dir;
-    for (const char* name : {"playerdata_basic.bin", "playerdata_local_emptytasks.bin", "playerdata_tasks5.bin",
-                             "abtest_3.bin", "abtest_emptydict.bin", "abtest_nulldict.bin"}) {
+    for (const char* name :
+         {"playerdata_basic.bin", "playerdata_local_emptytasks.bin", "playerdata_tasks5.bin", "abtest_3.bin",
+          "abtest_emptydict.bin", "abtest_nulldict.bin"}) {
         const std::string out = dir / "out.dat";
         const ToolRun r = Quorvel("save rewrite " + Vector(name) + " " + out, dir);
         ASSERT_EQ(r.status, 0) << name << ": " << r.err;

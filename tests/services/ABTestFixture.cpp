@@ -9,11 +9,13 @@
 #include "platform/random/Random.h"
 
 std::vector<DictionaryElements> TestElements() {
-    return {{"interstitialEnable", "true"}, {"interstitialDelay", "60"}, {"juiceLevel", "false"},
-            {"bonusTime", "30"},            {"findOneTime", "20"},       {"keyChest", "true"}};
+    return {{"interstitialEnable", "true"}, {"interstitialDelay", "60"},
+            {"juiceLevel", "false"},        {"bonusTime", "30"},
+            {"findOneTime", "20"},          {"keyChest", "true"}};
 }
 
-nlohmann::ordered_json Document(int filter, const nlohmann::ordered_json& cases, nlohmann::ordered_json defaults) {
+nlohmann::ordered_json Document(int filter, const nlohmann::ordered_json& cases,
+                                nlohmann::ordered_json defaults) {
     nlohmann::ordered_json doc;
     doc["ABtests"] = cases.is_null() ? nlohmann::ordered_json::object() : cases;
     nlohmann::ordered_json d = {{"InABTestsFilter", filter}, {"bonusTime", 35}, {"findOneTime", 25}};
@@ -27,7 +29,9 @@ ABTestTest::ABTestTest() {
     Random::InitState(20261223);
 }
 
-ABTestTest::~ABTestTest() { engine.reset(); }
+ABTestTest::~ABTestTest() {
+    engine.reset();
+}
 
 ABTest_Script& ABTestTest::Start(Authoring a) {
     engine.reset();  // the previous start's process ends
@@ -43,6 +47,7 @@ ABTest_Script& ABTestTest::Start(Authoring a) {
     script->url_Android_Release = url;
     script->SetUseLocalVariables(a.useLocalVariables);
     script->androidElements = a.elements.empty() ? TestElements() : a.elements;
+    script->caseName = a.caseName;
     world.EndBuild();
     return *script;
 }
@@ -72,4 +77,6 @@ void ABTestTest::ForgetDevice() {
     DataFolder::Delete("/ABTest.dat");
 }
 
-std::vector<uint8_t> ABTestTest::CacheBytes() const { return DataFolder::Read("/ABTest.dat").value_or(std::vector<uint8_t>{}); }
+std::vector<uint8_t> ABTestTest::CacheBytes() const {
+    return DataFolder::Read("/ABTest.dat").value_or(std::vector<uint8_t>{});
+}

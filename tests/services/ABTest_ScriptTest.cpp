@@ -19,7 +19,8 @@ using nlohmann::ordered_json;
 
 namespace {
 ordered_json TwoCases(int weightA, int weightB) {
-    return {{"A", {{"panel_size", weightA}, {"bonusTime", 45}}}, {"B", {{"panel_size", weightB}, {"bonusTime", 50}}}};
+    return {{"A", {{"panel_size", weightA}, {"bonusTime", 45}}},
+            {"B", {{"panel_size", weightB}, {"bonusTime", 50}}}};
 }
 
 // The first draw the seed gives, as the assignment makes it.
@@ -35,8 +36,8 @@ TEST_F(ABTestTest, FirstStartJoinsACaseAndLaterStartsKeepItsJoinTimeValues) {
     EXPECT_TRUE(ab.fetched);
     EXPECT_TRUE(ab.IsAssigned());
     EXPECT_EQ(ab.caseName, "A");
-    EXPECT_EQ(ab.GetAsInt("bonusTime"), 45);      // the case over the defaults
-    EXPECT_EQ(ab.GetAsInt("findOneTime"), 25);    // a default
+    EXPECT_EQ(ab.GetAsInt("bonusTime"), 45);          // the case over the defaults
+    EXPECT_EQ(ab.GetAsInt("findOneTime"), 25);        // a default
     EXPECT_TRUE(ab.GetAsBool("interstitialEnable"));  // authored, not in the document
     EXPECT_TRUE(log.Contains("JoinPanel : - Panel : A"));
     EXPECT_TRUE(log.Contains("Case : A"));
@@ -127,7 +128,8 @@ TEST_F(ABTestTest, TheDrawFollowsTheWeights) {
 TEST_F(ABTestTest, ADeviceWhoseCaseIsRemovedStaysOutsideForGood) {
     ASSERT_EQ(StartAndFetch(Document(100, TwoCases(1, 1))).caseName, "A");
 
-    ordered_json withoutA = Document(100, {{"B", {{"panel_size", 1}, {"bonusTime", 50}}}}, {{"findOneTime", 40}});
+    ordered_json withoutA =
+        Document(100, {{"B", {{"panel_size", 1}, {"bonusTime", 50}}}}, {{"findOneTime", 40}});
     ABTest_Script& second = StartAndFetch(withoutA);
     EXPECT_EQ(second.caseName, "none");
     EXPECT_EQ(second.GetAsInt("bonusTime"), 35);
@@ -162,9 +164,10 @@ TEST_F(ABTestTest, NoServerOnAFirstStartKeepsTheDeviceOutsideForGood) {
 
 TEST_F(ABTestTest, AnAssignedDeviceWithoutAValidDocumentReloadsItsCache) {
     ASSERT_EQ(StartAndFetch(Document(100, TwoCases(1, 1))).caseName, "A");
-    for (const auto& [status, body] : {std::pair{404, std::string("<html>gone</html>")},
-                                       std::pair{200, std::string(R"({"DefaultValue":{"bonusTime":1}})")},
-                                       std::pair{500, Document(100, TwoCases(1, 1), {{"bonusTime", 2}}).dump()}}) {
+    for (const auto& [status, body] :
+         {std::pair{404, std::string("<html>gone</html>")},
+          std::pair{200, std::string(R"({"DefaultValue":{"bonusTime":1}})")},
+          std::pair{500, Document(100, TwoCases(1, 1), {{"bonusTime", 2}}).dump()}}) {
         server.Respond(status, body);
         ABTest_Script& ab = Start();
         ASSERT_TRUE(FramesUntilFetchEnds());
@@ -231,8 +234,9 @@ TEST_F(ABTestTest, ABodyOverTheCapIsNotAValidDocument) {
 TEST_F(ABTestTest, TypedReadsOfOddValues) {
     Authoring a;
     a.isEnable = false;
-    a.elements = {{"upper", "TRUE"}, {"mixed", "tRuE"}, {"yes", "yes"},  {"no", "false"}, {"half", "3.5"},
-                  {"neg", "-42"},    {"plus", "+7"},    {"text", " x "}, {"big", "99999999999"}, {"inf", "inf"}};
+    a.elements = {{"upper", "TRUE"},      {"mixed", "tRuE"}, {"yes", "yes"}, {"no", "false"},
+                  {"half", "3.5"},        {"neg", "-42"},    {"plus", "+7"}, {"text", " x "},
+                  {"big", "99999999999"}, {"inf", "inf"}};
     ABTest_Script& ab = Start(a);
     log.Clear();
     EXPECT_TRUE(ab.GetAsBool("upper"));
@@ -323,9 +327,9 @@ TEST_F(ABTestTest, DisabledUsesTheAuthoredValuesOverlaidWithTheCache) {
     Authoring disabled;
     disabled.isEnable = false;
     disabled.elements = TestElements();
-    disabled.elements.erase(disabled.elements.begin() + 5);       // "keyChest" no longer authored
-    disabled.elements.push_back({"dailyTask", "true"});          // newly authored
-    disabled.elements[4].value = "22";                            // "findOneTime": the cache wins
+    disabled.elements.erase(disabled.elements.begin() + 5);  // "keyChest" no longer authored
+    disabled.elements.push_back({"dailyTask", "true"});      // newly authored
+    disabled.elements[4].value = "22";                       // "findOneTime": the cache wins
     ABTest_Script& ab = Start(disabled);
     Engine& e = *engine;
     e.RunFrames(30);
@@ -338,8 +342,9 @@ TEST_F(ABTestTest, DisabledUsesTheAuthoredValuesOverlaidWithTheCache) {
 
     const auto cache = ABTestData::FromBytes(CacheBytes());
     ASSERT_TRUE(cache);
-    EXPECT_EQ(cache->abTestVariables.count("keyChest"), 0u);
-    EXPECT_EQ(cache->abTestVariables.at("dailyTask"), "true");
+    EXPECT_FALSE(cache->abTestVariables.ContainsKey("keyChest"));
+    ASSERT_TRUE(cache->abTestVariables.Find("dailyTask"));
+    EXPECT_EQ(*cache->abTestVariables.Find("dailyTask"), "true");
 }
 
 TEST_F(ABTestTest, LocalVariablesReplaceTheCacheAndSkipTheFetch) {
@@ -401,5 +406,19 @@ TEST_F(ABTestTest, AnUnreadableCacheStartsTheDeviceAfresh) {
     EXPECT_TRUE(log.ContainsPrefix("The configuration cache /ABTest.dat cannot be read"));
     EXPECT_EQ(ab.caseName, "A");
     EXPECT_TRUE(ABTestData::FromBytes(CacheBytes()));
+}
+}  // namespace
+
+namespace {
+TEST_F(ABTestTest, EndingTheGameMidFetchCancelsTheRequest) {
+    server.SetMode(LocalHttpServer::Mode::Silent);
+    Start();
+    engine->RunFrames(3);
+    ASSERT_TRUE(script->IsRoutineRunning("CheckWebJSon"));
+    const auto before = CacheBytes();
+    engine.reset();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(CacheBytes(), before);
+    EXPECT_FALSE(ABTest_Script::_Instance);
 }
 }  // namespace

@@ -1,8 +1,8 @@
 #include "support/LocalHttpServer.h"
 
 #include <arpa/inet.h>
-#include <netinet/in.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -40,10 +40,14 @@ void SendAll(int fd, const std::string& data) {
 
 const char* Reason(int status) {
     switch (status) {
-        case 200: return "OK";
-        case 404: return "Not Found";
-        case 500: return "Internal Server Error";
-        default: return "Status";
+        case 200:
+            return "OK";
+        case 404:
+            return "Not Found";
+        case 500:
+            return "Internal Server Error";
+        default:
+            return "Status";
     }
 }
 }  // namespace
@@ -68,11 +72,13 @@ std::string LocalHttpServer::Url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
 }
 
-void LocalHttpServer::Respond(int status, std::string body) {
+void LocalHttpServer::Respond(int status, std::string body, std::string headers, bool sendLength) {
     std::lock_guard lock(mutex_);
     mode_ = Mode::Respond;
     status_ = status;
     body_ = std::move(body);
+    headers_ = std::move(headers);
+    sendLength_ = sendLength;
 }
 
 void LocalHttpServer::SetMode(Mode mode) {
@@ -117,24 +123,33 @@ void LocalHttpServer::Handle(int fd) {
 
     Mode mode;
     int status;
-    std::string body;
+    std::string body, headers;
+    bool sendLength;
     {
         std::lock_guard lock(mutex_);
         mode = mode_;
         status = status_;
         body = body_;
+        headers = headers_;
+        sendLength = sendLength_;
     }
     switch (mode) {
-        case Mode::Silent: heldOpen_.push_back(fd); return;
-        case Mode::StallBody:
-            SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n{\"ABtests\"");
+        case Mode::Silent:
             heldOpen_.push_back(fd);
             return;
-        case Mode::Respond: break;
+        case Mode::StallBody:
+            SendAll(fd,
+                    "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+                    "100\r\n\r\n{\"ABtests\"");
+            heldOpen_.push_back(fd);
+            return;
+        case Mode::Respond:
+            break;
     }
+    const std::string length = sendLength ? "Content-Length: " + std::to_string(body.size()) + "\r\n" : "";
     SendAll(fd, "HTTP/1.1 " + std::to_string(status) + " " + Reason(status) +
-                    "\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
-                    std::to_string(body.size()) + "\r\n\r\n" + body);
+                    "\r\nContent-Type: application/json\r\nConnection: close\r\n" + length + headers +
+                    "\r\n" + body);
     ::shutdown(fd, SHUT_WR);
     ::close(fd);
 }

@@ -21,7 +21,9 @@ public:
     int port() const { return port_; }
     std::string Url(const std::string& path = "/config.json") const;
 
-    void Respond(int status, std::string body);
+    // `headers`: extra header lines, each ending in "\r\n". Without a length the body ends with the
+    // connection.
+    void Respond(int status, std::string body, std::string headers = {}, bool sendLength = true);
     void SetMode(Mode mode);
     int requestCount() const { return requests_; }
 
@@ -40,6 +42,8 @@ private:
     Mode mode_ = Mode::Respond;
     int status_ = 200;
     std::string body_;
+    std::string headers_;
+    bool sendLength_ = true;
     std::vector<int> heldOpen_;
     std::atomic<int> requests_{0};
 };

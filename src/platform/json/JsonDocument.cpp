@@ -24,7 +24,9 @@ bool NestsDeeperThan(std::string_view text, int limit) {
             continue;
         }
         switch (c) {
-            case '"': inString = true; break;
+            case '"':
+                inString = true;
+                break;
             case '[':
             case '{':
                 if (++depth > limit) return true;
@@ -33,7 +35,8 @@ bool NestsDeeperThan(std::string_view text, int limit) {
             case '}':
                 if (depth > 0) --depth;
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return false;
@@ -47,12 +50,15 @@ int ClampToInt(double v) {
 
 std::string FloatText(double v) {
     // Integral values print without a fraction; 2^53 is where doubles stop holding every integer.
-    if (std::trunc(v) == v && std::fabs(v) < 9007199254740992.0) return std::to_string(static_cast<long long>(v));
+    if (std::trunc(v) == v && std::fabs(v) < 9007199254740992.0)
+        return std::to_string(static_cast<long long>(v));
     return Json(v).dump();  // shortest text that reads back to the same double
 }
 }  // namespace
 
-bool JsonNode::isObject() const { return node_ && node_->is_object(); }
+bool JsonNode::isObject() const {
+    return node_ && node_->is_object();
+}
 
 JsonNode JsonNode::operator[](std::string_view name) const {
     if (!isObject()) return {};
@@ -69,17 +75,32 @@ std::vector<std::string> JsonNode::Keys() const {
     return keys;
 }
 
+std::vector<JsonNode> JsonNode::Items() const {
+    std::vector<JsonNode> items;
+    if (!node_ || !node_->is_array()) return items;
+    items.reserve(node_->size());
+    for (const Json& item : *node_) items.push_back(JsonNode(root_, &item));
+    return items;
+}
+
 std::string JsonNode::Text() const {
     if (!node_) return {};
     switch (node_->type()) {
-        case Json::value_t::string: return node_->get_ref<const std::string&>();
-        case Json::value_t::boolean: return node_->get<bool>() ? "true" : "false";
-        case Json::value_t::number_integer: return std::to_string(node_->get<int64_t>());
-        case Json::value_t::number_unsigned: return std::to_string(node_->get<uint64_t>());
-        case Json::value_t::number_float: return FloatText(node_->get<double>());
+        case Json::value_t::string:
+            return node_->get_ref<const std::string&>();
+        case Json::value_t::boolean:
+            return node_->get<bool>() ? "true" : "false";
+        case Json::value_t::number_integer:
+            return std::to_string(node_->get<int64_t>());
+        case Json::value_t::number_unsigned:
+            return std::to_string(node_->get<uint64_t>());
+        case Json::value_t::number_float:
+            return FloatText(node_->get<double>());
         case Json::value_t::null:
-        case Json::value_t::discarded: return {};
-        default: return node_->dump();
+        case Json::value_t::discarded:
+            return {};
+        default:
+            return node_->dump();
     }
 }
 
@@ -94,11 +115,14 @@ int JsonNode::AsInt() const {
         }
         case Json::value_t::number_unsigned: {
             const uint64_t v = node_->get<uint64_t>();
-            return v > static_cast<uint64_t>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
-                                                                                : static_cast<int>(v);
+            return v > static_cast<uint64_t>(std::numeric_limits<int>::max())
+                       ? std::numeric_limits<int>::max()
+                       : static_cast<int>(v);
         }
-        case Json::value_t::number_float: return ClampToInt(std::trunc(node_->get<double>()));
-        default: return 0;
+        case Json::value_t::number_float:
+            return ClampToInt(std::trunc(node_->get<double>()));
+        default:
+            return 0;
     }
 }
 

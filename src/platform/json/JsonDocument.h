@@ -22,6 +22,8 @@ public:
     bool Has(std::string_view name) const { return (*this)[name].exists(); }
     // Member names of an object in document order; empty for anything else.
     std::vector<std::string> Keys() const;
+    // The items of an array in order; empty for anything else.
+    std::vector<JsonNode> Items() const;
     // A scalar as text: a string unchanged, a number in its shortest decimal form with "." (an integral
     // number without a fraction part), a boolean as "true"/"false", null or absent as "". An object or an
     // array gives its JSON text.

@@ -49,7 +49,8 @@ void InitCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-HttpResponse Perform(const std::string& url, long timeoutMs, size_t maxBody, const std::atomic<bool>& cancelled) {
+HttpResponse Perform(const std::string& url, long timeoutMs, size_t maxBody,
+                     const std::atomic<bool>& cancelled) {
     HttpResponse r;
     CURL* curl = curl_easy_init();
     if (!curl) {
@@ -97,8 +98,8 @@ HttpResponse Perform(const std::string& url, long timeoutMs, size_t maxBody, con
 }
 }  // namespace
 
-std::unique_ptr<HttpRequest> HttpRequest::Get(const std::string& url, float timeoutSeconds, MainThreadQueue& queue,
-                                              size_t maxBodyBytes) {
+std::unique_ptr<HttpRequest> HttpRequest::Get(const std::string& url, float timeoutSeconds,
+                                              MainThreadQueue& queue, size_t maxBodyBytes) {
     InitCurlOnce();
     auto state = std::make_shared<State>();
     state->queue = &queue;
@@ -118,7 +119,8 @@ std::unique_ptr<HttpRequest> HttpRequest::Get(const std::string& url, float time
     return std::unique_ptr<HttpRequest>(new HttpRequest(std::move(state)));
 }
 
-std::unique_ptr<HttpRequest> HttpRequest::Get(const std::string& url, float timeoutSeconds, size_t maxBodyBytes) {
+std::unique_ptr<HttpRequest> HttpRequest::Get(const std::string& url, float timeoutSeconds,
+                                              size_t maxBodyBytes) {
     return Get(url, timeoutSeconds, Engine::Current().mainThread(), maxBodyBytes);
 }
 
@@ -127,6 +129,10 @@ HttpRequest::~HttpRequest() {
     state_->cancelled = true;
 }
 
-bool HttpRequest::isDone() const { return state_->done; }
+bool HttpRequest::isDone() const {
+    return state_->done;
+}
 
-const HttpResponse& HttpRequest::response() const { return state_->response; }
+const HttpResponse& HttpRequest::response() const {
+    return state_->response;
+}

@@ -33,8 +33,8 @@ public:
 
     // Only http and https URLs are fetched (redirects included); anything else fails at once.
     // The time-out covers the whole transfer, connection included.
-    static std::unique_ptr<HttpRequest> Get(const std::string& url, float timeoutSeconds, MainThreadQueue& queue,
-                                            size_t maxBodyBytes = kDefaultMaxBody);
+    static std::unique_ptr<HttpRequest> Get(const std::string& url, float timeoutSeconds,
+                                            MainThreadQueue& queue, size_t maxBodyBytes = kDefaultMaxBody);
     // Posts to the current engine's main-thread queue.
     static std::unique_ptr<HttpRequest> Get(const std::string& url, float timeoutSeconds,
                                             size_t maxBodyBytes = kDefaultMaxBody);

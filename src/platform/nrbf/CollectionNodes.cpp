@@ -3,7 +3,6 @@
 #include "platform/nrbf/TypeNames.h"
 
 namespace nrbf {
-namespace detail {
 
 std::shared_ptr<const ClassInfo> ListInfo(const std::string& qualifiedItem, TypeRef itemsType) {
     auto info = std::make_shared<ClassInfo>();
@@ -13,6 +12,8 @@ std::shared_ptr<const ClassInfo> ListInfo(const std::string& qualifiedItem, Type
                          TypeRef::Primitive(PrimitiveType::Int32)};
     return info;
 }
+
+namespace detail {
 
 namespace {
 // An Int32 member: its value, 0 when missing, an error when it has another type.
@@ -53,7 +54,8 @@ NodeId AddIntList(Graph& g, const List<int>& list, NodeCache& cache) {
         arrayNode = g.Add(std::move(a));
         if (list.Capacity() == 0) cache.arrays.emplace(identity, arrayNode);
     }
-    return g.AddClass(detail::ListInfo(names::Int32(), TypeRef::PrimitiveArray(PrimitiveType::Int32)),
+    static const auto info = ListInfo(names::Int32(), TypeRef::PrimitiveArray(PrimitiveType::Int32));
+    return g.AddClass(info,
                       {Value::Ref(arrayNode), Value::Int32(list.Count()), Value::Int32(list.Version())});
 }
 
@@ -88,12 +90,13 @@ Result<std::optional<List<int>>> ReadIntList(const Graph& g, const Value& v, Nod
 
 namespace {
 
-std::shared_ptr<const ClassInfo> DictionaryInfo(bool withPairs) {
+std::shared_ptr<const ClassInfo> MakeDictionaryInfo(bool withPairs) {
     const std::string s = names::String();
     auto info = std::make_shared<ClassInfo>();
     info->name = names::Dictionary(s, s);
     info->memberNames = {"Version", "Comparer", "HashSize"};
-    info->memberTypes = {TypeRef::Primitive(PrimitiveType::Int32), TypeRef::SystemClass(names::EqualityComparer(s)),
+    info->memberTypes = {TypeRef::Primitive(PrimitiveType::Int32),
+                         TypeRef::SystemClass(names::EqualityComparer(s)),
                          TypeRef::Primitive(PrimitiveType::Int32)};
     if (withPairs) {
         info->memberNames.push_back("KeyValuePairs");
@@ -102,7 +105,13 @@ std::shared_ptr<const ClassInfo> DictionaryInfo(bool withPairs) {
     return info;
 }
 
-std::shared_ptr<const ClassInfo> PairInfo() {
+const std::shared_ptr<const ClassInfo>& DictionaryInfo(bool withPairs) {
+    static const auto with = MakeDictionaryInfo(true);
+    static const auto without = MakeDictionaryInfo(false);
+    return withPairs ? with : without;
+}
+
+std::shared_ptr<const ClassInfo> MakePairInfo() {
     const std::string s = names::String();
     auto info = std::make_shared<ClassInfo>();
     info->name = names::KeyValuePair(s, s);
@@ -116,9 +125,9 @@ std::shared_ptr<const ClassInfo> PairInfo() {
 NodeId AddStringDictionary(Graph& g, const StringDictionary& map, NodeCache& cache) {
     // The default comparer is one object for the whole process.
     if (!cache.stringComparer) {
-        auto info = std::make_shared<ClassInfo>();
-        info->name = names::EqualityComparer(names::String());
-        cache.stringComparer = g.AddClass(std::move(info), {});
+        static const auto info = std::make_shared<const ClassInfo>(
+            ClassInfo{names::EqualityComparer(names::String()), {}, {}, {}});
+        cache.stringComparer = g.AddClass(info, {});
     }
     std::vector<Value> values = {Value::Int32(map.Version()), Value::Ref(*cache.stringComparer),
                                  Value::Int32(map.HashSize())};
@@ -127,11 +136,12 @@ NodeId AddStringDictionary(Graph& g, const StringDictionary& map, NodeCache& cac
         ObjectArrayNode pairs;
         pairs.itemType = TypeRef::SystemClass(names::KeyValuePair(s, s));
         pairs.lengths = {map.Count()};
-        const auto pairInfo = PairInfo();
+        static const auto pairInfo = MakePairInfo();
         map.ForEach([&](const std::string& k, const std::string& v) {
             const NodeId key = g.AddString(k);
             const NodeId value = g.AddString(v);
-            pairs.items.push_back(Value::Ref(g.AddClass(pairInfo, {Value::Ref(key), Value::Ref(value)}, true)));
+            pairs.items.push_back(
+                Value::Ref(g.AddClass(pairInfo, {Value::Ref(key), Value::Ref(value)}, true)));
         });
         values.push_back(Value::Ref(g.Add(std::move(pairs))));
     }

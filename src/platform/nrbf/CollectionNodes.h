@@ -4,8 +4,8 @@
 // default string comparer) stay shared within one graph through a NodeCache, when writing and reading.
 
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <utility>
@@ -17,11 +17,9 @@
 
 namespace nrbf {
 
-using StringDictionary = Dictionary<std::string, std::string>;
-
 // Per graph: which nodes stand for objects the framework shares.
 struct NodeCache {
-    std::map<const void*, NodeId> arrays;        // writing: list array identity -> node
+    std::map<const void*, NodeId> arrays;  // writing: list array identity -> node
     std::map<std::pair<NodeId, std::type_index>, std::shared_ptr<void>> readArrays;  // reading
     std::optional<NodeId> stringComparer;
 };
@@ -42,13 +40,16 @@ struct ListShape {
     int version = 0;
 };
 Result<ListShape> ReadListShape(const Graph& g, const ClassNode& list);
-std::shared_ptr<const ClassInfo> ListInfo(const std::string& qualifiedItem, TypeRef itemsType);
 }  // namespace detail
 
-// A list of class instances (List<TaskObject>): `_items` is an array of `arrayType` with an entry per
-// slot of the capacity, null past the count. `addItem(graph, item)` makes the node of one item.
+// The metadata of a list class: `qualifiedItem` as in "TaskObject, Quorvel, ...", `itemsType` the type of
+// its `_items` array. Make it once and keep it.
+std::shared_ptr<const ClassInfo> ListInfo(const std::string& qualifiedItem, TypeRef itemsType);
+
+// A list of class instances (List<TaskObject>): `_items` is an array with an entry per slot of the
+// capacity, null past the count, of items of `itemType`. `addItem(graph, item)` makes one item's node.
 template <class T, class AddItem>
-NodeId AddObjectList(Graph& g, const List<T>& list, const std::string& qualifiedItem, const TypeRef& arrayType,
+NodeId AddObjectList(Graph& g, const List<T>& list, const std::shared_ptr<const ClassInfo>& listInfo,
                      const TypeRef& itemType, NodeCache& cache, AddItem&& addItem) {
     const void* identity = list.ArrayRef().get();
     NodeId arrayNode = 0;
@@ -59,24 +60,27 @@ NodeId AddObjectList(Graph& g, const List<T>& list, const std::string& qualified
         a.itemType = itemType;
         a.lengths = {list.Capacity()};
         a.items.resize(static_cast<size_t>(list.Capacity()));
-        for (int i = 0; i < list.Count(); ++i) a.items[static_cast<size_t>(i)] = Value::Ref(addItem(g, list[i]));
+        for (int i = 0; i < list.Count(); ++i)
+            a.items[static_cast<size_t>(i)] = Value::Ref(addItem(g, list[i]));
         arrayNode = g.Add(std::move(a));
         if (list.Capacity() == 0) cache.arrays.emplace(identity, arrayNode);
     }
-    return g.AddClass(detail::ListInfo(qualifiedItem, arrayType),
+    return g.AddClass(listInfo,
                       {Value::Ref(arrayNode), Value::Int32(list.Count()), Value::Int32(list.Version())});
 }
 
 // `readItem(graph, classNode) -> Result<T>` reads one item; a null item inside the count reads as T{}.
 template <class T, class ReadItem>
-Result<std::optional<List<T>>> ReadObjectList(const Graph& g, const Value& v, NodeCache& cache, ReadItem&& readItem) {
+Result<std::optional<List<T>>> ReadObjectList(const Graph& g, const Value& v, NodeCache& cache,
+                                              ReadItem&& readItem) {
     if (v.IsNull()) return std::optional<List<T>>();
     const auto* cls = g.Get<ClassNode>(v);
     if (!cls) return Error{"a list is not an object"};
     auto shape = detail::ReadListShape(g, *cls);
     if (!shape) return Error{shape.error()};
     const ObjectArrayNode* array = shape->items ? g.Get<ObjectArrayNode>(*shape->items) : nullptr;
-    if (shape->items && !shape->items->IsNull() && !array) return Error{"a list's items are not an object array"};
+    if (shape->items && !shape->items->IsNull() && !array)
+        return Error{"a list's items are not an object array"};
     const size_t capacity = array ? array->items.size() : 0;
     if (static_cast<size_t>(shape->size) > capacity)
         return Error{"a list counts " + std::to_string(shape->size) + " items in an array of " +

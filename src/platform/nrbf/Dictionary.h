@@ -8,6 +8,7 @@
 #include <cassert>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -89,7 +90,8 @@ public:
 
     // A map as a file held it: the framework rebuilds it by adding the pairs in order into a map of the
     // stored bucket count, then restores the stored version. False on a repeated key.
-    static bool Restore(int version, int hashSize, std::vector<std::pair<TKey, TValue>> pairs, Dictionary& out) {
+    static bool Restore(int version, int hashSize, std::vector<std::pair<TKey, TValue>> pairs,
+                        Dictionary& out) {
         assert(hashSize >= 0);
         Dictionary d;
         d.hashSize_ = hashSize;
@@ -118,7 +120,8 @@ private:
             slot = free_.back();
             free_.pop_back();
         } else {
-            if (static_cast<int>(slots_.size()) >= hashSize_) hashSize_ = detail::NextHashSize(static_cast<int>(slots_.size()));
+            if (static_cast<int>(slots_.size()) >= hashSize_)
+                hashSize_ = detail::NextHashSize(static_cast<int>(slots_.size()));
             slot = static_cast<int>(slots_.size());
             slots_.emplace_back();
         }
@@ -136,5 +139,8 @@ private:
     int hashSize_ = 0;
     int version_ = 0;
 };
+
+// The map of the configuration cache.
+using StringDictionary = Dictionary<std::string, std::string>;
 
 }  // namespace nrbf

@@ -30,15 +30,28 @@ ClassBuilder::ClassBuilder(std::string name, std::string library) {
     info_.library = std::move(library);
 }
 
-ClassBuilder& ClassBuilder::Member(std::string name, TypeRef type, Value value) {
-    info_.memberNames.push_back(std::move(name));
-    info_.memberTypes.push_back(std::move(type));
+ClassBuilder::ClassBuilder(std::shared_ptr<const ClassInfo> shared) : shared_(std::move(shared)) {
+    assert(shared_ && "metadata to reuse");
+    values_.reserve(shared_->memberNames.size());
+}
+
+ClassBuilder& ClassBuilder::Member(std::string_view name, const TypeRef& type, Value value) {
+    if (shared_) {
+        assert(values_.size() < shared_->memberNames.size() && shared_->memberNames[values_.size()] == name &&
+               shared_->memberTypes[values_.size()] == type && "members in the order of the reused metadata");
+        (void)name;
+        (void)type;
+    } else {
+        info_.memberNames.emplace_back(name);
+        info_.memberTypes.push_back(type);
+    }
     values_.push_back(value);
     return *this;
 }
 
 NodeId ClassBuilder::AddTo(Graph& g, bool valueType) {
-    return g.AddClass(std::make_shared<const ClassInfo>(std::move(info_)), std::move(values_), valueType);
+    auto info = shared_ ? shared_ : std::make_shared<const ClassInfo>(std::move(info_));
+    return g.AddClass(std::move(info), std::move(values_), valueType);
 }
 
 }  // namespace nrbf

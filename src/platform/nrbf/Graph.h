@@ -176,23 +176,26 @@ private:
     std::deque<Node> nodes_;
 };
 
-// Builds the metadata of one class member by member.
+// Builds one class instance member by member. Given the metadata of an earlier instance, it only
+// collects the values (the members must come in the same order), which keeps repeated saves cheap.
 class ClassBuilder {
 public:
     ClassBuilder(std::string name, std::string library);
-    ClassBuilder& Member(std::string name, TypeRef type, Value value);
-    ClassBuilder& Int32(std::string name, int32_t v) {
-        return Member(std::move(name), TypeRef::Primitive(PrimitiveType::Int32), Value::Int32(v));
+    explicit ClassBuilder(std::shared_ptr<const ClassInfo> shared);
+    ClassBuilder& Member(std::string_view name, const TypeRef& type, Value value);
+    ClassBuilder& Int32(std::string_view name, int32_t v) {
+        return Member(name, TypeRef::Primitive(PrimitiveType::Int32), Value::Int32(v));
     }
-    ClassBuilder& Bool(std::string name, bool v) {
-        return Member(std::move(name), TypeRef::Primitive(PrimitiveType::Boolean), Value::Bool(v));
+    ClassBuilder& Bool(std::string_view name, bool v) {
+        return Member(name, TypeRef::Primitive(PrimitiveType::Boolean), Value::Bool(v));
     }
-    ClassBuilder& DateTime(std::string name, uint64_t data) {
-        return Member(std::move(name), TypeRef::Primitive(PrimitiveType::DateTime), Value::DateTime(data));
+    ClassBuilder& DateTime(std::string_view name, uint64_t data) {
+        return Member(name, TypeRef::Primitive(PrimitiveType::DateTime), Value::DateTime(data));
     }
     NodeId AddTo(Graph& g, bool valueType = false);
 
 private:
+    std::shared_ptr<const ClassInfo> shared_;
     ClassInfo info_;
     std::vector<Value> values_;
 };

@@ -49,14 +49,18 @@ public:
 
     // Copies keep sharing an empty array (its identity is all there is to it); a non-empty array is copied,
     // so no two lists ever write into one array.
-    List(const List& o) : items_(o.items_->empty() ? o.items_ : std::make_shared<Array>(*o.items_)),
-                          size_(o.size_), version_(o.version_) {}
+    List(const List& o)
+        : items_(o.items_->empty() ? o.items_ : std::make_shared<Array>(*o.items_)),
+          size_(o.size_),
+          version_(o.version_) {}
     List& operator=(const List& o) {
         if (this != &o) *this = List(o);
         return *this;
     }
-    List(List&& o) noexcept : items_(std::exchange(o.items_, EmptyArray())),
-                              size_(std::exchange(o.size_, 0)), version_(std::exchange(o.version_, 0)) {}
+    List(List&& o) noexcept
+        : items_(std::exchange(o.items_, EmptyArray())),
+          size_(std::exchange(o.size_, 0)),
+          version_(std::exchange(o.version_, 0)) {}
     List& operator=(List&& o) noexcept {
         items_ = std::exchange(o.items_, EmptyArray());
         size_ = std::exchange(o.size_, 0);

@@ -7,7 +7,9 @@
 namespace nrbf {
 namespace {
 
-bool IsValuePrimitive(uint8_t t) { return (t >= 1 && t <= 16 && t != 4); }
+bool IsValuePrimitive(uint8_t t) {
+    return (t >= 1 && t <= 16 && t != 4);
+}
 
 // The fewest bytes one value of the type takes, for checking an array length against the bytes left.
 size_t MinSize(PrimitiveType t) {
@@ -52,7 +54,8 @@ private:
     bool ReadAll() {
         uint8_t first = 0;
         if (!U8(first)) return false;
-        if (first != 0x00) return Fail("not a serialization stream (first record type " + std::to_string(first) + ")");
+        if (first != 0x00)
+            return Fail("not a serialization stream (first record type " + std::to_string(first) + ")");
         int32_t rootId = 0, headerId = 0, major = 0, minor = 0;
         if (!I32(rootId) || !I32(headerId) || !I32(major) || !I32(minor)) return false;
         if (major != 1 || minor != 0)
@@ -103,7 +106,8 @@ private:
     static std::string UnexpectedRecord(uint8_t rt) {
         if (rt == 0x02 || rt == 0x03)
             return "record type " + std::to_string(rt) + " (a class without member types) is not supported";
-        if (rt >= 0x12 && rt <= 0x16) return "record type " + std::to_string(rt) + " (a remote call) is not supported";
+        if (rt >= 0x12 && rt <= 0x16)
+            return "record type " + std::to_string(rt) + " (a remote call) is not supported";
         if (rt > 0x16) return "unknown record type " + std::to_string(rt);
         return "unexpected record type " + std::to_string(rt);
     }
@@ -179,10 +183,11 @@ private:
     bool Count(int32_t n, size_t bytesEach, uint32_t limit, const char* what) {
         if (n < 0) return Fail(std::string("negative ") + what);
         if (static_cast<uint64_t>(n) > limit)
-            return Fail(std::string(what) + " " + std::to_string(n) + " exceeds the limit of " + std::to_string(limit));
+            return Fail(std::string(what) + " " + std::to_string(n) + " exceeds the limit of " +
+                        std::to_string(limit));
         if (static_cast<uint64_t>(n) * bytesEach > Left())
-            return Fail(std::string(what) + " " + std::to_string(n) + " does not fit in the " + std::to_string(Left()) +
-                        " bytes left");
+            return Fail(std::string(what) + " " + std::to_string(n) + " does not fit in the " +
+                        std::to_string(Left()) + " bytes left");
         return true;
     }
 
@@ -247,7 +252,8 @@ private:
     }
 
     bool Class(uint8_t rt, uint32_t depth, NodeId& out) {
-        if (depth > limits_.maxDepth) return Fail("records nest deeper than " + std::to_string(limits_.maxDepth));
+        if (depth > limits_.maxDepth)
+            return Fail("records nest deeper than " + std::to_string(limits_.maxDepth));
         if (!RoomForNode()) return false;
         int32_t objectId = 0;
         if (!I32(objectId)) return false;
@@ -256,12 +262,14 @@ private:
             int32_t metadataId = 0;
             if (!I32(metadataId)) return false;
             auto it = metadata_.find(metadataId);
-            if (it == metadata_.end()) return Fail("class metadata " + std::to_string(metadataId) + " is missing");
+            if (it == metadata_.end())
+                return Fail("class metadata " + std::to_string(metadataId) + " is missing");
             info = it->second;
         } else {
             auto fresh = std::make_shared<ClassInfo>();
             int32_t count = 0;
-            if (!Str(fresh->name) || !I32(count) || !Count(count, 2, limits_.maxMembers, "member count")) return false;
+            if (!Str(fresh->name) || !I32(count) || !Count(count, 2, limits_.maxMembers, "member count"))
+                return false;
             fresh->memberNames.resize(static_cast<size_t>(count));
             for (auto& name : fresh->memberNames)
                 if (!Str(name)) return false;
@@ -303,7 +311,8 @@ private:
     }
 
     bool Array(uint8_t rt, uint32_t depth, NodeId& out) {
-        if (depth > limits_.maxDepth) return Fail("records nest deeper than " + std::to_string(limits_.maxDepth));
+        if (depth > limits_.maxDepth)
+            return Fail("records nest deeper than " + std::to_string(limits_.maxDepth));
         if (!RoomForNode()) return false;
         int32_t objectId = 0;
         if (!I32(objectId)) return false;
@@ -334,7 +343,8 @@ private:
             a.shape = static_cast<ArrayShape>(shape);
             const bool single = a.shape == ArrayShape::Single || a.shape == ArrayShape::SingleOffset ||
                                 a.shape == ArrayShape::Jagged || a.shape == ArrayShape::JaggedOffset;
-            if (rank < 1 || rank > 32 || (single && rank != 1)) return Fail("bad array rank " + std::to_string(rank));
+            if (rank < 1 || rank > 32 || (single && rank != 1))
+                return Fail("bad array rank " + std::to_string(rank));
             a.lengths.resize(static_cast<size_t>(rank));
             for (auto& l : a.lengths) {
                 if (!I32(l)) return false;
@@ -357,7 +367,8 @@ private:
         } else {
             int32_t length = 0;
             if (!I32(length) || !Count(length, 0, limits_.maxArrayLength, "array length")) return false;
-            a.record = rt == 0x10 ? ObjectArrayNode::Record::SingleObject : ObjectArrayNode::Record::SingleString;
+            a.record =
+                rt == 0x10 ? ObjectArrayNode::Record::SingleObject : ObjectArrayNode::Record::SingleString;
             a.itemType = rt == 0x10 ? TypeRef::Object() : TypeRef::String();
             a.lengths = {length};
             total = length;
@@ -431,7 +442,8 @@ private:
                 case 0x08: {
                     uint8_t p = 0;
                     if (!U8(p)) return false;
-                    if (!IsValuePrimitive(p)) return FailAt(at, "unknown primitive type " + std::to_string(p));
+                    if (!IsValuePrimitive(p))
+                        return FailAt(at, "unknown primitive type " + std::to_string(p));
                     return PrimitiveValue(static_cast<PrimitiveType>(p), slot);
                 }
                 case 0x06:
@@ -452,7 +464,8 @@ private:
                     slot = Value::Ref(node);
                     return true;
                 default:
-                    return FailAt(at, UnexpectedRecord(rt) + (inArray ? " in an array" : " in a member value"));
+                    return FailAt(at,
+                                  UnexpectedRecord(rt) + (inArray ? " in an array" : " in a member value"));
             }
         }
     }

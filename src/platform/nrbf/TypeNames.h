@@ -13,8 +13,12 @@ inline constexpr std::string_view kCoreLibrary =
 inline std::string Qualified(std::string_view type, std::string_view library = kCoreLibrary) {
     return std::string(type) + ", " + std::string(library);
 }
-inline std::string Int32() { return Qualified("System.Int32"); }
-inline std::string String() { return Qualified("System.String"); }
+inline std::string Int32() {
+    return Qualified("System.Int32");
+}
+inline std::string String() {
+    return Qualified("System.String");
+}
 
 inline std::string List(const std::string& qualifiedItem) {
     return "System.Collections.Generic.List`1[[" + qualifiedItem + "]]";

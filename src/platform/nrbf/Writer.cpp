@@ -5,6 +5,7 @@
 #include <map>
 #include <queue>
 #include <string>
+#include <unordered_map>
 
 namespace nrbf {
 namespace {
@@ -99,20 +100,15 @@ private:
 
     void WriteClass(const ClassNode& c, int32_t id) {
         const ClassInfo& info = *c.info;
-        assert(info.memberNames.size() == info.memberTypes.size() && info.memberNames.size() == c.values.size());
-        auto& seen = metadata_[info.name];
-        int32_t metadataId = 0;
-        for (const auto& [known, knownId] : seen)
-            if (known == &info || *known == info) {
-                metadataId = knownId;
-                break;
-            }
+        assert(info.memberNames.size() == info.memberTypes.size() &&
+               info.memberNames.size() == c.values.size());
+        const int32_t metadataId = KnownMetadata(info);
         if (metadataId != 0) {
             Byte(0x01);
             Int32(id);
             Int32(metadataId);
         } else {
-            seen.emplace_back(&info, id);
+            RememberMetadata(info, id);
             Byte(info.library.empty() ? 0x04 : 0x05);
             Int32(id);
             String(info.name);
@@ -123,6 +119,44 @@ private:
             if (!info.library.empty()) Int32(libraries_.at(info.library));
         }
         for (size_t i = 0; i < c.values.size(); ++i) WriteValue(c.values[i], info.memberTypes[i]);
+    }
+
+    // Classes are matched by their whole metadata. A name seen with only a few different member sets is
+    // compared directly; past that a signature keeps a stream of many look-alike classes linear.
+    static constexpr size_t kDirectCompare = 8;
+    static std::string Signature(const ClassInfo& info) {
+        std::string sig = info.name + '\0' + info.library;
+        for (size_t i = 0; i < info.memberNames.size(); ++i) {
+            const TypeRef& t = info.memberTypes[i];
+            sig += '\0' + info.memberNames[i] + '\0' + static_cast<char>(t.binaryType) +
+                   static_cast<char>(t.primitive) + t.className + '\0' + t.library;
+        }
+        return sig;
+    }
+    int32_t KnownMetadata(const ClassInfo& info) {
+        if (auto it = metadataByInfo_.find(&info); it != metadataByInfo_.end()) return it->second;
+        auto named = metadataByName_.find(info.name);
+        if (named == metadataByName_.end()) return 0;
+        int32_t id = 0;
+        if (named->second.size() <= kDirectCompare) {
+            for (const auto& [known, knownId] : named->second)
+                if (*known == info) id = knownId;
+        } else if (auto it = metadataBySignature_.find(Signature(info)); it != metadataBySignature_.end()) {
+            id = it->second;
+        }
+        if (id != 0) metadataByInfo_.emplace(&info, id);
+        return id;
+    }
+    void RememberMetadata(const ClassInfo& info, int32_t id) {
+        metadataByInfo_.emplace(&info, id);
+        auto& named = metadataByName_[info.name];
+        named.emplace_back(&info, id);
+        if (named.size() == kDirectCompare + 1) {
+            for (const auto& [known, knownId] : named)
+                metadataBySignature_.emplace(Signature(*known), knownId);
+        } else if (named.size() > kDirectCompare + 1) {
+            metadataBySignature_.emplace(Signature(info), id);
+        }
     }
 
     void WriteObjectArray(const ObjectArrayNode& a, int32_t id) {
@@ -292,7 +326,9 @@ private:
     std::vector<uint8_t> out_;
     std::queue<NodeId> queue_;
     std::map<std::string, int32_t> libraries_;
-    std::map<std::string, std::vector<std::pair<const ClassInfo*, int32_t>>> metadata_;
+    std::unordered_map<const ClassInfo*, int32_t> metadataByInfo_;
+    std::unordered_map<std::string, std::vector<std::pair<const ClassInfo*, int32_t>>> metadataByName_;
+    std::unordered_map<std::string, int32_t> metadataBySignature_;
     int32_t counter_ = 1;
     bool prevIsNode_ = false;
     NodeId prevNode_ = 0;
@@ -302,6 +338,8 @@ private:
 
 }  // namespace
 
-std::vector<uint8_t> Write(const Graph& graph) { return StreamWriter(graph).Run(); }
+std::vector<uint8_t> Write(const Graph& graph) {
+    return StreamWriter(graph).Run();
+}
 
 }  // namespace nrbf

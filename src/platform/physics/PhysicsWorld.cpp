@@ -18,6 +18,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/detail/BodyRecord.h"
+#include "platform/physics/detail/ShapeFactory.h"
 #include "platform/time/Time.h"
 
 static_assert(
@@ -25,6 +26,7 @@ static_assert(
     "Bullet must be built for single precision here: libbullet is, and a mismatch computes garbage");
 
 using physics_detail::BodyRecord;
+using physics_detail::MakeShape;
 using physics_detail::RecordKind;
 using physics_detail::ToBt;
 using physics_detail::ToGlm;
@@ -56,52 +58,6 @@ unsigned ChainVersion(const Transform* t) {
 
 btTransform PoseOf(const Transform& t) {
     return btTransform(ToBt(t.rotation()), ToBt(t.position()));
-}
-
-float MaxAbs(float a, float b) {
-    return std::max(std::fabs(a), std::fabs(b));
-}
-
-std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s, glm::vec3 scale) {
-    const glm::vec3 a = glm::abs(scale);
-    const int dir = std::clamp(s.direction, 0, 2);
-    const float axisScale = a[dir];
-    const float radialScale = MaxAbs(a[(dir + 1) % 3], a[(dir + 2) % 3]);
-    switch (s.kind) {
-        case ColliderShapeKind::Box: {
-            const glm::vec3 half = glm::max(glm::abs(s.size * a) * 0.5f, glm::vec3(1e-4f));
-            auto box = std::make_unique<btBoxShape>(ToBt(half));
-            // Bullet keeps the margin inside the box; thin boxes need a thinner one.
-            box->setMargin(std::min(0.04f, std::min({half.x, half.y, half.z}) * 0.5f));
-            return box;
-        }
-        case ColliderShapeKind::Sphere:
-            return std::make_unique<btSphereShape>(std::max(1e-4f, s.radius * std::max({a.x, a.y, a.z})));
-        case ColliderShapeKind::Capsule: {
-            const float r = std::max(1e-4f, s.radius * radialScale);
-            const float cylinder = std::max(0.0f, s.height * axisScale - 2 * r);
-            if (dir == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
-            if (dir == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
-            return std::make_unique<btCapsuleShape>(r, cylinder);
-        }
-        case ColliderShapeKind::Cylinder: {
-            const float r = std::max(1e-4f, s.radius * radialScale);
-            const float h = std::max(1e-4f, s.height * axisScale * 0.5f);
-            if (dir == 0) return std::make_unique<btCylinderShapeX>(btVector3(h, r, r));
-            if (dir == 2) return std::make_unique<btCylinderShapeZ>(btVector3(r, r, h));
-            return std::make_unique<btCylinderShape>(btVector3(r, h, r));
-        }
-        case ColliderShapeKind::ConvexHull: {
-            auto hull = std::make_unique<btConvexHullShape>();
-            if (s.points)
-                for (const glm::vec3& p : *s.points) hull->addPoint(ToBt(p * scale), false);
-            if (hull->getNumPoints() == 0) hull->addPoint(btVector3(0, 0, 0), false);
-            hull->recalcLocalAabb();
-            hull->setMargin(0.01f);
-            return hull;
-        }
-    }
-    return std::make_unique<btSphereShape>(0.5f);
 }
 
 float DampingFor(float drag) {
@@ -315,8 +271,11 @@ struct PhysicsWorld::Impl {
         b.setAngularVelocity(btVector3(0, 0, 0));
         b.clearForces();
         if (kinematic) {
-            b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
             b.setMassProps(0, btVector3(0, 0, 0));
+            // A zero mass marks the body static as well, and the world never integrates a body that
+            // was static when added, even once it has mass again: keep it kinematic only.
+            b.setCollisionFlags((b.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                btCollisionObject::CF_KINEMATIC_OBJECT);
             b.forceActivationState(DISABLE_DEACTIVATION);
         } else {
             b.setCollisionFlags(b.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -965,36 +924,4 @@ int PhysicsWorld::bodyCount() const {
 }
 int PhysicsWorld::stepCount() const {
     return impl_->steps;
-}
-
-bool PhysicsWorld::BulletPrecisionMatches() {
-    // Everything here runs inside libbullet: a box's bounds, a ray and a hull's support point. With
-    // a scalar of the wrong size the library reads our floats as halves of doubles.
-    btBoxShape box(btVector3(1, 2, 3));
-    btVector3 lo, hi;
-    box.getAabb(btTransform(btQuaternion::getIdentity(), btVector3(10, 0, 0)), lo, hi);
-    // The extents include Bullet's margin.
-    if (std::fabs(hi.x() - 11) > 1e-4f || std::fabs(lo.z() - (-3)) > 1e-4f) return false;
-
-    btConvexHullShape hull;
-    hull.addPoint(btVector3(1, 0, 0), false);
-    hull.addPoint(btVector3(0, 5, 0), false);
-    hull.addPoint(btVector3(0, 0, -2), true);
-    const btVector3 up = hull.localGetSupportingVertexWithoutMargin(btVector3(0, 1, 0));
-    if (std::fabs(up.y() - 5) > 1e-4f) return false;
-
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher(&config);
-    btDbvtBroadphase broadphase;
-    btCollisionWorld world(&dispatcher, &broadphase, &config);
-    btSphereShape sphere(1);
-    btCollisionObject ball;
-    ball.setCollisionShape(&sphere);
-    ball.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, 0, 5)));
-    world.addCollisionObject(&ball);
-    btCollisionWorld::ClosestRayResultCallback ray(btVector3(0, 0, 0), btVector3(0, 0, 10));
-    world.rayTest(btVector3(0, 0, 0), btVector3(0, 0, 10), ray);
-    world.removeCollisionObject(&ball);
-    return ray.hasHit() && std::fabs(ray.m_closestHitFraction - 0.4f) < 1e-4f &&
-           std::fabs(ray.m_hitPointWorld.z() - 4) < 1e-4f;
 }

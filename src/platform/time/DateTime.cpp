@@ -13,7 +13,9 @@ int64_t UtcTicksNow() {
 }
 }  // namespace
 
-DateTime DateTime::UtcNow() { return DateTime(UtcTicksNow(), DateTimeKind::Utc); }
+DateTime DateTime::UtcNow() {
+    return DateTime(UtcTicksNow(), DateTimeKind::Utc);
+}
 
 DateTime DateTime::Now() {
     const int64_t utc = UtcTicksNow();

@@ -14,9 +14,10 @@ TEST(JsonDocumentTest, ScalarsReadAsText) {
         const char* member;
         const char* text;
     };
-    for (const Case& c : {Case{"s", "Yes "}, Case{"i", "-12"}, Case{"u", "18446744073709551615"}, Case{"f", "3.5"},
-                          Case{"g", "20"}, Case{"h", "0.1"}, Case{"t", "true"}, Case{"n", ""},
-                          Case{"o", R"({"a":1})"}, Case{"a", R"([1,"x"])"}, Case{"missing", ""}})
+    for (const Case& c :
+         {Case{"s", "Yes "}, Case{"i", "-12"}, Case{"u", "18446744073709551615"}, Case{"f", "3.5"},
+          Case{"g", "20"}, Case{"h", "0.1"}, Case{"t", "true"}, Case{"n", ""}, Case{"o", R"({"a":1})"},
+          Case{"a", R"([1,"x"])"}, Case{"missing", ""}})
         EXPECT_EQ(root[c.member].Text(), c.text) << c.member;
 }
 
@@ -41,6 +42,9 @@ TEST(JsonDocumentTest, KeysKeepDocumentOrderAndLookupsAreExact) {
     EXPECT_EQ(doc.Root().Keys(), (std::vector<std::string>{"zeta", "Alpha", "alpha", "list"}));
     EXPECT_EQ(doc.Root()["zeta"].Keys(), (std::vector<std::string>{"b", "a", "c"}));
     EXPECT_TRUE(doc.Root()["list"].Keys().empty());
+    ASSERT_EQ(doc.Root()["list"].Items().size(), 1u);
+    EXPECT_EQ(doc.Root()["list"].Items()[0].AsInt(), 1);
+    EXPECT_TRUE(doc.Root()["zeta"].Items().empty());
     EXPECT_FALSE(doc.Root().Has("ALPHA"));
     EXPECT_FALSE(doc.Root()["list"].Has("0"));
     EXPECT_EQ(doc.Root()["alpha"].AsInt(), 2);

@@ -79,10 +79,30 @@ TEST_F(HttpRequestTest, BodiesOverTheCapFailAndOnesAtTheCapPass) {
     EXPECT_TRUE(overCap->response().tooLarge);
     EXPECT_TRUE(overCap->response().body.empty());
 
-    server.Respond(200, std::string(HttpRequest::kDefaultMaxBody + 1, ' '));
-    auto overDefault = HttpRequest::Get(server.Url(), 5);
-    ASSERT_TRUE(FramesUntilDone(*overDefault));
-    EXPECT_TRUE(overDefault->response().tooLarge);
+    // Announced too large, and too large without an announced length.
+    for (const bool sendLength : {true, false}) {
+        server.Respond(200, std::string(HttpRequest::kDefaultMaxBody + 1, ' '), {}, sendLength);
+        auto overDefault = HttpRequest::Get(server.Url(), 5);
+        ASSERT_TRUE(FramesUntilDone(*overDefault));
+        EXPECT_TRUE(overDefault->response().tooLarge) << sendLength;
+        EXPECT_FALSE(overDefault->response().succeeded()) << sendLength;
+    }
+}
+
+TEST_F(HttpRequestTest, RedirectsAreFollowedOnlyToHttp) {
+    LocalHttpServer target;
+    target.Respond(200, "moved here");
+    server.Respond(302, "", "Location: " + target.Url() + "\r\n");
+    auto followed = HttpRequest::Get(server.Url(), 5);
+    ASSERT_TRUE(FramesUntilDone(*followed));
+    EXPECT_TRUE(followed->response().succeeded());
+    EXPECT_EQ(followed->response().body, "moved here");
+
+    server.Respond(302, "", "Location: file:///etc/hostname\r\n");
+    auto refused = HttpRequest::Get(server.Url(), 5);
+    ASSERT_TRUE(FramesUntilDone(*refused));
+    EXPECT_FALSE(refused->response().transferred);
+    EXPECT_TRUE(refused->response().body.empty());
 }
 
 TEST_F(HttpRequestTest, OnlyHttpUrlsAreFetched) {

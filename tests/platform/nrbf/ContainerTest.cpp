@@ -25,8 +25,8 @@ TEST(NrbfList, CapacityGrowsFromNothingToFourThenDoubles) {
 
 TEST(NrbfList, EveryChangeCountsAndSlotsPastTheCountAreCleared) {
     List<int> l{1, 2, 3};
-    l.Insert(0, 9);       // 9 1 2 3
-    l.RemoveAt(1);        // 9 2 3
+    l.Insert(0, 9);  // 9 1 2 3
+    l.RemoveAt(1);   // 9 2 3
     EXPECT_TRUE(l.Remove(3));
     EXPECT_FALSE(l.Remove(42));  // no change, no count
     l.Set(0, 7);

@@ -17,10 +17,13 @@ struct HostileCase {
 
 std::vector<HostileCase> HostileCases() {
     std::vector<HostileCase> cases;
-    auto add = [&](const char* what, ByteBuilder b, const char* error) { cases.push_back({what, b.b, error}); };
+    auto add = [&](const char* what, ByteBuilder b, const char* error) {
+        cases.push_back({what, b.b, error});
+    };
     add("empty input", ByteBuilder(), "truncated");
     add("not a stream", ByteBuilder().Raw({0x50, 0x4B, 0x03, 0x04}), "not a serialization stream");
-    add("version 2.0", ByteBuilder().U8(0).I32(1).I32(-1).I32(2).I32(0).U8(0x0B), "unsupported format version");
+    add("version 2.0", ByteBuilder().U8(0).I32(1).I32(-1).I32(2).I32(0).U8(0x0B),
+        "unsupported format version");
     add("no message end", ByteBuilder().Header().U8(0x06).I32(1).Str("x"), "truncated");
     add("huge string length", ByteBuilder().Header().U8(0x06).I32(1).Raw({0xFF, 0xFF, 0xFF, 0xFF, 0x07}),
         "exceeds the limit");
@@ -30,15 +33,18 @@ std::vector<HostileCase> HostileCases() {
         "not a valid 7-bit number");
     add("invalid UTF-8", ByteBuilder().Header().U8(0x06).I32(1).Raw({0x02, 0xC3, 0x28}).U8(0x0B), "UTF-8");
     add("overlong UTF-8", ByteBuilder().Header().U8(0x06).I32(1).Raw({0x02, 0xC0, 0x80}).U8(0x0B), "UTF-8");
-    add("UTF-8 surrogate", ByteBuilder().Header().U8(0x06).I32(1).Raw({0x03, 0xED, 0xA0, 0x80}).U8(0x0B), "UTF-8");
+    add("UTF-8 surrogate", ByteBuilder().Header().U8(0x06).I32(1).Raw({0x03, 0xED, 0xA0, 0x80}).U8(0x0B),
+        "UTF-8");
     add("huge primitive array", ByteBuilder().Header().U8(0x0F).I32(1).I32(0x7FFFFFFF).U8(8), "array length");
-    add("primitive array longer than the input", ByteBuilder().Header().U8(0x0F).I32(1).I32(1000).U8(8).I32(1),
-        "does not fit");
+    add("primitive array longer than the input",
+        ByteBuilder().Header().U8(0x0F).I32(1).I32(1000).U8(8).I32(1), "does not fit");
     add("negative array length", ByteBuilder().Header().U8(0x10).I32(1).I32(-1), "negative");
     add("huge rectangular array",
-        ByteBuilder().Header().U8(0x07).I32(1).U8(2).I32(2).I32(65536).I32(65536).U8(2), "array of more than");
+        ByteBuilder().Header().U8(0x07).I32(1).U8(2).I32(2).I32(65536).I32(65536).U8(2),
+        "array of more than");
     add("huge member count", ByteBuilder().Header().U8(0x04).I32(1).Str("C").I32(0x7FFFFFFF), "member count");
-    add("class without member types", ByteBuilder().Header().U8(0x03).I32(1).Str("C").I32(0), "not supported");
+    add("class without member types", ByteBuilder().Header().U8(0x03).I32(1).Str("C").I32(0),
+        "not supported");
     add("method call record", ByteBuilder().Header().U8(0x15), "remote call");
     add("unknown record type", ByteBuilder().Header().U8(0x42), "unknown record type");
     add("second header", ByteBuilder().Header().Header(), "unexpected record type 0");
@@ -46,28 +52,40 @@ std::vector<HostileCase> HostileCases() {
         "unknown member type");
     add("unknown primitive", ByteBuilder().Header().U8(0x04).I32(1).Str("C").I32(1).Str("m").U8(0).U8(4),
         "unknown primitive type");
-    add("unknown library", ByteBuilder().Header().U8(0x05).I32(1).Str("C").I32(0).I32(7), "unknown library 7");
+    add("unknown library", ByteBuilder().Header().U8(0x05).I32(1).Str("C").I32(0).I32(7),
+        "unknown library 7");
     add("unknown metadata", ByteBuilder().Header().U8(0x01).I32(1).I32(5), "class metadata 5 is missing");
     add("dangling reference", ByteBuilder().Header().ClassOneMember(1, 2).U8(0x09).I32(99).U8(0x0B),
         "missing object 99");
-    add("missing root", ByteBuilder().Header(3).U8(0x06).I32(1).Str("x").U8(0x0B), "root object 3 is missing");
+    add("missing root", ByteBuilder().Header(3).U8(0x06).I32(1).Str("x").U8(0x0B),
+        "root object 3 is missing");
     add("duplicate id", ByteBuilder().Header().U8(0x06).I32(1).Str("x").U8(0x06).I32(1).Str("y").U8(0x0B),
         "used twice");
-    add("duplicate library", ByteBuilder().Header().U8(0x0C).I32(2).Str("L").U8(0x0C).I32(2).Str("L"), "used twice");
+    add("duplicate library", ByteBuilder().Header().U8(0x0C).I32(2).Str("L").U8(0x0C).I32(2).Str("L"),
+        "used twice");
     add("object id zero", ByteBuilder().Header(0).U8(0x06).I32(0).Str("x").U8(0x0B), "id 0");
     add("self reference", ByteBuilder().Header().U8(0x10).I32(1).I32(1).U8(0x09).I32(1).U8(0x0B), "cycle");
     add("two-object cycle",
-        ByteBuilder().Header().U8(0x10).I32(1).I32(1).U8(0x09).I32(2).U8(0x10).I32(2).I32(1).U8(0x09).I32(1).U8(0x0B),
-        "cycle");
-    add("reference to a value type",
         ByteBuilder()
             .Header()
-            .U8(0x10).I32(1).I32(2)
-            .ClassOneMember(-5, 0).U8(8).I32(7)
-            .U8(0x09).I32(-5)
+            .U8(0x10)
+            .I32(1)
+            .I32(1)
+            .U8(0x09)
+            .I32(2)
+            .U8(0x10)
+            .I32(2)
+            .I32(1)
+            .U8(0x09)
+            .I32(1)
             .U8(0x0B),
+        "cycle");
+    add("reference to a value type",
+        ByteBuilder().Header().U8(0x10).I32(1).I32(2).ClassOneMember(-5, 0).U8(8).I32(7).U8(0x09).I32(-5).U8(
+            0x0B),
         "value type");
-    add("null run overruns", ByteBuilder().Header().U8(0x10).I32(1).I32(3).U8(0x0D).U8(5).U8(0x0B), "overruns");
+    add("null run overruns", ByteBuilder().Header().U8(0x10).I32(1).I32(3).U8(0x0D).U8(5).U8(0x0B),
+        "overruns");
     add("big null run overruns", ByteBuilder().Header().U8(0x11).I32(1).I32(300).U8(0x0E).I32(301).U8(0x0B),
         "overruns");
     add("negative null run", ByteBuilder().Header().U8(0x10).I32(1).I32(3).U8(0x0E).I32(-2), "negative");
@@ -75,7 +93,18 @@ std::vector<HostileCase> HostileCases() {
     add("null run in a member", ByteBuilder().Header().ClassOneMember(1, 2).U8(0x0D).U8(2).U8(0x0B),
         "outside an array");
     add("date out of range",
-        ByteBuilder().Header().U8(0x04).I32(1).Str("C").I32(1).Str("d").U8(0).U8(13).I32(-1).I32(0x3FFFFFFF).U8(0x0B),
+        ByteBuilder()
+            .Header()
+            .U8(0x04)
+            .I32(1)
+            .Str("C")
+            .I32(1)
+            .Str("d")
+            .U8(0)
+            .U8(13)
+            .I32(-1)
+            .I32(0x3FFFFFFF)
+            .U8(0x0B),
         "date out of range");
     {
         ByteBuilder deep;

@@ -20,10 +20,12 @@ inline std::vector<uint8_t> ReadNrbfVector(const std::string& name) {
 
 inline const std::vector<std::string>& AllNrbfVectors() {
     static const std::vector<std::string> names = {
-        "abtest_3.bin",          "abtest_emptydict.bin",      "abtest_nulldict.bin",
-        "datetime_1990_11_23.bin", "dict_int_string_2.bin",   "enum_dayofweek_monday.bin",
-        "eqcomparer_string.bin", "list_int_1to5.bin",         "list_int_cap27.bin",
-        "list_int_empty.bin",    "playerdata_basic.bin",      "playerdata_local_emptytasks.bin",
+        "abtest_3.bin",          "abtest_emptydict.bin",
+        "abtest_nulldict.bin",   "datetime_1990_11_23.bin",
+        "dict_int_string_2.bin", "enum_dayofweek_monday.bin",
+        "eqcomparer_string.bin", "list_int_1to5.bin",
+        "list_int_cap27.bin",    "list_int_empty.bin",
+        "playerdata_basic.bin",  "playerdata_local_emptytasks.bin",
         "playerdata_tasks5.bin",
     };
     return names;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsFixture.h"
+#include "platform/tween/Tween.h"
 
 TEST_F(PhysicsTest, BulletLibraryAgreesWithOurScalar) {
     EXPECT_TRUE(PhysicsWorld::BulletPrecisionMatches());
@@ -92,11 +93,10 @@ TEST_F(PhysicsTest, DynamicChildFollowsAParentThatMoves) {
     GameObject* item = Box("item", {0, 0.5f, 0}, {0.5f, 0.5f, 0.5f}, true);
     Seconds(2);
     item->transform->SetParent(box->transform);
-    for (int i = 1; i <= 30; ++i) {
-        box->transform->SetPosition({0.1f * static_cast<float>(i), 0, 0});
-        Frames(1);
-    }
+    tween::Move(box->transform, {3, 0, 0}, 0.5f);
+    Seconds(1);
     EXPECT_NEAR(item->transform->position().x, 3.0f, 0.05f);
+    EXPECT_NEAR(item->transform->position().y, 0.25f, 0.05f) << "still resting on the floor";
     // Parented and kinematic, as a box holds what it took.
     item->GetComponent<Rigidbody>()->isKinematic = true;
     box->transform->SetPosition({0, 5, 0});
@@ -250,4 +250,44 @@ TEST_F(PhysicsTest, TriggerFlagAndSizeMayChangeAtRunTime) {
     box->center = {0, 2, 0};
     Frames(2);
     EXPECT_EQ(log->Shape(), "enter stay exit");
+}
+
+TEST_F(PhysicsTest, LiftEnlargeCarryAndThrow) {
+    Floor();
+    GameObject* go = Box("obj", {0, 0.5f, 0}, {1, 1, 1}, true);
+    auto* rb = go->GetComponent<Rigidbody>();
+    Seconds(1);
+    rb->isKinematic = true;
+    tween::Scale(go->transform, {1.5f, 1.5f, 1.5f}, 0.3f);
+    for (int i = 0; i < 30; ++i) {
+        go->transform->SetPosition({0.1f * static_cast<float>(i), 3, 0});
+        Frames(1);
+    }
+    EXPECT_EQ(go->transform->position(), glm::vec3(2.9f, 3, 0));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray{{2.9f, 10, 0}, {0, -1, 0}}, hit));
+    EXPECT_EQ(hit.collider->gameObject, go);
+    EXPECT_NEAR(hit.distance, 10 - 3 - 0.75f, 1e-3f) << "the enlarged box";
+
+    rb->isKinematic = false;
+    rb->SetVelocity({4, 0, 0});
+    physics().Step(0.02f);
+    EXPECT_NEAR(rb->velocity().x, 4, 1e-4f);
+    EXPECT_NEAR(go->transform->position().x, 2.9f + 0.08f, 1e-4f);
+    Seconds(3);
+    EXPECT_NEAR(go->transform->position().y, 0.75f, 0.05f) << "lands at its new size";
+}
+
+TEST_F(PhysicsTest, BodyMadeKinematicFallsOnceReleased) {
+    GameObject* go = world().CreateGameObject("held");
+    go->transform->SetPosition({0, 5, 0});
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->isKinematic = true;
+    go->AddComponent<SphereCollider>();
+    Frames(5);
+    EXPECT_EQ(go->transform->position().y, 5);
+    rb->isKinematic = false;
+    Frames(5);
+    EXPECT_LT(go->transform->position().y, 4.99f);
+    EXPECT_LT(rb->velocity().y, 0);
 }
