@@ -18,6 +18,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "powerups/HandScript.h"
 #include "screens/WindowManager.h"
@@ -31,7 +32,7 @@ constexpr int kCooldownFrames = 12;
 constexpr float kReleaseZ = 6.5f;
 constexpr float kArriveDistance = 0.35f;
 
-LevelController* LC() { return LevelController::_Instance; }
+LevelController* LC() { return LevelController::_Instance.get(); }
 CatchObject* Catcher() {
     Engine* e = Engine::CurrentOrNull();
     return e ? e->world().FindObjectOfType<CatchObject>() : nullptr;
@@ -128,8 +129,11 @@ bool AutoplayBot::ClickButtonNamed(std::initializer_list<const char*> names) {
         const std::string& n = b->gameObject->name;
         if (std::none_of(names.begin(), names.end(), [&](const char* want) { return n == want; })) continue;
         auto* rect = dynamic_cast<RectTransform*>(b->transform);
-        if (!rect) continue;
-        Press(rect->ScreenCenter());
+        Canvas* canvas = rect ? Canvas::Of(*rect) : nullptr;
+        if (!canvas) continue;
+        canvas->UpdateLayout();
+        const auto corners = canvas->ScreenCorners(*rect);
+        Press((corners[0] + corners[2]) * 0.5f);
         phase_ = Phase::Clicking;
         return true;
     }
