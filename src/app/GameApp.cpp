@@ -2,26 +2,39 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
+#include "app/AutoplayBot.h"
+#include "app/WindowRunner.h"
 #include "content/ABTestContent.h"
 #include "content/GameScenes.h"
 #include "platform/core/SceneManager.h"
 #include "platform/files/DataFolder.h"
 #include "platform/i18n/Localization.h"
+#include "platform/input/Input.h"
 #include "platform/log/Debug.h"
 #include "platform/loop/Engine.h"
 #include "platform/random/Random.h"
+#include "platform/render/Window.h"
 #include "platform/time/Time.h"
 
+std::string GameApp::ValidateWindowOptions() const {
+    const bool shot = !options_.screenshot.empty();
+    if (options_.headless && (shot || options_.screenshotAt || !options_.window.empty()))
+        return "--screenshot, --at and --window need window mode (leave out --headless)";
+    if (shot != options_.screenshotAt.has_value()) return "--screenshot FILE and --at SECONDS go together";
+    if (options_.screenshotAt && *options_.screenshotAt < 0) return "--at must not be negative";
+    int w = 0, h = 0;
+    if (!options_.window.empty() && !Window::ParseSize(options_.window, w, h))
+        return "--window takes WIDTHxHEIGHT, for example 540x960";
+    return {};
+}
+
 std::string GameApp::Validate() const {
-    if (!options_.headless) return "window mode is not available in this build yet; use --headless";
     if (options_.fast && !options_.headless) return "--fast needs --headless";
-    if (options_.autoplay) return "--autoplay is not available in this build yet";
-    if (options_.levels) return "--levels needs --autoplay, which is not available in this build yet";
-    if (!options_.screenshot.empty() || options_.screenshotAt)
-        return "--screenshot needs window mode, which is not available in this build yet";
-    if (!options_.window.empty()) return "--window needs window mode, which is not available in this build yet";
+    if (options_.levels && !options_.autoplay) return "--levels needs --autoplay";
+    if (const std::string reason = ValidateWindowOptions(); !reason.empty()) return reason;
     if (!options_.configUrl.empty() && options_.configUrl.rfind("http://", 0) != 0 &&
         options_.configUrl.rfind("https://", 0) != 0)
         return "--config-url takes an http:// or https:// URL";
@@ -47,18 +60,38 @@ int GameApp::Run() {
     content::RegisterGameScenes(engine.scenes());
     engine.scenes().LoadScene(0);
 
-    constexpr float kFrame = 1.0f / 60.0f;
-    const auto frameDuration = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(kFrame));
-    auto next = std::chrono::steady_clock::now();
-    while (!engine.quitRequested()) {
-        if (options_.seconds && Time::timeAsDouble + 1e-9 >= *options_.seconds) break;
-        engine.Frame(kFrame);
-        if (!options_.fast) {
-            next += frameDuration;
-            std::this_thread::sleep_until(next);
+    std::unique_ptr<AutoplayBot> bot;
+    if (options_.autoplay)
+        bot = std::make_unique<AutoplayBot>([](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        });
+    // The bot decides each frame's input before the frame reads it, through the player's own path.
+    engine.SetInputHook([&] {
+        if (bot) {
+            bot->Tick();
+            if (options_.levels && bot->finishedLevels() >= *options_.levels) engine.Quit();
+        }
+        Input::BeginFrame();
+    });
+
+    int status = 0;
+    if (!options_.headless) {
+        status = WindowRunner(engine, options_).Run();
+    } else {
+        constexpr float kFrame = 1.0f / 60.0f;
+        const auto frameDuration = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(kFrame));
+        auto next = std::chrono::steady_clock::now();
+        while (!engine.quitRequested()) {
+            if (options_.seconds && Time::timeAsDouble + 1e-9 >= *options_.seconds) break;
+            engine.Frame(kFrame);
+            if (!options_.fast) {
+                next += frameDuration;
+                std::this_thread::sleep_until(next);
+            }
         }
     }
     Debug::SetLogFile("");
-    return 0;
+    return status;
 }

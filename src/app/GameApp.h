@@ -13,5 +13,6 @@ public:
     int Run();
 
 private:
+    std::string ValidateWindowOptions() const;
     AppOptions options_;
 };

@@ -3,6 +3,7 @@
 #include <glm/vec3.hpp>
 #include <string>
 
+#include "content/LevelContent.h"
 #include "level/LevelController.h"
 #include "platform/anim/Animator.h"
 #include "platform/camera/Camera.h"
@@ -144,7 +145,7 @@ void BuildManagers(World& world, const Cameras& cameras) {
     controller->standCamera = cameras.stand;
     controller->daily = world.CreateGameObject("DailyTasks")->AddComponent<DailyTasks>();
 
-    world.CreateGameObject("LevelController")->AddComponent<LevelController>();
+    BuildLevel(world);
 }
 }  // namespace
 

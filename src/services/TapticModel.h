@@ -1,3 +1,3 @@
 #pragma once
 
-enum class TapticModel { heavy, medium, light, success, warning, error };
+enum class TapticModel { heavy = 0, medium = 1, light = 2, success = 3, warning = 4, error = 5 };

@@ -31,13 +31,13 @@ void StandScript::FloorParticle() {
 void StandScript::BoomParticle() {
     if (boomParticle) boomParticle->Play();
     if (AudioManager::_Instance && AudioManager::_Instance->bombExplodeSFX)
-        AudioManager::_Instance->bombExplodeSFX->Play();
+        AudioManager::_Instance->bombExplodeSFX.Play();
 }
 
 void StandScript::CompleteParticle() {
     if (completeParticle) completeParticle->Play();
     if (AudioManager::_Instance && AudioManager::_Instance->boxCompleteSFX)
-        AudioManager::_Instance->boxCompleteSFX->Play();
+        AudioManager::_Instance->boxCompleteSFX.Play();
 }
 
 void StandScript::CloseStand() {

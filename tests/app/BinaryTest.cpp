@@ -46,12 +46,12 @@ TEST_F(BinaryTest, HeadlessFastRunEndsNormally) {
     EXPECT_EQ(r.status, 0) << r.err;
 }
 
-TEST_F(BinaryTest, UnavailableModeExitsWithOneLineReason) {
-    const Result r = RunQuorvel("--headless --fast --autoplay --seconds 1");
+TEST_F(BinaryTest, OptionsThatDoNotGoTogetherExitWithOneLineReason) {
+    const Result r = RunQuorvel("--headless --fast --levels 2 --seconds 1");
     EXPECT_NE(r.status, 0);
     ASSERT_FALSE(r.err.empty());
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "exactly one line: " << r.err;
-    EXPECT_NE(r.err.find("--autoplay"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--levels"), std::string::npos) << r.err;
 }
 
 TEST_F(BinaryTest, BadOptionsExitNonZero) {

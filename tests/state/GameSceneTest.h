@@ -25,6 +25,8 @@ protected:
         content::RegisterGameScenes(engine->scenes());
         engine->scenes().LoadScene("Game_Invert");
         Frames(1);
+        // The stand tests count on their own gifts, not the authored ones.
+        level()->specialTemplates.clear();
         for (int i = 0; i < giftTemplates; ++i) level()->specialTemplates.push_back(GiftTemplate(i));
         Frames(1);
     }
@@ -37,9 +39,9 @@ protected:
         });
     }
     // Meshes are compared by identity only; the pointer is never followed.
-    static std::shared_ptr<const Mesh> FakeMesh(int i) {
+    static std::shared_ptr<Mesh> FakeMesh(int i) {
         static auto owner = std::make_shared<int>(0);
-        return std::shared_ptr<const Mesh>(owner, reinterpret_cast<const Mesh*>(0x1000 + 0x10 * i));
+        return std::shared_ptr<Mesh>(owner, reinterpret_cast<Mesh*>(0x1000 + 0x10 * i));
     }
 
     // The configuration as authored defaults, with no fetch.

@@ -76,6 +76,12 @@ public:
         assert(i >= 0 && i < size_ && "list index out of range");
         return (*items_)[static_cast<size_t>(i)];
     }
+    // In-place access to an element, as to a field of an object the list refers to: not a change of the
+    // list itself, so `_version` stays.
+    T& Edit(int i) {
+        assert(i >= 0 && i < size_ && "list index out of range");
+        return (*items_)[static_cast<size_t>(i)];
+    }
     void Set(int i, T value) {
         assert(i >= 0 && i < size_ && "list index out of range");
         (*items_)[static_cast<size_t>(i)] = std::move(value);

@@ -1,15 +1,15 @@
 #pragma once
-// Holds the mesh its object's renderer draws.
+// Holds the mesh its object's MeshRenderer draws.
 
 #include <memory>
 
 #include "platform/core/Component.h"
-
-struct Mesh;
+#include "platform/render/Mesh.h"
 
 class MeshFilter : public Component {
 public:
-    std::shared_ptr<const Mesh> sharedMesh;
+    std::shared_ptr<Mesh> sharedMesh;
+    Mesh* mesh() const { return sharedMesh.get(); }
 
     bool WantsUpdate() const override { return false; }
 };

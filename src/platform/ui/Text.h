@@ -7,18 +7,7 @@
 #include <vector>
 
 #include "platform/ui/Graphic.h"
-
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
-};
+#include "platform/ui/TextAnchor.h"
 
 struct TextRun {
     std::string text;  // UTF-8

@@ -1,0 +1,107 @@
+// Frame cost of the renderer on the demo play area at 540 × 960: frames per second, draw calls per
+// frame, and the time from process start to the first frame on screen.
+//   SDL_VIDEODRIVER=offscreen ./build/release/bench/bench_render
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "platform/loop/Engine.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "window/DemoScene.h"
+
+namespace {
+
+std::unique_ptr<Window> gWindow;
+std::unique_ptr<Renderer> gRenderer;
+
+// Seconds since this process started, from the kernel's record of its start.
+double SecondsSinceProcessStart() {
+    std::ifstream statFile("/proc/self/stat");
+    std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+    std::istringstream rest(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    for (int i = 3; i < 22; ++i) rest >> field;
+    unsigned long long startTicks = 0;
+    rest >> startTicks;
+    double uptime = 0;
+    std::ifstream("/proc/uptime") >> uptime;
+    return uptime - static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// A frame as the window loop runs it, waited for until the GPU has finished it.
+void DrawFrame(Engine& engine) {
+    engine.Frame(1.0f / 60.0f);
+    gRenderer->ReadPixels({1, 1});
+    gWindow->Present();
+}
+
+// range(0): objects in the pile; range(1): 1 when every object turns each frame (an awake pile, whose
+// shadow must be drawn again), 0 when the pile rests.
+void BM_Frame(benchmark::State& state) {
+    Engine engine;
+    demo::Scene scene = demo::Build(engine.world(), static_cast<int>(state.range(0)));
+    if (state.range(1)) {
+        engine.SetRenderHook([&] {
+            for (GameObject* o : scene.objects)
+                o->transform->SetLocalRotation(o->transform->localRotation() * Transform::Euler({0, 3, 0}));
+            gRenderer->Render(engine.world(), gWindow->drawableSize());
+        });
+    } else {
+        engine.SetRenderHook([&] { gRenderer->Render(engine.world(), gWindow->drawableSize()); });
+    }
+    DrawFrame(engine);  // pictures and uploads happen once, outside the timing
+    for (auto _ : state) DrawFrame(engine);
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] = gRenderer->stats().drawCalls;
+    state.counters["objects"] = gRenderer->stats().instances;
+    state.counters["batches"] = gRenderer->stats().batches;
+    state.counters["triangles"] = gRenderer->stats().triangles;
+    state.counters["shadow_passes"] = gRenderer->stats().shadowPasses;
+    engine.SetRenderHook(nullptr);
+}
+BENCHMARK(BM_Frame)->ArgsProduct({{169, 400}, {0, 1}})->ArgNames({"objects", "moving"})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("MESA_GL_VERSION_OVERRIDE", "3.3", 0);
+    setenv("MESA_GLSL_VERSION_OVERRIDE", "330", 0);
+    const auto mainStart = std::chrono::steady_clock::now();
+    std::string error;
+    const char* samples = std::getenv("BENCH_MSAA");
+    gWindow = Window::Create({.width = 540, .height = 960, .vsync = false, .multisample = samples ? std::atoi(samples) : 4},
+                             error);
+    gRenderer = std::make_unique<Renderer>();
+    if (const char* shadow = std::getenv("BENCH_SHADOW")) gRenderer->shadowMapSize = std::atoi(shadow);
+    if (std::getenv("BENCH_NO_SHADOW")) gRenderer->lighting.shadowStrength = 0;
+    if (!gWindow || !gRenderer->Init(error)) {
+        std::fprintf(stderr, "bench_render: %s\n", error.c_str());
+        return 1;
+    }
+    {
+        Engine engine;
+        demo::Build(engine.world(), 169);
+        engine.SetRenderHook([&] { gRenderer->Render(engine.world(), gWindow->drawableSize()); });
+        DrawFrame(engine);
+        const double sinceMain = std::chrono::duration<double>(std::chrono::steady_clock::now() - mainStart).count();
+        std::printf("first frame (169 objects, 4 boxes with pictures): %.0f ms after main, %.2f s after process start\n",
+                    sinceMain * 1000.0, SecondsSinceProcessStart());
+        engine.SetRenderHook(nullptr);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    gRenderer.reset();
+    gWindow.reset();
+    return 0;
+}

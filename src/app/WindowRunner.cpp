@@ -1,0 +1,68 @@
+#include "app/WindowRunner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include "platform/camera/Camera.h"
+#include "platform/core/World.h"
+#include "platform/loop/Engine.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/time/Time.h"
+
+int WindowRunner::Run() {
+    Window::Options wo;
+    if (!options_.window.empty()) Window::ParseSize(options_.window, wo.width, wo.height);
+    const bool screenshot = !options_.screenshot.empty();
+    // A screenshot run steps fixed frames as fast as it can, so the same seed gives the same picture.
+    wo.vsync = !screenshot;
+
+    std::string error;
+    std::unique_ptr<Window> window = Window::Create(wo, error);
+    if (!window) {
+        std::fprintf(stderr, "quorvel: %s\n", error.c_str());
+        return 1;
+    }
+    auto renderer = std::make_unique<Renderer>();
+    if (!renderer->Init(error)) {
+        std::fprintf(stderr, "quorvel: renderer: %s\n", error.c_str());
+        return 1;
+    }
+    engine_.SetRenderHook([&] { renderer->Render(engine_.world(), window->drawableSize()); });
+
+    constexpr float kFixedFrame = 1.0f / 60.0f;
+    constexpr float kLongestFrame = 0.1f;  // after a stall, step on rather than replay the lost time
+    int status = 0;
+    auto last = std::chrono::steady_clock::now();
+    while (!engine_.quitRequested()) {
+        if (!window->PollEvents()) break;
+        if (options_.seconds && Time::timeAsDouble + 1e-9 >= *options_.seconds) break;
+        // Cameras know the screen before input is turned into rays.
+        const glm::ivec2 size = window->drawableSize();
+        for (Camera* c : engine_.world().FindObjectsOfType<Camera>()) c->SetScreenSize(std::max(1, size.x), std::max(1, size.y));
+
+        const auto now = std::chrono::steady_clock::now();
+        const float real = std::chrono::duration<float>(now - last).count();
+        last = now;
+        engine_.Frame(screenshot ? kFixedFrame : std::clamp(real, 0.0f, kLongestFrame));
+
+        if (screenshot && Time::timeAsDouble + 1e-9 >= options_.screenshotAt.value_or(0.0)) {
+            const std::vector<uint8_t> pixels = renderer->ReadPixels(size);
+            if (!Renderer::WritePng(options_.screenshot, size.x, size.y, pixels)) {
+                std::fprintf(stderr, "quorvel: cannot write the screenshot %s\n", options_.screenshot.c_str());
+                status = 1;
+            }
+            break;
+        }
+        window->Present();
+        if (!screenshot && !window->vsync()) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
+    }
+    engine_.SetRenderHook(nullptr);
+    // GL objects go while their context still exists.
+    renderer.reset();
+    window.reset();
+    return status;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The game's window and its OpenGL 3.3 core context (SDL2). Closing it asks the game to quit; F11
+// toggles fullscreen. Other facilities (input) can see every event through the event hook.
+
+#include <functional>
+#include <glm/vec2.hpp>
+#include <memory>
+#include <string>
+
+union SDL_Event;
+
+class Window {
+public:
+    struct Options {
+        int width = 540;
+        int height = 960;
+        std::string title = "Quorvel";
+        bool vsync = true;
+        int multisample = 4;  // samples per pixel for smooth edges; 0 for none
+    };
+
+    // Null with `error` set when no window or GL 3.3 context can be had.
+    static std::unique_ptr<Window> Create(const Options& options, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Handles pending events; false once the window was asked to close.
+    bool PollEvents();
+    void SetEventHook(std::function<void(const SDL_Event&)> hook) { eventHook_ = std::move(hook); }
+    void Present();
+    void ToggleFullscreen();
+    bool fullscreen() const { return fullscreen_; }
+    // Whether Present waits for the display; when not, the caller paces its frames.
+    bool vsync() const { return vsync_; }
+
+    // Size in pixels of what GL draws into (larger than the window on high-density screens).
+    glm::ivec2 drawableSize() const;
+
+    // Parses "WxH"; false when it is not two positive numbers.
+    static bool ParseSize(const std::string& text, int& width, int& height);
+
+private:
+    Window() = default;
+    void* window_ = nullptr;   // SDL_Window*
+    void* context_ = nullptr;  // SDL_GLContext
+    bool fullscreen_ = false;
+    bool vsync_ = false;
+    bool closeRequested_ = false;
+    std::function<void(const SDL_Event&)> eventHook_;
+};

@@ -1,0 +1,168 @@
+// Draws the demo play area into an offscreen GL context and looks at the pixels.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "support/EngineTest.h"
+#include "support/TempDir.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
+#include "platform/render/Window.h"
+#include "window/DemoScene.h"
+
+namespace {
+
+struct Pixel {
+    int r, g, b, a;
+};
+
+class RenderTest : public EngineTest {
+protected:
+    void SetUp() override {
+        // No X server here: EGL through SDL's offscreen driver, with llvmpipe held to GL 3.3.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("MESA_GL_VERSION_OVERRIDE", "3.3", 0);
+        setenv("MESA_GLSL_VERSION_OVERRIDE", "330", 0);
+        std::string error;
+        window = Window::Create({.width = 540, .height = 960, .vsync = false}, error);
+        ASSERT_TRUE(window) << error;
+        ASSERT_TRUE(renderer->Init(error)) << error;
+    }
+    void TearDown() override {
+        // GL objects go before their context.
+        renderer.reset();
+        window.reset();
+    }
+
+    std::vector<uint8_t> Draw() {
+        renderer->Render(world(), window->drawableSize());
+        const glm::ivec2 size = window->drawableSize();
+        std::vector<uint8_t> rgba = renderer->ReadPixels(size);
+        // Kept for a look when asked: QUORVEL_SHOT_DIR=/some/dir ctest -L window
+        if (const char* dir = std::getenv("QUORVEL_SHOT_DIR")) {
+            const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            Renderer::WritePng(std::string(dir) + "/" + name + ".png", size.x, size.y, rgba);
+        }
+        return rgba;
+    }
+    Pixel At(const std::vector<uint8_t>& rgba, int x, int yFromTop) const {
+        const int w = window->drawableSize().x;
+        const size_t i = (static_cast<size_t>(yFromTop) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+    }
+    // Where a world point lands in the image (rows from the top).
+    glm::ivec2 ScreenOf(const Camera& cam, glm::vec3 world) const {
+        const glm::vec3 p = cam.WorldToScreenPoint(world);
+        return {static_cast<int>(p.x), window->drawableSize().y - 1 - static_cast<int>(p.y)};
+    }
+
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> renderer = std::make_unique<Renderer>();
+};
+
+TEST_F(RenderTest, DemoSceneShowsBackgroundFloorAndObjects) {
+    demo::Scene scene = demo::Build(world(), 60);
+    Frames(1);
+    const std::vector<uint8_t> image = Draw();
+    const glm::ivec2 size = window->drawableSize();
+    ASSERT_EQ(size, glm::ivec2(540, 960));
+
+    // Not blank: many distinct colours.
+    std::set<int> colours;
+    for (size_t i = 0; i < image.size(); i += 4 * 97) colours.insert(image[i] << 16 | image[i + 1] << 8 | image[i + 2]);
+    EXPECT_GT(colours.size(), 200u);
+
+    // The top corner is the sky end of the background gradient: blue over red.
+    const Pixel sky = At(image, 5, 5);
+    EXPECT_GT(sky.b, sky.r + 40);
+
+    // The big ball reads as red.
+    const glm::ivec2 ball = ScreenOf(*scene.camera, scene.redBall->transform->position());
+    const Pixel red = At(image, ball.x, ball.y);
+    EXPECT_GT(red.r, red.g + 70) << red.r << "," << red.g << "," << red.b;
+    EXPECT_GT(red.r, red.b + 70);
+
+    // An open patch of floor near the front wall is its mint green.
+    const glm::ivec2 floor = ScreenOf(*scene.camera, {0.2f, 0.0f, -7.6f});
+    const Pixel mint = At(image, floor.x, floor.y);
+    EXPECT_GT(mint.g, mint.r + 10) << mint.r << "," << mint.g << "," << mint.b;
+    EXPECT_GT(mint.g, 120);
+
+    // Every batch is one instanced call in each pass: the call count follows the kinds, not the objects.
+    EXPECT_EQ(renderer->stats().instances, 60 + 1 + 5 + 4);
+    EXPECT_LT(renderer->stats().drawCalls, 2 * renderer->stats().batches + 20);
+}
+
+TEST_F(RenderTest, DrawCallsDoNotGrowWithObjectsOfOneKind) {
+    auto kinds = demo::MakeKinds();
+    GameObject* cam = world().CreateGameObject("cam");
+    cam->transform->SetPosition({0, 10, -10});
+    cam->transform->SetEulerAngles({45, 0, 0});
+    cam->AddComponent<Camera>();
+    auto add = [&](int n) {
+        for (int i = 0; i < n; ++i)
+            demo::AddMeshObject(world(), "o", kinds[1].mesh, kinds[1].material,
+                                {static_cast<float>(i % 10) - 5.0f, 0, static_cast<float>(i / 10)});
+    };
+    add(10);
+    Draw();
+    const int callsFor10 = renderer->stats().drawCalls;
+    add(190);
+    Draw();
+    EXPECT_EQ(renderer->stats().instances, 200);
+    EXPECT_EQ(renderer->stats().drawCalls, callsFor10);
+}
+
+TEST_F(RenderTest, SharedMaterialRecoloursEveryUser) {
+    demo::Scene scene = demo::Build(world(), 0);
+    Draw();
+    const glm::ivec2 ball = ScreenOf(*scene.camera, scene.redBall->transform->position());
+    const glm::ivec2 floor = ScreenOf(*scene.camera, {0.2f, 0.0f, -7.6f});
+    scene.floorMaterial->SetColor("_Color", demo::Rgb(0x3050E0));
+    scene.kinds[0].material->SetColor("_Color", demo::Rgb(0x000000));
+    const std::vector<uint8_t> image = Draw();
+    const Pixel blue = At(image, floor.x, floor.y);
+    EXPECT_GT(blue.b, blue.r + 60);
+    const Pixel dark = At(image, ball.x, ball.y);
+    EXPECT_LT(dark.r, 90);  // only the rim light is left on a black ball
+}
+
+TEST_F(RenderTest, MeshPictureShowsTheKindOnClearBackground) {
+    auto kinds = demo::MakeKinds();
+    const std::shared_ptr<Texture> picture = renderer->RenderPicture(kinds[0].mesh, kinds[0].material.get(), 64);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width(), 64);
+    const std::vector<uint8_t> px = renderer->ReadTexture(*picture);
+    ASSERT_EQ(px.size(), 64u * 64u * 4u);
+    auto at = [&](int x, int y) { return &px[(static_cast<size_t>(y) * 64 + static_cast<size_t>(x)) * 4]; };
+    EXPECT_EQ(at(1, 1)[3], 0);      // corner: transparent
+    EXPECT_EQ(at(32, 32)[3], 255);  // centre: the ball, opaque and red
+    EXPECT_GT(at(32, 32)[0], at(32, 32)[1] + 70);
+
+    // A picture sprite gets its texture the first time it is drawn.
+    auto sprite = Sprite::PictureOf(kinds[3].mesh, kinds[3].material, 32);
+    EXPECT_FALSE(sprite->texture);
+    GameObject* go = world().CreateGameObject("pic");
+    go->AddComponent<SpriteRenderer>()->sprite = sprite;
+    Draw();
+    ASSERT_TRUE(sprite->texture);
+    EXPECT_EQ(renderer->stats().pictures, 1);
+    Draw();
+    EXPECT_EQ(renderer->stats().pictures, 0);
+}
+
+TEST_F(RenderTest, WritesReadablePng) {
+    demo::Build(world(), 20);
+    const std::vector<uint8_t> image = Draw();
+    TempDir dir;
+    ASSERT_TRUE(Renderer::WritePng(dir / "shot.png", 540, 960, image));
+    EXPECT_GT(std::filesystem::file_size(dir / "shot.png"), 10000u);
+    EXPECT_FALSE(Renderer::WritePng(dir / "bad.png", 540, 960, {}));
+}
+
+}  // namespace
