@@ -32,7 +32,9 @@ void PopIn(Transform* t, float seconds, float delay = 0) {
 }
 
 // Halves go to the even neighbour (the default rounding mode).
-int RoundEven(float value) { return static_cast<int>(std::nearbyint(value)); }
+int RoundEven(float value) {
+    return static_cast<int>(std::nearbyint(value));
+}
 
 void PlayMoneyParticle() {
     if (ParticleManager::_Instance) ParticleManager::_Instance->PlayMoneyCamParticle();
@@ -49,7 +51,8 @@ SpriteHandle ChestPanel::KeyObjectPicture(int index) {
 }
 
 bool ChestPanel::AllKeyObjectsOwned() {
-    const int templates = LevelController::_Instance ? static_cast<int>(LevelController::_Instance->keyTemplates.size()) : 0;
+    const int templates =
+        LevelController::_Instance ? static_cast<int>(LevelController::_Instance->keyTemplates.size()) : 0;
     return GameMaster::keyObjOwn && GameMaster::keyObjOwn->Count() >= templates;
 }
 

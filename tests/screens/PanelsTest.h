@@ -39,12 +39,16 @@ protected:
         World& w = world();
         w.BeginBuild();
         config = w.CreateGameObject("ABTest")->AddComponent<ABTest_Script>();
-        config->abTestVariables = {{"dailyTask", "true"}, {"keyChest", "true"}, {"juiceLevel", "false"},
-                                   {"findOneTime", "60"}, {"bonusTime", "30"}};
+        config->abTestVariables = {{"dailyTask", "true"},
+                                   {"keyChest", "true"},
+                                   {"juiceLevel", "false"},
+                                   {"findOneTime", "60"},
+                                   {"bonusTime", "30"}};
         GameObject* audio = w.CreateGameObject("AudioManager");
         sounds = audio->AddComponent<AudioManager>();
-        for (AudioRef* sound : {&sounds->buttonSFX, &sounds->moneySFX, &sounds->bonusTimeSFX, &sounds->wrongSFX,
-                                &sounds->failedSFX, &sounds->boxCompleteSFX, &sounds->bombExplodeSFX})
+        for (AudioRef* sound :
+             {&sounds->buttonSFX, &sounds->moneySFX, &sounds->bonusTimeSFX, &sounds->wrongSFX,
+              &sounds->failedSFX, &sounds->boxCompleteSFX, &sounds->bombExplodeSFX})
             *sound = w.CreateGameObject("sfx", audio->transform)->AddComponent<AudioObject>();
         particles = w.CreateGameObject("ParticleManager")->AddComponent<ParticleManager>();
         ads = w.CreateGameObject("AdvertisementManager")->AddComponent<AdvertisementManager>();
@@ -57,8 +61,10 @@ protected:
         animator = standCamera->AddComponent<Animator>();
         GameObject* standObject = w.CreateGameObject("Stand", standCamera->transform);
         stand = standObject->AddComponent<StandScript>();
-        stand->floorParticle = w.CreateGameObject("Floor", standObject->transform)->AddComponent<ParticleSystem>();
-        stand->boomParticle = w.CreateGameObject("Boom", standObject->transform)->AddComponent<ParticleSystem>();
+        stand->floorParticle =
+            w.CreateGameObject("Floor", standObject->transform)->AddComponent<ParticleSystem>();
+        stand->boomParticle =
+            w.CreateGameObject("Boom", standObject->transform)->AddComponent<ParticleSystem>();
         stand->completeParticle =
             w.CreateGameObject("Complete", standObject->transform)->AddComponent<ParticleSystem>();
         standControls = content::BuildStandControls(w, standCamera, stand);
@@ -103,8 +109,9 @@ protected:
         return pictures[i];
     }
     static Template GiftTemplate(int i) {
-        return Template("Gift" + std::to_string(i),
-                        [i](World& w, Transform* parent) { return w.CreateGameObject("Gift" + std::to_string(i), parent); });
+        return Template("Gift" + std::to_string(i), [i](World& w, Transform* parent) {
+            return w.CreateGameObject("Gift" + std::to_string(i), parent);
+        });
     }
 
     // Shows a panel again, which rebuilds its content as each appearance does.

@@ -119,10 +119,10 @@ TEST_F(StartPanel, MoneyTextFollowsEveryCoinChange) {
 
 // The panels read these keys; a missing one would show the bare key to the player.
 TEST(PanelTexts, EveryKeyHasATextInBothLanguages) {
-    const char* keys[] = {"tapToContinue", "tapToPlay", "lvlNum",   "getIt",     "comingSoon", "findOne",
-                          "unlock",        "ready",     "moreSec",  "collect",   "levelComplete",
-                          "keyChest",      "bestPrize", "getKeys",  "noThanks",  "done",       "claim",
-                          "continue",      "bonusLevel", "juiceLevel"};
+    const char* keys[] = {"tapToContinue", "tapToPlay", "lvlNum",    "getIt",      "comingSoon",
+                          "findOne",       "unlock",    "ready",     "moreSec",    "collect",
+                          "levelComplete", "keyChest",  "bestPrize", "getKeys",    "noThanks",
+                          "done",          "claim",     "continue",  "bonusLevel", "juiceLevel"};
     for (const char* culture : {"en", "zh-CHS"}) {
         ASSERT_TRUE(Localization::LoadCulture(culture)) << culture;
         for (const char* key : keys) EXPECT_TRUE(Localization::Has(key)) << culture << ": " << key;

@@ -13,7 +13,9 @@ struct FormatCase {
 
 class TimerFormat : public ::testing::TestWithParam<FormatCase> {};
 
-TEST_P(TimerFormat, MinutesAndRoundedSeconds) { EXPECT_EQ(TimerScript::Format(GetParam().seconds), GetParam().text); }
+TEST_P(TimerFormat, MinutesAndRoundedSeconds) {
+    EXPECT_EQ(TimerScript::Format(GetParam().seconds), GetParam().text);
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, TimerFormat,
                          ::testing::Values(FormatCase{60.0f, "01:00"}, FormatCase{125.0f, "02:05"},

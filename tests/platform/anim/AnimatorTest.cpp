@@ -18,7 +18,8 @@ protected:
 };
 
 TEST_F(AnimatorTest, EventsFireOnceInTimeOrderAsGameTimePasses) {
-    animator->AddState("Show", 1.0f, {{0.5f, Note("b")}, {0.1f, Note("a")}, {0.5f, Note("c")}, {1.0f, Note("end")}});
+    animator->AddState("Show", 1.0f,
+                       {{0.5f, Note("b")}, {0.1f, Note("a")}, {0.5f, Note("c")}, {1.0f, Note("end")}});
     Frames(10);
     EXPECT_TRUE(fired.empty());  // nothing before Play
     animator->Play("Show");
@@ -32,7 +33,8 @@ TEST_F(AnimatorTest, EventsFireOnceInTimeOrderAsGameTimePasses) {
 }
 
 TEST_F(AnimatorTest, AnEventThatHidesTheObjectEndsThePass) {
-    animator->AddState("Show", 1.0f, {{0.1f, [this] { animator->gameObject->SetActive(false); }}, {0.1f, Note("late")}});
+    animator->AddState("Show", 1.0f,
+                       {{0.1f, [this] { animator->gameObject->SetActive(false); }}, {0.1f, Note("late")}});
     animator->Play("Show");
     Frames(1, 0.5f);
     EXPECT_TRUE(fired.empty());
