@@ -10,6 +10,8 @@
 #include "state/GameMaster.h"
 
 namespace {
+constexpr float kFindOneTextSeconds = 2.0f;
+
 void VibrateMedium() {
     if (VibrationManager::_instance) VibrationManager::_instance->Vibrate(TapticModel::medium);
 }
@@ -64,7 +66,8 @@ void LevelController::StartJuice() {
 void LevelController::StartFindOne() {
     isFindSet = 0;
     findOne = true;
-    if (ParticleManager::_Instance) ParticleManager::_Instance->TextParticleShow(Localization::Get("findOne"), 2);
+    if (ParticleManager::_Instance)
+        ParticleManager::_Instance->TextParticleShow(Localization::Get("findOne"), kFindOneTextSeconds);
     VibrateMedium();
     CloseStartPanel();
     BeginSpawning();

@@ -29,9 +29,13 @@ std::string ABTest_Script::GetAsString(const std::string& _name) {
     return it->second;
 }
 
-int ABTest_Script::GetAsInt(const std::string& _name) { return ParseNumber<int>(_name, GetAsString(_name)); }
+int ABTest_Script::GetAsInt(const std::string& _name) {
+    return ParseNumber<int>(_name, GetAsString(_name));
+}
 
-float ABTest_Script::GetAsFloat(const std::string& _name) { return ParseNumber<float>(_name, GetAsString(_name)); }
+float ABTest_Script::GetAsFloat(const std::string& _name) {
+    return ParseNumber<float>(_name, GetAsString(_name));
+}
 
 bool ABTest_Script::GetAsBool(const std::string& _name) {
     const auto it = abTestVariables.find(_name);
