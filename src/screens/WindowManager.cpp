@@ -44,7 +44,8 @@ void WindowManager::ShowCompletePanel() {
 }
 
 void WindowManager::ShowFailePanel() {
-    const std::string seconds = ABTest_Script::_Instance ? ABTest_Script::_Instance->GetAsString("findOneTime") : "";
+    const std::string seconds =
+        ABTest_Script::_Instance ? ABTest_Script::_Instance->GetAsString("findOneTime") : "";
     if (failedButtonTxt) failedButtonTxt->text = Localization::Format("moreSec", seconds);
     if (AudioManager::_Instance) AudioManager::_Instance->failedSFX.Play();
     isWindowOpen = true;
