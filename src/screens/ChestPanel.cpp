@@ -26,7 +26,9 @@ void SetActive(const Ref<GameObject>& go, bool value) {
     if (go) go->SetActive(value);
 }
 
+// Icons pop again on every refresh; an earlier pop still running must not fight the new one.
 void PopIn(Transform* t, float seconds, float delay = 0) {
+    tween::Kill(t);
     t->SetLocalScale({0, 0, 0});
     tween::Scale(t, 1, seconds).SetDelay(delay).SetEase(Ease::OutBack);
 }
