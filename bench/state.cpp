@@ -14,7 +14,9 @@
 #include "state/PlayerDataFile.h"
 
 namespace {
-void NewPlayer() { GameMaster::RestoreStartValues(); }
+void NewPlayer() {
+    GameMaster::RestoreStartValues();
+}
 
 // Four daily tasks and every list 100 entries long: far more than a long-time player holds.
 void LargeState() {
@@ -26,7 +28,8 @@ void LargeState() {
     for (auto* list : lists)
         for (int i = 0; i < 100; ++i) list->Add(i);
     for (int i = 0; i < 4; ++i)
-        GameMaster::tasks.Add(TaskObject{static_cast<TaskMode>(i), 10 + i, i, false, static_cast<Models>(i * 7)});
+        GameMaster::tasks.Add(
+            TaskObject{static_cast<TaskMode>(i), 10 + i, i, false, static_cast<Models>(i * 7)});
 }
 
 template <void (*Setup)()>

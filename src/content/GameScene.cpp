@@ -9,6 +9,7 @@
 #include "platform/core/World.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -34,6 +35,8 @@ constexpr glm::vec3 kStandCameraPosition{100, 3, -8};
 constexpr glm::vec3 kStandCameraEuler{12, 0, 0};
 constexpr glm::vec3 kStandOffset{0, -2, 8};
 constexpr int kKeyIcons = 3;
+constexpr float kTopBarHeight = 180;
+constexpr float kBonusTextHeight = 120;
 
 struct Cameras {
     GameObject* main;
@@ -63,20 +66,35 @@ void BuildStand(World& world, GameObject* standCamera) {
     auto* script = stand->AddComponent<StandScript>();
     GameObject* gift = world.CreateGameObject("Gift", stand->transform);
     script->filter = gift->AddComponent<MeshFilter>();
-    script->floorParticle = world.CreateGameObject("FloorParticle", stand->transform)->AddComponent<ParticleSystem>();
-    script->boomParticle = world.CreateGameObject("BoomParticle", stand->transform)->AddComponent<ParticleSystem>();
+    script->floorParticle =
+        world.CreateGameObject("FloorParticle", stand->transform)->AddComponent<ParticleSystem>();
+    script->boomParticle =
+        world.CreateGameObject("BoomParticle", stand->transform)->AddComponent<ParticleSystem>();
     script->completeParticle =
         world.CreateGameObject("CompleteParticle", stand->transform)->AddComponent<ParticleSystem>();
 }
 
 GameObject* Panel(World& world, const std::string& name, Transform* parent, bool active) {
     GameObject* go = world.CreateGameObject<RectTransform>(name, parent);
+    static_cast<RectTransform*>(go->transform)->Stretch();
     go->SetActive(active);
     return go;
 }
 
-void BuildInterface(World& world) {
+// A bar along the top edge; the tall-screen fit moves it down from there.
+GameObject* TopBar(World& world, const std::string& name, Transform* parent, float height) {
+    GameObject* go = world.CreateGameObject<RectTransform>(name, parent);
+    auto* rect = static_cast<RectTransform*>(go->transform);
+    rect->SetAnchors({0, 1}, {1, 1});
+    rect->SetPivot({0.5f, 1});
+    rect->SetSizeDelta({0, height});
+    go->SetActive(false);
+    return go;
+}
+
+void BuildInterface(World& world, GameObject* mainCamera) {
     GameObject* canvas = world.CreateGameObject<RectTransform>("Canvas");
+    canvas->AddComponent<Canvas>()->worldCamera = mainCamera->GetComponent<Camera>();
     canvas->AddComponent<CanvasScaler>();
     auto* windows = canvas->AddComponent<WindowManager>();
     Transform* root = canvas->transform;
@@ -90,11 +108,12 @@ void BuildInterface(World& world) {
     windows->levelCompletePanel = Panel(world, "LevelCompletePanel", root, false);
     windows->levelFailedPanel = Panel(world, "LevelFailedPanel", root, false);
     GameObject* shop = Panel(world, "ShopPanel", root, false);
-    shop->AddComponent<ShopScript>()->moneyTxt = Panel(world, "MoneyTxt", shop->transform, true)->AddComponent<Text>();
+    shop->AddComponent<ShopScript>()->moneyTxt =
+        Panel(world, "MoneyTxt", shop->transform, true)->AddComponent<Text>();
     windows->shopPanel = shop;
     windows->keyPanel = Panel(world, "KeyPanel", root, false);
 
-    GameObject* topBar = Panel(world, "TopBarInGame", root, false);
+    GameObject* topBar = TopBar(world, "TopBarInGame", root, kTopBarHeight);
     windows->topBarInGame = topBar;
     windows->pauseBtn = Panel(world, "PauseBtn", topBar->transform, false);
     windows->shopBtn = Panel(world, "ShopBtn", topBar->transform, false);
@@ -105,16 +124,18 @@ void BuildInterface(World& world) {
         holder->keys.push_back(Panel(world, "Key" + std::to_string(i), keys->transform, false));
     windows->keysHolder = keys;
     windows->progressBar = Panel(world, "ProgressBar", root, false);
-    windows->cheatBarInGame = Panel(world, "CheatBarInGame", root, false);
-    windows->bonusTextInGame = Panel(world, "BonusTextInGame", root, false);
+    windows->cheatBarInGame = TopBar(world, "CheatBarInGame", root, kTopBarHeight);
+    windows->bonusTextInGame = TopBar(world, "BonusTextInGame", root, kBonusTextHeight);
 }
 
 void BuildManagers(World& world, const Cameras& cameras) {
     GameObject* audio = world.CreateGameObject("AudioManager");
     auto* sounds = audio->AddComponent<AudioManager>();
     sounds->buttonSFX = world.CreateGameObject("buttonSFX", audio->transform)->AddComponent<AudioObject>();
-    sounds->boxCompleteSFX = world.CreateGameObject("boxCompleteSFX", audio->transform)->AddComponent<AudioObject>();
-    sounds->bombExplodeSFX = world.CreateGameObject("bombExplodeSFX", audio->transform)->AddComponent<AudioObject>();
+    sounds->boxCompleteSFX =
+        world.CreateGameObject("boxCompleteSFX", audio->transform)->AddComponent<AudioObject>();
+    sounds->bombExplodeSFX =
+        world.CreateGameObject("bombExplodeSFX", audio->transform)->AddComponent<AudioObject>();
     world.CreateGameObject("VibrationManager")->AddComponent<VibrationManager>();
 
     GameObject* controllerObject = world.CreateGameObject("GameController");
@@ -132,7 +153,7 @@ void BuildGameScene(World& world) {
     BuildStand(world, cameras.stand);
     // The main view comes first; the stand camera waits for a gift.
     cameras.stand->SetActive(false);
-    BuildInterface(world);
+    BuildInterface(world, cameras.main);
     BuildManagers(world, cameras);
 }
 }  // namespace content

@@ -74,14 +74,18 @@ void LevelController::StartFindOne() {
     isGameStarted = true;
 }
 
-void LevelController::BeginSpawning() { StartRoutine("InstantiateObjects", InstantiateObjects()); }
+void LevelController::BeginSpawning() {
+    StartRoutine("InstantiateObjects", InstantiateObjects());
+}
 
 Routine LevelController::InstantiateObjects() {
     inMenu = false;
     co_return;
 }
 
-void LevelController::ClearAll() { StopRoutine("InstantiateObjects"); }
+void LevelController::ClearAll() {
+    StopRoutine("InstantiateObjects");
+}
 
 void LevelController::ClearCompleteBoxes() {}
 
@@ -93,7 +97,8 @@ void LevelController::GoToMenu(bool ShowStartPanel) {
     isGameStarted = false;
     ClearAll();
     if (WindowManager::_Instance && WindowManager::_Instance->keysHolder)
-        if (auto* holder = WindowManager::_Instance->keysHolder->GetComponent<InGameKeyHolder>()) holder->SetKeys();
+        if (auto* holder = WindowManager::_Instance->keysHolder->GetComponent<InGameKeyHolder>())
+            holder->SetKeys();
     if (ShowStartPanel) {
         inMenu = true;
         if (WindowManager::_Instance) WindowManager::_Instance->ShowStartPanel();

@@ -47,7 +47,6 @@ public:
     void CompleteAllBoxes();
     void GoToMenu(bool ShowStartPanel);
 
-
 private:
     Routine InstantiateObjects();
     void BeginSpawning();

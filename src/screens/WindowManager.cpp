@@ -13,7 +13,9 @@ void SetActive(const Ref<GameObject>& go, bool value) {
 void ButtonSound() {
     if (AudioManager::_Instance) AudioManager::_Instance->buttonSFX.Play();
 }
-bool Config(const char* name) { return ABTest_Script::_Instance && ABTest_Script::_Instance->GetAsBool(name); }
+bool Config(const char* name) {
+    return ABTest_Script::_Instance && ABTest_Script::_Instance->GetAsBool(name);
+}
 }  // namespace
 
 void WindowManager::ShowStartPanel() {

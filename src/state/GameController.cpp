@@ -28,9 +28,12 @@ constexpr int kMaxKeys = 3;
 constexpr int kTargetFrameRate = 60;
 
 int SpecialTemplateCount() {
-    return LevelController::_Instance ? static_cast<int>(LevelController::_Instance->specialTemplates.size()) : 0;
+    return LevelController::_Instance ? static_cast<int>(LevelController::_Instance->specialTemplates.size())
+                                      : 0;
 }
-int SpecialOwnCount() { return GameMaster::specialOwn.Count(); }
+int SpecialOwnCount() {
+    return GameMaster::specialOwn.Count();
+}
 
 void SaveState() {
     if (GameMaster::_Instance) GameMaster::_Instance->Save();
@@ -43,7 +46,8 @@ void SetAnchored(const Ref<GameObject>& go, glm::vec2 position) {
 
 void SetKeyIcons() {
     if (!WindowManager::_Instance || !WindowManager::_Instance->keysHolder) return;
-    if (auto* holder = WindowManager::_Instance->keysHolder->GetComponent<InGameKeyHolder>()) holder->SetKeys();
+    if (auto* holder = WindowManager::_Instance->keysHolder->GetComponent<InGameKeyHolder>())
+        holder->SetKeys();
 }
 }  // namespace
 
@@ -104,7 +108,9 @@ void GameController::SpendMoney(int _amount) {
     SaveState();
 }
 
-void GameController::AddKey(int count) { GameMaster::keyCount = std::min(GameMaster::keyCount + count, kMaxKeys); }
+void GameController::AddKey(int count) {
+    GameMaster::keyCount = std::min(GameMaster::keyCount + count, kMaxKeys);
+}
 
 void GameController::KeyCheat() {
     AddKey(kMaxKeys);
@@ -115,9 +121,13 @@ bool GameController::CheckStarter() const {
     return GameMaster::bombCount > 0 || GameMaster::magnetCount > 0 || GameMaster::handCount > 0;
 }
 
-int GameController::MaxGiftBoxCount() const { return std::min(10 + 5 * GameMaster::giftCount, 40); }
+int GameController::MaxGiftBoxCount() const {
+    return std::min(10 + 5 * GameMaster::giftCount, 40);
+}
 
-bool GameController::IsSpecialRemains() const { return SpecialOwnCount() != SpecialTemplateCount(); }
+bool GameController::IsSpecialRemains() const {
+    return SpecialOwnCount() != SpecialTemplateCount();
+}
 
 bool GameController::CanShowGift() const {
     if (SpecialOwnCount() == SpecialTemplateCount()) return false;
@@ -166,7 +176,8 @@ void GameController::CloseStand() {
     for (int i = 0; i < count; ++i)
         if (!GameMaster::specialOwn.Contains(i)) notOwned.push_back(i);
     if (!notOwned.empty())
-        GameMaster::currentSpecialIterator = notOwned[static_cast<size_t>(Random::Range(0, static_cast<int>(notOwned.size())))];
+        GameMaster::currentSpecialIterator =
+            notOwned[static_cast<size_t>(Random::Range(0, static_cast<int>(notOwned.size())))];
     SaveState();
     ShowMainGame(false);
 }
@@ -223,4 +234,6 @@ void GameController::ResetTheGame() {
     QuitGame();
 }
 
-void GameController::QuitGame() { Application::Quit(); }
+void GameController::QuitGame() {
+    Application::Quit();
+}

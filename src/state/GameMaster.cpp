@@ -9,7 +9,7 @@
 #include "state/PlayerDataFile.h"
 
 namespace {
-// An unreadable main file competes with a backup this much older than now.
+// After an unreadable main file, the backup is trusted only if it was written within this many days.
 constexpr double kDamagedMainAgeDays = 10;
 
 nrbf::Result<PlayerData> ReadRecord(const std::string& name) {
@@ -38,9 +38,13 @@ void GameMaster::Awake() {
     SetLanguage();
 }
 
-void GameMaster::Save() { Write(fileName); }
+void GameMaster::Save() {
+    Write(fileName);
+}
 
-void GameMaster::SaveBackUp() { Write(fileNameBackup); }
+void GameMaster::SaveBackUp() {
+    Write(fileNameBackup);
+}
 
 void GameMaster::Write(const std::string& name) {
     if (saving) return;
@@ -150,7 +154,9 @@ void GameMaster::LoadBackUp() {
     }
 }
 
-bool GameMaster::IsFileExists(const std::string& _name) { return DataFolder::Exists(_name); }
+bool GameMaster::IsFileExists(const std::string& _name) {
+    return DataFolder::Exists(_name);
+}
 
 void GameMaster::RemoveFile() {
     if (IsFileExists(fileName)) DataFolder::Delete(fileName);

@@ -2,9 +2,13 @@
 
 #include "platform/core/SceneManager.h"
 
-void Loading::Start() { LoadTheGame(nullptr); }
+void Loading::Start() {
+    LoadTheGame(nullptr);
+}
 
-void Loading::LoadTheGame(Object*) { StartRoutine("LoadingRoutine", LoadingRoutine()); }
+void Loading::LoadTheGame(Object*) {
+    StartRoutine("LoadingRoutine", LoadingRoutine());
+}
 
 Routine Loading::LoadingRoutine() {
     co_await Wait(kWaitSeconds);

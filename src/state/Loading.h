@@ -14,7 +14,6 @@ public:
     // Also wired to authored controls, which pass themselves; the sender is not used.
     void LoadTheGame(Object* _sender);
 
-
 private:
     Routine LoadingRoutine();
 };

@@ -20,7 +20,8 @@ void StandScript::OnEnable() {
     if (index < 0 || index >= static_cast<int>(templates.size())) return;
     GameObject* prototype = templates[static_cast<size_t>(index)].prototype();
     if (!prototype) return;
-    if (auto* source = prototype->GetComponentInChildren<MeshFilter>(true)) filter->sharedMesh = source->sharedMesh;
+    if (auto* source = prototype->GetComponentInChildren<MeshFilter>(true))
+        filter->sharedMesh = source->sharedMesh;
 }
 
 void StandScript::FloorParticle() {
@@ -29,12 +30,14 @@ void StandScript::FloorParticle() {
 
 void StandScript::BoomParticle() {
     if (boomParticle) boomParticle->Play();
-    if (AudioManager::_Instance && AudioManager::_Instance->bombExplodeSFX) AudioManager::_Instance->bombExplodeSFX->Play();
+    if (AudioManager::_Instance && AudioManager::_Instance->bombExplodeSFX)
+        AudioManager::_Instance->bombExplodeSFX->Play();
 }
 
 void StandScript::CompleteParticle() {
     if (completeParticle) completeParticle->Play();
-    if (AudioManager::_Instance && AudioManager::_Instance->boxCompleteSFX) AudioManager::_Instance->boxCompleteSFX->Play();
+    if (AudioManager::_Instance && AudioManager::_Instance->boxCompleteSFX)
+        AudioManager::_Instance->boxCompleteSFX->Play();
 }
 
 void StandScript::CloseStand() {

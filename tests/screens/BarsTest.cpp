@@ -58,7 +58,7 @@ TEST_F(ProgressBar, StickersAnnounceTheNextLevel) {
     panels.progress.holder->SetActive(false);
     GameMaster::bonusLevelCount = 0;
     GameMaster::haveFruitInNext = true;
-    config->abTestVariables["juiceLevel"] = "true";
+    SetConfig("juiceLevel", "true");
     GameMaster::level = 4;  // next is 5, the first juice level
     panels.progress.holder->SetActive(true);
     EXPECT_FALSE(bar->bonusSticker->activeSelf());

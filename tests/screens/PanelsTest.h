@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "content/PanelsContent.h"
@@ -36,14 +37,9 @@ protected:
     void SetUp() override {
         GameMaster::level = 2;
         StartGameMaster();
+        Configure();
         World& w = world();
         w.BeginBuild();
-        config = w.CreateGameObject("ABTest")->AddComponent<ABTest_Script>();
-        config->abTestVariables = {{"dailyTask", "true"},
-                                   {"keyChest", "true"},
-                                   {"juiceLevel", "false"},
-                                   {"findOneTime", "60"},
-                                   {"bonusTime", "30"}};
         GameObject* audio = w.CreateGameObject("AudioManager");
         sounds = audio->AddComponent<AudioManager>();
         for (AudioRef* sound :
@@ -114,6 +110,26 @@ protected:
         });
     }
 
+    // The configuration as authored defaults, without a fetch or a cache from an earlier start. A change
+    // takes a new configuration object (its values are read when it wakes), which costs one frame.
+    void SetConfig(const std::string& key, const std::string& value) {
+        settings[key] = value;
+        Configure();
+    }
+    void Configure() {
+        const bool test = config && config->isInTest;
+        if (config) {
+            world().Destroy(config->gameObject);
+            Frames(1);
+        }
+        DataFolder::Delete("/ABTest.dat");
+        world().BeginBuild();
+        config = world().CreateGameObject("ABTest")->AddComponent<ABTest_Script>();
+        config->isInTest = test;
+        for (const auto& [key, value] : settings) config->androidElements.push_back({key, value});
+        world().EndBuild();
+    }
+
     // Shows a panel again, which rebuilds its content as each appearance does.
     void Reshow(GameObject* panel) {
         panel->SetActive(false);
@@ -123,6 +139,9 @@ protected:
     static bool Click(Button* button) { return button && button->Click(); }
     void TestBuild(bool on) { config->isInTest = on; }
 
+    std::map<std::string, std::string> settings{{"dailyTask", "true"},  {"keyChest", "true"},
+                                                {"juiceLevel", "false"}, {"findOneTime", "60"},
+                                                {"bonusTime", "30"}};
     ABTest_Script* config = nullptr;
     AudioManager* sounds = nullptr;
     ParticleManager* particles = nullptr;

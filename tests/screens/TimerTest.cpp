@@ -30,7 +30,7 @@ protected:
     void StartTimed(bool bonus, const char* seconds) {
         level->bonusLevel = bonus;
         level->findOne = !bonus;
-        config->abTestVariables[bonus ? "bonusTime" : "findOneTime"] = seconds;
+        SetConfig(bonus ? "bonusTime" : "findOneTime", seconds);
         level->isGameStarted = true;
         level->timerGO->SetActive(true);
     }
@@ -94,7 +94,7 @@ TEST_F(Timer, AFindOneLevelOutOfTimeOpensTheFailedPanelUntilResumed) {
 
     // The "resume" reward starts a full new time.
     windows->CloseFailedPanel();
-    config->abTestVariables["findOneTime"] = "60";
+    SetConfig("findOneTime", "60");
     level->timerGO->SetActive(true);
     EXPECT_FLOAT_EQ(timer()->secondsLeft(), 60.0f);
     EXPECT_FLOAT_EQ(timer()->timeConsumed, 0.0f);

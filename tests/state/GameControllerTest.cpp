@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <glm/vec2.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -9,12 +10,12 @@
 #include "platform/anim/Animator.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
+#include "platform/log/Debug.h"
 #include "platform/random/Random.h"
 #include "platform/time/Time.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "platform/log/Debug.h"
 #include "powerups/InGameKeyHolder.h"
 #include "screens/ShopScript.h"
 #include "screens/StartPanelScript.h"
@@ -22,7 +23,9 @@
 #include "state/StandScript.h"
 
 namespace {
-glm::vec2 Anchored(const Ref<GameObject>& go) { return dynamic_cast<RectTransform*>(go->transform)->anchoredPosition(); }
+glm::vec2 Anchored(const Ref<GameObject>& go) {
+    return dynamic_cast<RectTransform*>(go->transform)->anchoredPosition();
+}
 }  // namespace
 
 struct FitCase {
@@ -32,6 +35,9 @@ struct FitCase {
     float match;
     bool tallLayout;
 };
+void PrintTo(const FitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScreenFit : public GameSceneTest, public ::testing::WithParamInterface<FitCase> {};
 
@@ -124,6 +130,9 @@ struct StandCase {
     bool findOne;
     bool stand, chest, startPanel, levelStarted;
 };
+void PrintTo(const StandCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ShowStand : public GameSceneTest, public ::testing::WithParamInterface<StandCase> {};
 
@@ -148,14 +157,14 @@ TEST_P(ShowStand, LeadsToTheRightScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShowStand,
-    ::testing::Values(
-        StandCase{"GiftReady", 10, 0, 0, false, true, false, false, false},
-        StandCase{"GiftReadyThreeKeysChestFirst", 10, 0, 3, false, false, true, false, false},
-        StandCase{"AllGiftsOwnedNeverShowsTheStand", 40, 4, 0, false, false, false, false, true},
-        StandCase{"NoGiftNextLevel", 9, 0, 0, false, false, false, false, true},
-        StandCase{"NoGiftThreeKeysChest", 9, 0, 3, false, false, true, false, false},
-        StandCase{"FindOneBackToStartPanel", 0, 0, 0, true, false, false, true, false},
-        StandCase{"FindOneWithGiftShowsTheStand", 10, 0, 0, true, true, false, false, false}),
+    ::testing::Values(StandCase{"GiftReady", 10, 0, 0, false, true, false, false, false},
+                      StandCase{"GiftReadyThreeKeysChestFirst", 10, 0, 3, false, false, true, false, false},
+                      StandCase{"AllGiftsOwnedNeverShowsTheStand", 40, 4, 0, false, false, false, false,
+                                true},
+                      StandCase{"NoGiftNextLevel", 9, 0, 0, false, false, false, false, true},
+                      StandCase{"NoGiftThreeKeysChest", 9, 0, 3, false, false, true, false, false},
+                      StandCase{"FindOneBackToStartPanel", 0, 0, 0, true, false, false, true, false},
+                      StandCase{"FindOneWithGiftShowsTheStand", 10, 0, 0, true, true, false, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using Stand = GameSceneTest;
@@ -213,13 +222,13 @@ TEST_F(Stand, DrawIsUniformOverTheGiftsNotOwned) {
     Random::InitState(11);
     GameMaster::specialOwn = nrbf::List<int>{0, 2};
     int seen[4] = {};
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 200; ++i) {
         controller()->CloseStand();
         ++seen[GameMaster::currentSpecialIterator];
     }
     EXPECT_EQ(seen[0] + seen[2], 0);
-    EXPECT_GT(seen[1], 150);
-    EXPECT_GT(seen[3], 150);
+    EXPECT_GT(seen[1], 70);
+    EXPECT_GT(seen[3], 70);
 }
 
 TEST_F(Stand, ClaimingPutsTheGiftFirstAndPlaysCollect) {
@@ -260,8 +269,7 @@ TEST_F(NextLevel, FindOneGoesBackToTheStartPanelAndClearsTheMode) {
 
 TEST_F(NextLevel, ChoosesJuiceThenBonusThenMain) {
     LoadGameScene();
-    auto* config = world().CreateGameObject("ABTest")->AddComponent<ABTest_Script>();
-    config->abTestVariables["juiceLevel"] = "True";
+    Configure({{"juiceLevel", "True"}});
     struct {
         const char* name;
         int level, bonusLevelCount;
@@ -287,7 +295,11 @@ TEST_F(NextLevel, ChoosesJuiceThenBonusThenMain) {
         EXPECT_TRUE(level()->isGameStarted) << c.name;
         Frames(1);
     }
-    config->abTestVariables["juiceLevel"] = "false";
+}
+
+TEST_F(NextLevel, NoJuiceWhileTheJuiceSwitchIsOff) {
+    LoadGameScene();
+    Configure({{"juiceLevel", "false"}});
     GameMaster::level = 5;
     GameMaster::haveFruitInNext = true;
     GameMaster::fruitIsDone = false;

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "StateTest.h"
 #include "platform/log/Debug.h"
 #include "state/GameMaster.h"
-#include "StateTest.h"
 
 namespace {
 void ExpectStartValues() {
@@ -17,9 +18,9 @@ void ExpectStartValues() {
                   GameMaster::levelMaxObjCount, GameMaster::levelObjCount, GameMaster::currentTheme,
                   GameMaster::currentSpecialIterator, GameMaster::giftBoxCount, GameMaster::giftCount})
         EXPECT_EQ(v, 0);
-    for (bool b : {GameMaster::shopTutorial, GameMaster::haveFruitInNext, GameMaster::fruitIsDone, GameMaster::noAd,
-                   GameMaster::rate, GameMaster::magnetTut, GameMaster::taskCollected, GameMaster::notifAsked,
-                   GameMaster::notifAllowed})
+    for (bool b : {GameMaster::shopTutorial, GameMaster::haveFruitInNext, GameMaster::fruitIsDone,
+                   GameMaster::noAd, GameMaster::rate, GameMaster::magnetTut, GameMaster::taskCollected,
+                   GameMaster::notifAsked, GameMaster::notifAllowed})
         EXPECT_FALSE(b);
     EXPECT_EQ(GameMaster::specialOwn.Count(), 0);
     EXPECT_EQ(GameMaster::themeOwn.Count(), 0);
@@ -61,6 +62,9 @@ struct DamagedCase {
     double backupDaysAgo;
     bool backupAdopted;
 };
+void PrintTo(const DamagedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DamagedMain : public StateTest, public ::testing::WithParamInterface<DamagedCase> {};
 
@@ -166,7 +170,8 @@ TEST_F(GameMasterRecord, SaveRoundTripsEveryField) {
     GameMaster::vibration = false;
     GameMaster::notifAllowed = true;
     GameMaster::themeOwn = nrbf::List<int>{0, 2};
-    GameMaster::tasks = nrbf::List<TaskObject>{TaskObject{TaskMode::objectCollect, 30, 4, false, static_cast<Models>(12)}};
+    GameMaster::tasks =
+        nrbf::List<TaskObject>{TaskObject{TaskMode::objectCollect, 30, 4, false, static_cast<Models>(12)}};
     GameMaster::taskStartDate = DateTime::UtcNow();
     gm->Save();
     const auto expected = GameMaster::taskStartDate;
@@ -202,6 +207,9 @@ struct LanguageCase {
     const char* culture;
     const char* dollar;
 };
+void PrintTo(const LanguageCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Language : public StateTest, public ::testing::WithParamInterface<LanguageCase> {};
 
@@ -217,10 +225,23 @@ TEST_P(Language, SystemLanguagePicksTheCultureAndTheCurrencySign) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Language,
     ::testing::Values(LanguageCase{"Simplified", "zh-Hans", "zh-CHS", "<size=80%>\xEF\xBF\xA5</size>"},
-                      LanguageCase{"SimplifiedByRegion", "zh_CN.UTF-8", "zh-CHS", "<size=80%>\xEF\xBF\xA5</size>"},
+                      LanguageCase{"SimplifiedByRegion", "zh_CN.UTF-8", "zh-CHS",
+                                   "<size=80%>\xEF\xBF\xA5</size>"},
                       LanguageCase{"Traditional", "zh-Hant", "zh-CHS", "<size=80%>\xEF\xBF\xA5</size>"},
                       LanguageCase{"TraditionalByRegion", "zh_TW", "zh-CHS", "<size=80%>\xEF\xBF\xA5</size>"},
                       LanguageCase{"GenericChinese", "zh", "en", "$"},
                       LanguageCase{"English", "en_US", "en", "$"},
                       LanguageCase{"French", "fr_FR", "en", "$"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameMasterRecord, AFailedWriteIsLoggedAndKeepsTheOldFile) {
+    GameMaster* gm = StartGameMaster();
+    const auto before = *DataFolder::Read(kMain);
+    gm->fileName = "/no-such-folder/Quorvel.dat";
+    LogCapture log;
+    GameMaster::coin = 5;
+    gm->Save();
+    EXPECT_TRUE(log.ContainsPrefix("Could not write the save file "));
+    EXPECT_EQ(*DataFolder::Read(kMain), before);
+    EXPECT_FALSE(gm->saving);
+}

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "StateTest.h"
 #include "content/GameScenes.h"
@@ -12,6 +13,7 @@
 #include "platform/core/Template.h"
 #include "platform/render/MeshFilter.h"
 #include "screens/WindowManager.h"
+#include "services/ABTest_Script.h"
 #include "state/GameController.h"
 
 class GameSceneTest : public StateTest {
@@ -40,8 +42,19 @@ protected:
         return std::shared_ptr<const Mesh>(owner, reinterpret_cast<const Mesh*>(0x1000 + 0x10 * i));
     }
 
+    // The configuration as authored defaults, with no fetch.
+    ABTest_Script* Configure(std::vector<DictionaryElements> values) {
+        world().BeginBuild();
+        auto* config = world().CreateGameObject("ABTest")->AddComponent<ABTest_Script>();
+        config->androidElements = std::move(values);
+        world().EndBuild();
+        return config;
+    }
+
     GameController* controller() { return GameController::_Instance.get(); }
     LevelController* level() { return LevelController::_Instance.get(); }
     WindowManager* windows() { return WindowManager::_Instance.get(); }
-    bool standShown() { return controller()->standCamera->activeSelf() && !controller()->mainCamera->activeSelf(); }
+    bool standShown() {
+        return controller()->standCamera->activeSelf() && !controller()->mainCamera->activeSelf();
+    }
 };

@@ -19,8 +19,12 @@ std::vector<uint8_t> ReadBytes(const std::string& name) {
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
-nlohmann::json ListJson(const nrbf::List<int>& l) { return nlohmann::json(std::vector<int>(l.begin(), l.end())); }
-nlohmann::json ListJson(const std::optional<nrbf::List<int>>& l) { return l ? ListJson(*l) : nlohmann::json(); }
+nlohmann::json ListJson(const nrbf::List<int>& l) {
+    return nlohmann::json(std::vector<int>(l.begin(), l.end()));
+}
+nlohmann::json ListJson(const std::optional<nrbf::List<int>>& l) {
+    return l ? ListJson(*l) : nlohmann::json();
+}
 
 // The shape of the vectors' content files.
 nlohmann::json ToJson(const PlayerData& d) {
@@ -82,7 +86,8 @@ TEST_P(PlayerDataVectors, ReadsToItsContentAndWritesBackByteForByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PlayerDataVectors,
-                         testing::Values("playerdata_basic", "playerdata_local_emptytasks", "playerdata_tasks5"));
+                         testing::Values("playerdata_basic", "playerdata_local_emptytasks",
+                                         "playerdata_tasks5"));
 
 TEST(PlayerDataFile, VectorsKeepListStorageAsRead) {
     auto d = PlayerDataFile::Deserialize(ReadBytes("playerdata_basic.bin"));
@@ -131,11 +136,11 @@ TEST(PlayerDataFile, NewPlayerFirstSaveMatchesTheReferenceLayout) {
     const std::string lib(PlayerDataFile::kLibraryName);
     const std::string intList = nrbf::names::List(nrbf::names::Int32());
     const std::string taskList = nrbf::names::List("TaskObject, " + lib);
-    const char* ints[] = {"level",        "bonusLevelCount", "coin",        "sessionCoin", "gem",
-                          "currentTheme", "keyCount",        "bombCount",   "magnetCount", "handCount",
+    const char* ints[] = {"level",         "bonusLevelCount",  "coin",         "sessionCoin", "gem",
+                          "currentTheme",  "keyCount",         "bombCount",    "magnetCount", "handCount",
                           "levelObjCount", "levelMaxObjCount", "giftBoxCount", "giftCount"};
-    const char* bools[] = {"vibration", "sfx", "shopTutorial", "haveFruitInNext", "fruitIsDone", "noAd", "rate",
-                           "magnetTut"};
+    const char* bools[] = {"vibration",   "sfx",  "shopTutorial", "haveFruitInNext",
+                           "fruitIsDone", "noAd", "rate",         "magnetTut"};
     Bytes e;
     e.U8(0).I32(1).I32(-1).I32(1).I32(0);
     e.U8(0x0C).I32(2).Str(lib);
@@ -149,7 +154,17 @@ TEST(PlayerDataFile, NewPlayerFirstSaveMatchesTheReferenceLayout) {
     e.U8(3).U8(3).U8(3).U8(3).U8(0).U8(0).U8(3).U8(0).U8(0).U8(0);
     for (int i = 0; i < 14; ++i) e.U8(8);
     for (int i = 0; i < 8; ++i) e.U8(1);
-    e.U8(0x0D).Str(intList).Str(intList).Str(intList).Str(intList).U8(8).U8(0x0D).Str(taskList).U8(1).U8(1).U8(1);
+    e.U8(0x0D)
+        .Str(intList)
+        .Str(intList)
+        .Str(intList)
+        .Str(intList)
+        .U8(8)
+        .U8(0x0D)
+        .Str(taskList)
+        .U8(1)
+        .U8(1)
+        .U8(1);
     e.I32(2);
     e.I32(1);
     for (int i = 1; i < 14; ++i) e.I32(0);
@@ -162,7 +177,19 @@ TEST(PlayerDataFile, NewPlayerFirstSaveMatchesTheReferenceLayout) {
     e.U8(0x09).I32(7).U8(0).U8(0).U8(0);
     // The four int lists: full metadata once, then ClassWithId. All share the one empty array, and as each
     // reference repeats the previous lookup it keeps id 8 without advancing the counter.
-    e.U8(0x04).I32(3).Str(intList).I32(3).Str("_items").Str("_size").Str("_version").U8(7).U8(0).U8(0).U8(8).U8(8).U8(8);
+    e.U8(0x04)
+        .I32(3)
+        .Str(intList)
+        .I32(3)
+        .Str("_items")
+        .Str("_size")
+        .Str("_version")
+        .U8(7)
+        .U8(0)
+        .U8(0)
+        .U8(8)
+        .U8(8)
+        .U8(8);
     e.U8(0x09).I32(8).I32(0).I32(0);
     for (int id = 4; id <= 6; ++id) e.U8(0x01).I32(id).I32(3).U8(0x09).I32(8).I32(0).I32(0);
     e.U8(0x04).I32(7).Str(taskList).I32(3).Str("_items").Str("_size").Str("_version").U8(4).U8(0).U8(0);
@@ -219,22 +246,24 @@ TEST(PlayerDataFile, RecordsOfTheWrongShapeAreRefused) {
         const char* error;
     };
     const Case cases[] = {
-        {"another class", PartialFile([](nrbf::Graph&, nrbf::ClassBuilder& b) { b.Int32("level", 1); }, "ABTestData"),
+        {"another class",
+         PartialFile([](nrbf::Graph&, nrbf::ClassBuilder& b) { b.Int32("level", 1); }, "ABTestData"),
          "not a PlayerData"},
         {"text for a number", PartialFile([](nrbf::Graph& g, nrbf::ClassBuilder& b) {
              b.Member("level", nrbf::TypeRef::String(), nrbf::Value::Ref(g.AddString("12")));
          }),
          "PlayerData.level: is not an Int32"},
-        {"a number for a list", PartialFile([](nrbf::Graph&, nrbf::ClassBuilder& b) { b.Int32("VIPOwn", 3); }),
-         "PlayerData.VIPOwn"},
+        {"a number for a list",
+         PartialFile([](nrbf::Graph&, nrbf::ClassBuilder& b) { b.Int32("VIPOwn", 3); }), "PlayerData.VIPOwn"},
         {"a list counting past its array", PartialFile([](nrbf::Graph& g, nrbf::ClassBuilder& b) {
              const auto arr = g.Add(nrbf::PrimitiveArrayNode{nrbf::PrimitiveType::Int32, {1, 2}});
-             const auto list = nrbf::ClassBuilder(nrbf::names::List(nrbf::names::Int32()), "")
-                                   .Member("_items", nrbf::TypeRef::PrimitiveArray(nrbf::PrimitiveType::Int32),
-                                           nrbf::Value::Ref(arr))
-                                   .Int32("_size", 3)
-                                   .Int32("_version", 0)
-                                   .AddTo(g);
+             const auto list =
+                 nrbf::ClassBuilder(nrbf::names::List(nrbf::names::Int32()), "")
+                     .Member("_items", nrbf::TypeRef::PrimitiveArray(nrbf::PrimitiveType::Int32),
+                             nrbf::Value::Ref(arr))
+                     .Int32("_size", 3)
+                     .Int32("_version", 0)
+                     .AddTo(g);
              b.Member("specialOwn", nrbf::TypeRef::SystemClass("List"), nrbf::Value::Ref(list));
          }),
          "counts 3 items in an array of 2"},

@@ -49,5 +49,6 @@ TEST_F(SaveCrash, KilledMidSaveTheMainFileStillLoads) {
     }
     // Without writes landing between kills the test would prove nothing.
     EXPECT_GT(killsAfterAWrite, 0);
-    std::printf("%d of %d kills came after the killed process had replaced the file\n", killsAfterAWrite, kKills);
+    std::printf("%d of %d kills came after the killed process had replaced the file\n", killsAfterAWrite,
+                kKills);
 }

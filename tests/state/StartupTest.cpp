@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "StateTest.h"
@@ -81,7 +83,8 @@ namespace {
 std::string GameBinary() {
     if (const char* env = std::getenv("QUORVEL_BINARY"); env && *env) return env;
     std::error_code ec;
-    const auto beside = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "src/quorvel";
+    const auto beside =
+        std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "src/quorvel";
     return !ec && std::filesystem::exists(beside) ? beside.string() : std::string();
 }
 }  // namespace
@@ -101,5 +104,11 @@ TEST(StartupBinary, FiveHeadlessSecondsLeaveBothSaveFiles) {
         auto record = PlayerDataFile::Deserialize(*bytes);
         ASSERT_TRUE(record) << name << ": " << record.error();
         EXPECT_EQ(record->level, 1);
+        // The maintainer's tool reads what the game wrote.
+        const std::string dump = binary + " save dump " + data + name + " > " + (dir / "dump.json");
+        EXPECT_EQ(std::system(dump.c_str()), 0) << dump;
+        std::ifstream in(dir / "dump.json");
+        const std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(json.find("\"level\": 1,"), std::string::npos) << name;
     }
 }
