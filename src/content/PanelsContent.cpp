@@ -64,7 +64,8 @@ GameObject* Rect(World& world, const std::string& name, Transform* parent, glm::
 }
 
 // A panel over the whole screen that dims the play area behind it.
-GameObject* FullPanel(World& world, const std::string& name, Transform* parent, bool active, bool shade = true) {
+GameObject* FullPanel(World& world, const std::string& name, Transform* parent, bool active,
+                      bool shade = true) {
     GameObject* go = world.CreateGameObject<RectTransform>(name, parent);
     static_cast<RectTransform*>(go->transform)->Stretch();
     if (shade) go->AddComponent<Image>()->color = kPanelShade;
@@ -92,8 +93,8 @@ Text* Caption(World& world, Transform* parent, float fontSize, const std::string
     return label;
 }
 
-Button* MakeButton(World& world, const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size,
-                   glm::vec4 colour) {
+Button* MakeButton(World& world, const std::string& name, Transform* parent, glm::vec2 position,
+                   glm::vec2 size, glm::vec4 colour) {
     GameObject* go = Rect(world, name, parent, position, size);
     go->AddComponent<Image>()->color = colour;
     return go->AddComponent<Button>();
@@ -266,7 +267,8 @@ ChestPanelParts BuildChestPanel(World& world, Transform* parent) {
     GameObject* bestMoney = Rect(world, "BestPrizeMoney", root, {0, 560}, {300, 300}, false);
     script->bestPrizeMoney = bestMoney;
     Label(world, "Title", bestMoney->transform, {0, 170}, {400, 60}, 44, Localization::Get("bestPrize"));
-    Caption(world, bestMoney->transform, 90, GameMaster::GetDollarSign() + std::to_string(ChestPanel::kBestPrizeMoney));
+    Caption(world, bestMoney->transform, 90,
+            GameMaster::GetDollarSign() + std::to_string(ChestPanel::kBestPrizeMoney));
 
     GameObject* holder = Rect(world, "ChestHolder", root, {0, -20}, {800, 800});
     auto* grid = holder->AddComponent<GridLayoutGroup>();
@@ -293,7 +295,8 @@ ChestPanelParts BuildChestPanel(World& world, Transform* parent) {
     Caption(world, parts.rvKey->transform, 56, Localization::Get("getKeys"));
     OnClick(parts.rvKey, script, &ChestPanel::RVKey);
     script->rvBtn = parts.rvKey->gameObject;
-    parts.noThanks = MakeButton(world, "NoThanksButton", buttons->transform, {0, -110}, kButtonSize, kButtonGrey);
+    parts.noThanks =
+        MakeButton(world, "NoThanksButton", buttons->transform, {0, -110}, kButtonSize, kButtonGrey);
     Caption(world, parts.noThanks->transform, 50, Localization::Get("noThanks"));
     OnClick(parts.noThanks, script, &ChestPanel::NoThanks);
     script->noThanksBtn = parts.noThanks->gameObject;

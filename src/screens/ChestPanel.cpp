@@ -26,13 +26,17 @@ void SetActive(const Ref<GameObject>& go, bool value) {
     if (go) go->SetActive(value);
 }
 
+// Icons pop again on every refresh; an earlier pop still running must not fight the new one.
 void PopIn(Transform* t, float seconds, float delay = 0) {
+    tween::Kill(t);
     t->SetLocalScale({0, 0, 0});
     tween::Scale(t, 1, seconds).SetDelay(delay).SetEase(Ease::OutBack);
 }
 
 // Halves go to the even neighbour (the default rounding mode).
-int RoundEven(float value) { return static_cast<int>(std::nearbyint(value)); }
+int RoundEven(float value) {
+    return static_cast<int>(std::nearbyint(value));
+}
 
 void PlayMoneyParticle() {
     if (ParticleManager::_Instance) ParticleManager::_Instance->PlayMoneyCamParticle();
@@ -49,7 +53,8 @@ SpriteHandle ChestPanel::KeyObjectPicture(int index) {
 }
 
 bool ChestPanel::AllKeyObjectsOwned() {
-    const int templates = LevelController::_Instance ? static_cast<int>(LevelController::_Instance->keyTemplates.size()) : 0;
+    const int templates =
+        LevelController::_Instance ? static_cast<int>(LevelController::_Instance->keyTemplates.size()) : 0;
     return GameMaster::keyObjOwn && GameMaster::keyObjOwn->Count() >= templates;
 }
 

@@ -8,7 +8,9 @@
 namespace {
 constexpr float kStepSeconds = 0.3f;
 
-int MaxSteps() { return GameController::_Instance ? GameController::_Instance->MaxGiftBoxCount() : 0; }
+int MaxSteps() {
+    return GameController::_Instance ? GameController::_Instance->MaxGiftBoxCount() : 0;
+}
 
 float Fraction() {
     const int max = MaxSteps();
@@ -21,7 +23,9 @@ void GiftProgress::SetAmount(float value) {
     if (fill) fill->SetFillAmount(value);
 }
 
-void GiftProgress::OnEnable() { SetAmount(Fraction()); }
+void GiftProgress::OnEnable() {
+    SetAmount(Fraction());
+}
 
 void GiftProgress::AddAmount(int _cnt) {
     if (VibrationManager::_instance) VibrationManager::_instance->Vibrate(TapticModel::medium);

@@ -23,7 +23,9 @@ void LevelProgressBar::SetPercent(float value) {
     if (filler) filler->SetFillAmount(value);
 }
 
-void LevelProgressBar::SetOnStart() { SetPercent(SortedFraction(GameMaster::levelObjCount)); }
+void LevelProgressBar::SetOnStart() {
+    SetPercent(SortedFraction(GameMaster::levelObjCount));
+}
 
 void LevelProgressBar::SetAll() {
     LevelController* level = LevelController::_Instance.get();

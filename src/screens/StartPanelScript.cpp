@@ -33,7 +33,8 @@ void StartPanelScript::SetGiftProgress() {
         if (boxCountTxt)
             boxCountTxt->text = isDone ? Localization::Get("getIt")
                                        : std::to_string(GameMaster::giftBoxCount) + "/" + std::to_string(max);
-        if (filler) filler->SetFillAmount(static_cast<float>(GameMaster::giftBoxCount) / static_cast<float>(max));
+        if (filler)
+            filler->SetFillAmount(static_cast<float>(GameMaster::giftBoxCount) / static_cast<float>(max));
     } else {
         if (boxCountTxt) boxCountTxt->text = Localization::Get("comingSoon");
         if (filler) filler->SetFillAmount(0);
@@ -46,8 +47,8 @@ void StartPanelScript::SetFindButton() {
     if (!findBtn) return;
     findBtn->interactable = isDone;
     if (findCountTxt)
-        findCountTxt->text =
-            isDone ? Localization::Get("findOne") : Localization::Format("unlock", std::to_string(kFindOneLevel));
+        findCountTxt->text = isDone ? Localization::Get("findOne")
+                                    : Localization::Format("unlock", std::to_string(kFindOneLevel));
     Transform* t = findBtn->transform;
     tween::Kill(t);
     t->SetLocalScale({1, 1, 1});

@@ -14,7 +14,9 @@ namespace {
 // Play runs at time scale 2; halving the scaled frame time counts real seconds.
 constexpr float kRealSecondsPerScaled = 0.5f;
 
-float ConfigSeconds(const char* key) { return ABTest_Script::_Instance ? ABTest_Script::_Instance->GetAsFloat(key) : 0; }
+float ConfigSeconds(const char* key) {
+    return ABTest_Script::_Instance ? ABTest_Script::_Instance->GetAsFloat(key) : 0;
+}
 }  // namespace
 
 void TimerScript::OnEnable() {

@@ -24,7 +24,9 @@ void AdvertisementManager::SetInterTime(bool _start) {
     }
 }
 
-bool AdvertisementManager::ShowInterstitial() { return false; }
+bool AdvertisementManager::ShowInterstitial() {
+    return false;
+}
 
 void AdvertisementManager::ShowReward(std::string mode) {
     modeString = std::move(mode);

@@ -16,6 +16,7 @@ void AudioObject::Start() {
 
 void AudioObject::Play() {
     if (!GameMaster::sfx) return;
+    ++playCount;
     if (AudioSource* s = ASourceGet()) {
         s->pitch = 1;
         s->Play();
@@ -24,6 +25,7 @@ void AudioObject::Play() {
 
 void AudioObject::Play(float _time) {
     if (!GameMaster::sfx) return;
+    ++playCount;
     if (AudioSource* s = ASourceGet()) {
         s->pitch = 1;
         s->PlayDelayed(_time);
@@ -32,6 +34,7 @@ void AudioObject::Play(float _time) {
 
 void AudioObject::PlayOnce() {
     if (!GameMaster::sfx) return;
+    ++playCount;
     if (AudioSource* s = ASourceGet()) {
         s->pitch = 1;
         if (!s->isPlaying()) s->Play();
@@ -40,6 +43,7 @@ void AudioObject::PlayOnce() {
 
 void AudioObject::PlayWithPitch(float _min, float _max) {
     if (!GameMaster::sfx) return;
+    ++playCount;
     if (AudioSource* s = ASourceGet()) {
         s->pitch = Random::Range(_min, _max);
         s->Play();

@@ -10,6 +10,8 @@ class AudioObject : public Component {
 public:
     Ref<AudioSource> aSource;
     bool startAtBegining = false;
+    // Plays asked for while sound was on (whether or not a device made them audible).
+    int playCount = 0;
 
     void Start() override;
     bool WantsUpdate() const override { return true; }

@@ -21,7 +21,8 @@ T* PanelComponent(Ref<GameObject> WindowManager::*panel) {
 
 bool RewardRouting::Grant(const std::string& mode) {
     if (mode == "x3Money") {
-        if (auto* complete = PanelComponent<CompletePanel>(&WindowManager::levelCompletePanel)) complete->GetMoney(true);
+        if (auto* complete = PanelComponent<CompletePanel>(&WindowManager::levelCompletePanel))
+            complete->GetMoney(true);
         return true;
     }
     if (mode == "key") {

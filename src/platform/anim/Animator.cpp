@@ -18,7 +18,9 @@ void Animator::AddState(const std::string& stateName, float length, std::vector<
     states_.push_back(State{stateName, length, std::move(events)});
 }
 
-bool Animator::HasState(const std::string& stateName) const { return Find(stateName) != nullptr; }
+bool Animator::HasState(const std::string& stateName) const {
+    return Find(stateName) != nullptr;
+}
 
 const Animator::State* Animator::Find(const std::string& stateName) const {
     for (const State& s : states_)

@@ -17,7 +17,8 @@ void GridLayoutGroup::Arrange() {
     const int rows = (count + cols - 1) / cols;
     const int usedCols = std::min(cols, count);
     const glm::vec2 step = cellSize + spacing;
-    const glm::vec2 total{usedCols * cellSize.x + (usedCols - 1) * spacing.x, rows * cellSize.y + (rows - 1) * spacing.y};
+    const glm::vec2 total{usedCols * cellSize.x + (usedCols - 1) * spacing.x,
+                          rows * cellSize.y + (rows - 1) * spacing.y};
     const glm::vec2 topLeftCentre{-total.x * 0.5f + cellSize.x * 0.5f, total.y * 0.5f - cellSize.y * 0.5f};
     for (int i = 0; i < count; ++i) {
         RectTransform* rect = cells[static_cast<size_t>(i)];
