@@ -2,6 +2,17 @@
 # Its ctest label comes from its path: "window" and "integration" folders, otherwise "unit".
 include(GoogleTest)
 
+set(test_environment
+  "QUORVEL_ASSETS=${CMAKE_SOURCE_DIR}/assets"
+  "QUORVEL_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
+  "QUORVEL_BINARY=$<TARGET_FILE:quorvel>"
+  "ALSOFT_DRIVERS=null"
+  "SDL_VIDEODRIVER=offscreen"
+  "SDL_AUDIODRIVER=dummy"
+  # Window tests draw with llvmpipe held to the GL version the game targets.
+  "MESA_GL_VERSION_OVERRIDE=3.3"
+  "MESA_GLSL_VERSION_OVERRIDE=330")
+
 function(quorvel_add_test_dirs root)
   file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS "${root}/*.cpp")
   set(dirs "")
@@ -11,11 +22,10 @@ function(quorvel_add_test_dirs root)
   endforeach()
   list(REMOVE_DUPLICATES dirs)
   foreach(dir IN LISTS dirs)
-    file(RELATIVE_PATH rel "${CMAKE_CURRENT_SOURCE_DIR}" "${dir}")
+    # Named by the whole path under tests/ (tests/platform/tween → test_platform_tween), so folders of
+    # the same name under different roots (tests/app, tests/level/core, tests/platform/core) cannot clash.
+    file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}/tests" "${dir}")
     string(REPLACE "/" "_" name "${rel}")
-    if(name STREQUAL "")
-      set(name "root")
-    endif()
     set(target "test_${name}")
     file(GLOB srcs CONFIGURE_DEPENDS "${dir}/*.cpp")
     add_executable(${target} ${srcs})
@@ -26,18 +36,16 @@ function(quorvel_add_test_dirs root)
     elseif(rel MATCHES "(^|/)integration(/|$)")
       set(label integration)
     endif()
-    # Every test runs under `cmake -E env`: the discovery script of this CMake splits a list-valued
-    # ENVIRONMENT property into separate properties, so only its first variable would arrive.
-    set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR
-      "${CMAKE_COMMAND}" -E env
-      "QUORVEL_ASSETS=${CMAKE_SOURCE_DIR}/assets" "QUORVEL_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
-      "QUORVEL_BINARY=${CMAKE_BINARY_DIR}/src/quorvel" "ALSOFT_DRIVERS=null" "SDL_VIDEODRIVER=offscreen"
-      "SDL_AUDIODRIVER=dummy" "MESA_GL_VERSION_OVERRIDE=3.3" "MESA_GLSL_VERSION_OVERRIDE=330")
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
       WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}"
-      PROPERTIES LABELS ${label}
-                 TIMEOUT 600)
+      PROPERTIES LABELS ${label} TIMEOUT 600)
+    # The environment goes on after discovery: gtest_discover_tests flattens PROPERTIES into one list,
+    # which splits a list value, so only the first variable would reach the tests.
+    set(env_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake")
+    file(GENERATE OUTPUT "${env_file}" CONTENT
+      "if(${target}_TESTS)\n  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT \"${test_environment}\")\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${env_file}")
   endforeach()
 endfunction()

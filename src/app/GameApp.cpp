@@ -2,13 +2,17 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
+#include "app/AutoplayBot.h"
 #include "app/WindowRunner.h"
+#include "content/ABTestContent.h"
 #include "content/GameScenes.h"
 #include "platform/core/SceneManager.h"
 #include "platform/files/DataFolder.h"
 #include "platform/i18n/Localization.h"
+#include "platform/input/Input.h"
 #include "platform/log/Debug.h"
 #include "platform/loop/Engine.h"
 #include "platform/random/Random.h"
@@ -29,11 +33,11 @@ std::string GameApp::ValidateWindowOptions() const {
 
 std::string GameApp::Validate() const {
     if (options_.fast && !options_.headless) return "--fast needs --headless";
-    if (options_.autoplay) return "--autoplay is not available in this build yet";
-    if (options_.levels) return "--levels needs --autoplay, which is not available in this build yet";
+    if (options_.levels && !options_.autoplay) return "--levels needs --autoplay";
     if (const std::string reason = ValidateWindowOptions(); !reason.empty()) return reason;
-    if (!options_.configUrl.empty()) return "--config-url is not available in this build yet";
-    if (options_.testBuild) return "--test-build is not available in this build yet";
+    if (!options_.configUrl.empty() && options_.configUrl.rfind("http://", 0) != 0 &&
+        options_.configUrl.rfind("https://", 0) != 0)
+        return "--config-url takes an http:// or https:// URL";
     if (!options_.lang.empty() && options_.lang != "en" && options_.lang != "zh-CHS")
         return "--lang takes en or zh-CHS";
     if (options_.seconds && *options_.seconds < 0) return "--seconds must not be negative";
@@ -51,28 +55,43 @@ int GameApp::Run() {
     Random::InitState(options_.seed.value_or(static_cast<uint64_t>(
         std::chrono::steady_clock::now().time_since_epoch().count())));
 
+    content::SetConfigLaunchOptions({options_.testBuild, options_.configUrl});
     Engine engine;
     content::RegisterGameScenes(engine.scenes());
     engine.scenes().LoadScene(0);
 
-    if (!options_.headless) {
-        const int status = WindowRunner(engine, options_).Run();
-        Debug::SetLogFile("");
-        return status;
-    }
+    std::unique_ptr<AutoplayBot> bot;
+    if (options_.autoplay)
+        bot = std::make_unique<AutoplayBot>([](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        });
+    // The bot decides each frame's input before the frame reads it, through the player's own path.
+    engine.SetInputHook([&] {
+        if (bot) {
+            bot->Tick();
+            if (options_.levels && bot->finishedLevels() >= *options_.levels) engine.Quit();
+        }
+        Input::BeginFrame();
+    });
 
-    constexpr float kFrame = 1.0f / 60.0f;
-    const auto frameDuration = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(kFrame));
-    auto next = std::chrono::steady_clock::now();
-    while (!engine.quitRequested()) {
-        if (options_.seconds && Time::timeAsDouble + 1e-9 >= *options_.seconds) break;
-        engine.Frame(kFrame);
-        if (!options_.fast) {
-            next += frameDuration;
-            std::this_thread::sleep_until(next);
+    int status = 0;
+    if (!options_.headless) {
+        status = WindowRunner(engine, options_).Run();
+    } else {
+        constexpr float kFrame = 1.0f / 60.0f;
+        const auto frameDuration = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(kFrame));
+        auto next = std::chrono::steady_clock::now();
+        while (!engine.quitRequested()) {
+            if (options_.seconds && Time::timeAsDouble + 1e-9 >= *options_.seconds) break;
+            engine.Frame(kFrame);
+            if (!options_.fast) {
+                next += frameDuration;
+                std::this_thread::sleep_until(next);
+            }
         }
     }
     Debug::SetLogFile("");
-    return 0;
+    return status;
 }

@@ -41,7 +41,7 @@ public:
     bool IsRoutineRunning(const std::string& routineName) const;
 
     // Whether Update/LateUpdate are worth calling; components that never tick can say false to
-    // stay out of the per-frame pass.
+    // stay out of the per-frame pass. Start belongs to that pass, so such a component gets no Start.
     virtual bool WantsUpdate() const { return true; }
 
 protected:

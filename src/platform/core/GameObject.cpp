@@ -4,7 +4,10 @@
 
 GameObject::GameObject(World& world, std::string objectName) : world_(&world) { name = std::move(objectName); }
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    // Newest first, so no component outlives the Transform it may still touch in its destructor.
+    while (!components_.empty()) components_.pop_back();
+}
 
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = transform; t; t = t->parent())
@@ -25,7 +28,10 @@ void GameObject::PropagateActive(bool nowActive) {
         Component& c = *components_[i];
         if (c.destroyRequested()) continue;
         if (nowActive) {
-            if (world_->building()) continue;  // EndBuild wakes it
+            if (world_->building()) {
+                world_->pendingWake_.push_back(&c);  // EndBuild wakes and enables it
+                continue;
+            }
             if (!c.awoken_) world_->Wake(c);
             if (c.enabled_ && !c.enableCalled_ && activeInHierarchy()) world_->Enable(c);
         } else if (c.enableCalled_) {

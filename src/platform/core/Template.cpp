@@ -5,24 +5,13 @@
 #include "platform/core/World.h"
 #include "platform/loop/Engine.h"
 
-namespace {
-Transform* PrototypeHolder(World& world) {
-    static constexpr const char* kName = "[prototypes]";
-    for (GameObject* root : world.Roots())
-        if (root->name == kName && root->dontDestroyOnLoad) return root->transform;
-    GameObject* holder = world.CreateGameObject(kName);
-    holder->dontDestroyOnLoad = true;
-    holder->SetActive(false);
-    return holder->transform;
-}
-}  // namespace
 
 GameObject* Template::prototype() const {
     if (!builder_) return nullptr;
     if (!prototype_) {
         World& world = Engine::Current().world();
         world.BeginBuild();
-        prototype_ = Ref<GameObject>(builder_(world, PrototypeHolder(world)));
+        prototype_ = Ref<GameObject>(builder_(world, world.PrototypeHolder()));
         world.EndBuild();
     }
     return prototype_.get();

@@ -21,13 +21,16 @@ glm::vec3 Transform::ToEuler(glm::quat q) {
     const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
     // glm is column-major: m[col][row].
     const float r12 = m[2][1];
-    float x, y, z;
-    if (std::fabs(r12) < 0.9999f) {
-        x = std::asin(-r12);
+    // cos(x) from the two entries it scales, so x stays exact right up to the pole; asin alone loses
+    // a degree of x (and all of z) near ±90.
+    const float cosX = std::sqrt(m[2][0] * m[2][0] + m[2][2] * m[2][2]);
+    const float x = std::atan2(-r12, cosX);
+    float y, z;
+    if (cosX > 1e-4f) {
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {
-        x = r12 < 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
+        // Gimbal lock: only y ± z is defined; put it all in y.
         y = std::atan2(-m[0][2], m[0][0]);
         z = 0;
     }

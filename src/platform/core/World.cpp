@@ -139,28 +139,49 @@ void CollectSubtree(GameObject& go, std::vector<GameObject*>& out) {
 }  // namespace
 
 void World::DestroyNow(GameObject& root) {
-    std::vector<GameObject*> subtree;
-    CollectSubtree(root, subtree);
-    std::vector<Ref<GameObject>> refs(subtree.begin(), subtree.end());
-    for (auto& ref : refs) {
-        GameObject* go = ref.get();
-        if (!go) continue;
-        go->destroyRequested_ = true;
-        for (size_t i = 0; i < go->components_.size(); ++i) {
-            Component& c = *go->components_[i];
-            if (c.enableCalled_) {
-                c.enableCalled_ = false;
-                c.OnDisable();
+    // OnDisable/OnDestroy hooks may give a dying object new children; those die with it, so keep
+    // collecting until the subtree holds nothing whose hooks have not run.
+    std::unordered_set<const GameObject*> dying;
+    std::vector<GameObject*> dead;
+    for (;;) {
+        std::vector<GameObject*> subtree;
+        for (GameObject* go : dead) CollectSubtree(*go, subtree);
+        if (dead.empty()) CollectSubtree(root, subtree);
+        std::vector<Ref<GameObject>> fresh;
+        for (GameObject* go : subtree)
+            if (dying.insert(go).second) fresh.emplace_back(go);
+        if (fresh.empty()) break;
+        for (auto& ref : fresh) {
+            GameObject* go = ref.get();
+            if (!go) continue;
+            dead.push_back(go);
+            go->destroyRequested_ = true;
+            for (size_t i = 0; i < go->components_.size(); ++i) {
+                Component& c = *go->components_[i];
+                if (c.enableCalled_) {
+                    c.enableCalled_ = false;
+                    c.OnDisable();
+                }
+                c.StopAllRoutines();
+                if (c.awoken_) c.OnDestroy();
             }
-            c.StopAllRoutines();
-            if (c.awoken_) c.OnDestroy();
         }
     }
-    if (Transform* parent = root.transform->parent_) std::erase(parent->children_, root.transform);
-    root.transform->parent_ = nullptr;
-    std::unordered_set<const GameObject*> dying(subtree.begin(), subtree.end());
+    // Unlink every dying object from a parent that lives on (a hook may have moved one out).
+    for (GameObject* go : dead) {
+        Transform* parent = go->transform->parent_;
+        if (!parent || dying.count(parent->gameObject)) continue;
+        std::erase(parent->children_, go->transform);
+        go->transform->parent_ = nullptr;
+    }
     std::erase_if(ticking_, [&](Component* c) { return dying.count(c->gameObject) > 0; });
     std::erase_if(pendingWake_, [&](Component* c) { return dying.count(c->gameObject) > 0; });
+    // A hook may have asked to destroy a part of what dies here; that request must not outlive it.
+    std::erase_if(toDestroy_, [&](Object* o) {
+        if (auto* go = dynamic_cast<GameObject*>(o)) return dying.count(go) > 0;
+        auto* c = dynamic_cast<Component*>(o);
+        return c && dying.count(c->gameObject) > 0;
+    });
     std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return dying.count(o.get()) > 0; });
 }
 
@@ -198,7 +219,27 @@ void World::DestroySceneObjects() {
 }
 
 void World::DestroyAll() {
-    for (GameObject* root : Roots()) Destroy(root);
-    DestroyPass();
+    // OnDestroy hooks may create objects; they go too (with a bound, should a hook always make more).
+    for (int round = 0; round < 8 && !objects_.empty(); ++round) {
+        for (GameObject* root : Roots()) Destroy(root);
+        DestroyPass();
+    }
     delayed_.clear();
+}
+
+Transform* World::PrototypeHolder() {
+    if (GameObject* holder = prototypeHolder_.get()) return holder->transform;
+    GameObject* holder = CreateGameObject("[prototypes]");
+    holder->dontDestroyOnLoad = true;
+    holder->SetActive(false);
+    prototypeHolder_ = Ref<GameObject>(holder);
+    return holder->transform;
+}
+
+bool World::IsPrototype(const GameObject& go) const {
+    const GameObject* holder = prototypeHolder_.get();
+    if (!holder) return false;
+    for (const Transform* t = go.transform; t; t = t->parent())
+        if (t->gameObject == holder) return true;
+    return false;
 }

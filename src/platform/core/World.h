@@ -45,11 +45,17 @@ public:
     size_t ObjectCount() const { return objects_.size(); }
     GameObject* Find(const std::string& name) const;
 
+    // The inactive root that holds the templates' prototypes; it survives scene loads. Searches of the
+    // scene (Find, FindObjectsOfType even with includeInactive) never see what lies under it.
+    Transform* PrototypeHolder();
+    bool IsPrototype(const GameObject& go) const;
+
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (const auto& o : objects_) {
             if (o->destroyRequested() || (!includeInactive && !o->activeInHierarchy())) continue;
+            if (includeInactive && IsPrototype(*o)) continue;
             for (const auto& c : o->components())
                 if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested()) out.push_back(t);
         }
@@ -83,5 +89,6 @@ private:
     };
     std::vector<Delayed> delayed_;
     std::vector<Object*> toDestroy_;
+    Ref<GameObject> prototypeHolder_;
     int buildDepth_ = 0;
 };

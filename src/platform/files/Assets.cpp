@@ -31,7 +31,10 @@ std::string Assets::Root() {
 std::string Assets::Path(const std::string& relative) { return Root() + "/" + relative; }
 
 bool Assets::ReadText(const std::string& relative, std::string& out) {
-    std::ifstream in(Path(relative), std::ios::binary);
+    const std::string path = Path(relative);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;  // a directory opens, then fails to read
+    std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream ss;
     ss << in.rdbuf();

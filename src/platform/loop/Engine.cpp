@@ -19,6 +19,8 @@ Engine::Engine() : scenes_(std::make_unique<SceneManager>(*this)) {
 Engine::~Engine() {
     // Components' OnDestroy may still stop routines or kill tweens, so the world goes first.
     world_.DestroyAll();
+    // Newest first: a later facility may use an earlier one while it goes.
+    while (!facilities_.empty()) facilities_.pop_back();
     routines_.Clear();
     tweens_.Clear();
     gCurrent = previous_;
@@ -38,6 +40,17 @@ int Engine::AddFixedStepHandler(FixedStepHandler handler) {
 
 void Engine::RemoveFixedStepHandler(int id) {
     std::erase_if(fixedHandlers_, [id](const auto& h) { return h.first == id; });
+}
+
+Engine::Facility* Engine::facility(const void* key) const {
+    for (const auto& [k, f] : facilities_)
+        if (k == key) return f.get();
+    return nullptr;
+}
+
+void Engine::SetFacility(const void* key, std::unique_ptr<Facility> value) {
+    assert(!facility(key) && "A facility of this kind already exists on this engine");
+    facilities_.emplace_back(key, std::move(value));
 }
 
 void Engine::Frame(float unscaledDelta) {

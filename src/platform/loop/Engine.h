@@ -42,6 +42,14 @@ public:
     void SetInputHook(std::function<void()> hook) { inputHook_ = std::move(hook); }
     void SetRenderHook(std::function<void()> hook) { renderHook_ = std::move(hook); }
 
+    // A platform facility made on first use (the physics world), keyed by an address its own code owns.
+    // Facilities go after the scene's objects, so those may still reach them while they are destroyed.
+    struct Facility {
+        virtual ~Facility() = default;
+    };
+    Facility* facility(const void* key) const;
+    void SetFacility(const void* key, std::unique_ptr<Facility> value);
+
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
@@ -60,6 +68,7 @@ private:
     std::function<void()> inputHook_;
     std::function<void()> renderHook_;
     bool quitRequested_ = false;
+    std::vector<std::pair<const void*, std::unique_ptr<Facility>>> facilities_;
     Engine* previous_ = nullptr;
 };
 

@@ -38,6 +38,11 @@ float Random::value() {
     return static_cast<float>(static_cast<double>(bits) / 16777215.0);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float Random::Range(float min, float max) {
+    // In float, min + (max - min) * 1 can round past max; in double it lands on max exactly, and
+    // rounding back to float cannot leave [min, max].
+    const double k = value();
+    return static_cast<float>(static_cast<double>(min) + (static_cast<double>(max) - min) * k);
+}
 
 uint64_t Random::drawCount() { return State().draws; }

@@ -6,6 +6,9 @@ void MainThreadQueue::Post(std::function<void()> work) {
 }
 
 void MainThreadQueue::RunPending() {
+    // Cleared before the swap too: if a piece of work threw last time, what already ran must not go
+    // back into the queue and run again. The two vectors trade buffers, so steady posting allocates nothing.
+    running_.clear();
     {
         std::lock_guard<std::mutex> lock(mutex_);
         running_.swap(pending_);

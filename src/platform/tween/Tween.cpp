@@ -5,6 +5,7 @@
 
 #include "platform/core/Transform.h"
 #include "platform/loop/Engine.h"
+#include "platform/time/Time.h"
 
 Tween& Tween::SetDelay(float seconds) {
     delay_ = std::max(0.0f, seconds);
@@ -37,6 +38,7 @@ Tween& TweenManager::Create(Object* target, float duration) {
     t->target_ = Ref<Object>(target);
     t->key_ = target;
     t->duration_ = std::max(0.0f, duration);
+    t->createdFrame_ = Time::frameCount;
     Tween& ref = *t;
     tweens_.push_back(std::move(t));
     return ref;
@@ -79,7 +81,15 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
             t.killed_ = true;
             continue;
         }
-        if (Step(t, t.unscaled_ ? unscaledDelta : scaledDelta)) {
+        double delta = t.unscaled_ ? unscaledDelta : scaledDelta;
+        // A tween made earlier in this frame (in Update or a routine) starts at this frame's time; the
+        // frame's delta happened before it existed. Otherwise it would run one frame ahead of a Wait
+        // of the same length started beside it.
+        if (!t.stepped_) {
+            t.stepped_ = true;
+            if (t.createdFrame_ == Time::frameCount) delta = 0;
+        }
+        if (Step(t, delta)) {
             t.finished_ = true;
             if (t.onComplete_) completions.push_back(std::move(t.onComplete_));
         }

@@ -48,6 +48,8 @@ private:
     std::function<void()> begin_;
     std::function<void(float)> apply_;
     double elapsed_ = 0;
+    int createdFrame_ = 0;
+    bool stepped_ = false;
     bool begun_ = false;
     bool finished_ = false;
     bool killed_ = false;

@@ -1,0 +1,69 @@
+#pragma once
+// Plays the game as a person would, only through scripted pointer input: picks an object that fits an
+// open box, drags it over the box and lets go; follows the tutorial hand; takes the payouts and moves on.
+// It reads the game's state to decide but never moves objects, calls level operations or draws randoms.
+
+#include <functional>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <string>
+#include <unordered_set>
+
+#include "platform/core/Ref.h"
+
+class BoxScript;
+class Button;
+class GameObject;
+class LogCapture;
+class ObjScript;
+
+class AutoplayBot {
+public:
+    explicit AutoplayBot(std::function<void(const std::string&)> report);
+    ~AutoplayBot();
+
+    // Decides this frame's input; call once before each frame.
+    void Tick();
+    int finishedLevels() const { return finishedLevels_; }
+
+private:
+    enum class Phase { Idle, Picked, Dragging, Holding, Cooldown, Clicking };
+
+    void TrackLevel();
+    bool HandlePanels();
+    bool ClickButtonNamed(std::initializer_list<const char*> names);
+    void Play();
+    bool ChooseTarget(Ref<ObjScript>& obj, Ref<BoxScript>& box);
+    Ref<BoxScript> OpenBoxFor(int kind) const;
+    // The screen point whose carry target lands at world (x, z).
+    glm::vec2 ScreenForCarry(float x, float z) const;
+    void Press(glm::vec2 screen);
+    void Move(glm::vec2 screen);
+    void ReleasePointer();
+
+    std::function<void(const std::string&)> report_;
+    std::unique_ptr<LogCapture> log_;
+    size_t logSeen_ = 0;
+
+    Phase phase_ = Phase::Idle;
+    int phaseFrames_ = 0;
+    bool pointerDown_ = false;
+    glm::vec2 pointer_{0.0f};
+    glm::vec2 dragFrom_{0.0f};
+    glm::vec2 dragTo_{0.0f};
+    glm::vec3 carryGoal_{0.0f};
+    Ref<ObjScript> target_;
+    Ref<BoxScript> box_;
+    std::unordered_set<const void*> failed_;
+    int idleFrames_ = 0;
+
+    // Level bookkeeping for the report line.
+    bool levelRunning_ = false;
+    std::string mode_;
+    int levelNumber_ = 0;
+    size_t objects_ = 0;
+    std::unordered_set<const void*> boxesSeen_;
+    double levelStart_ = 0;
+    int finishedLevels_ = 0;
+};

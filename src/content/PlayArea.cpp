@@ -1,0 +1,91 @@
+#include "content/PlayArea.h"
+
+#include "content/SceneKit.h"
+#include "level/CatchObject.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace content {
+namespace {
+const glm::vec4 kFloorColor{0.96f, 0.86f, 0.72f, 1};
+const glm::vec4 kWallColor{0.98f, 0.62f, 0.45f, 1};
+const glm::vec4 kPipeColor{0.55f, 0.78f, 0.95f, 1};
+const glm::vec4 kPipeRimColor{0.35f, 0.55f, 0.85f, 1};
+const glm::vec4 kShelfColor{0.84f, 0.72f, 0.6f, 1};
+constexpr float kWallHeight = 1.2f;
+constexpr float kWallThickness = 0.5f;
+// Invisible walls above the visible ones keep a thrown object from leaving the area sideways or back.
+constexpr float kBarrierHeight = 12.0f;
+// Low on the far side, so a throw from the far part of the area clears it toward the boxes.
+constexpr float kFarBarrierHeight = 2.6f;
+const glm::vec3 kSpawn(0, 9, -2);
+}  // namespace
+
+PlayArea BuildPlayArea(World& world) {
+    PlayArea a;
+    a.root = world.CreateGameObject("PlayArea");
+    Transform* root = a.root->transform;
+    a.floorMaterial = std::make_shared<Material>("floor", kFloorColor);
+    a.wallMaterial = std::make_shared<Material>("walls", kWallColor);
+
+    // The floor runs on under the row of boxes.
+    MeshBuilder floorMesh;
+    floorMesh.AddRoundedBox({2 * kAreaHalfWidth + 2 * kWallThickness, 1, 2 * kAreaHalfDepth + 2 * kWallThickness}, 0.2f);
+    a.floor = MeshObject(world, "Floor", root, floorMesh.Build("floor"), a.floorMaterial);
+    a.floor->transform->SetLocalPosition({0, -0.5f, 0});
+    a.floor->tag = "floor";
+    a.floor->AddComponent<BoxCollider>()->size = {2 * kAreaHalfWidth + 2 * kWallThickness, 1,
+                                                  2 * kAreaHalfDepth + 2 * kWallThickness};
+    Wall(world, "Shelf", root, {0, -0.5f, kBoxRowZ}, {16, 1, 4.2f}, kShelfColor);
+
+    const float wx = kAreaHalfWidth + kWallThickness / 2;
+    const float wz = kAreaHalfDepth + kWallThickness / 2;
+    auto wall = [&](const char* name, glm::vec3 pos, glm::vec3 size) {
+        MeshBuilder m;
+        m.AddRoundedBox(size, 0.15f);
+        GameObject* go = MeshObject(world, name, root, m.Build(name), a.wallMaterial);
+        go->transform->SetLocalPosition(pos);
+        go->AddComponent<BoxCollider>()->size = size;
+    };
+    const float depth = 2 * kAreaHalfDepth + 2 * kWallThickness;
+    wall("WallLeft", {-wx, kWallHeight / 2, 0}, {kWallThickness, kWallHeight, depth});
+    wall("WallRight", {wx, kWallHeight / 2, 0}, {kWallThickness, kWallHeight, depth});
+    wall("WallNear", {0, kWallHeight / 2, -wz}, {2 * kAreaHalfWidth, kWallHeight, kWallThickness});
+    wall("WallFar", {0, kWallHeight / 2, wz}, {2 * kAreaHalfWidth, kWallHeight, kWallThickness});
+    Wall(world, "BarrierLeft", root, {-wx, kBarrierHeight / 2, 0}, {kWallThickness, kBarrierHeight, depth}, {}, false);
+    Wall(world, "BarrierRight", root, {wx, kBarrierHeight / 2, 0}, {kWallThickness, kBarrierHeight, depth}, {}, false);
+    Wall(world, "BarrierNear", root, {0, kBarrierHeight / 2, -wz}, {2 * kAreaHalfWidth, kBarrierHeight, kWallThickness},
+         {}, false);
+    Wall(world, "BarrierFar", root, {0, kFarBarrierHeight / 2, wz},
+         {2 * kAreaHalfWidth, kFarBarrierHeight, kWallThickness}, {}, false);
+    // Behind the boxes a backboard stops throws that would fly past them.
+    Wall(world, "Backboard", root, {0, 4, kBoxRowZ + 2.4f}, {16, 8, 0.5f}, {}, false);
+    Wall(world, "Ceiling", root, {0, kBarrierHeight, 0}, {2 * kAreaHalfWidth, 0.5f, depth}, {}, false);
+
+    a.objHolder = world.CreateGameObject("ObjHolder", root)->transform;
+    GameObject* boxHolder = world.CreateGameObject("BoxHolder", root);
+    boxHolder->transform->SetLocalPosition({0, 0, kBoxRowZ});
+    a.boxHolder = boxHolder->transform;
+
+    // The pipe's parent stands above the spawn point; the pipe slides between local (0, 20, 0) and (0, 0, 0).
+    GameObject* pipeParent = world.CreateGameObject("PipeParent", root);
+    pipeParent->transform->SetLocalPosition(kSpawn + glm::vec3(0, 0.6f, 0));
+    MeshBuilder pipeMesh;
+    pipeMesh.AddCylinder(1.1f, 6, {{0, 3, 0}}, kPipeColor);
+    pipeMesh.AddTorus(1.15f, 0.18f, {{0, 0.05f, 0}}, kPipeRimColor);
+    a.pipe = MeshObject(world, "Pipe", pipeParent->transform, pipeMesh.Build("pipe"), ColorMaterial({1, 1, 1, 1}));
+    a.pipe->SetActive(false);
+    GameObject* spawn = world.CreateGameObject("SpawnPoint", root);
+    spawn->transform->SetLocalPosition(kSpawn);
+    a.spawnPoint = spawn->transform;
+
+    world.CreateGameObject("CatchObject", root)->AddComponent<CatchObject>();
+    return a;
+}
+
+}  // namespace content

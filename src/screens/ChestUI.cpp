@@ -1,0 +1,49 @@
+#include "screens/ChestUI.h"
+
+#include <memory>
+#include <string>
+
+#include "level/LevelController.h"
+#include "level/ObjScript.h"
+#include "platform/tween/Tween.h"
+#include "screens/ChestPanel.h"
+#include "services/AudioManager.h"
+#include "state/GameController.h"
+#include "state/GameMaster.h"
+
+namespace {
+constexpr float kPopSeconds = 2.0f;
+
+void SetActive(const Ref<GameObject>& go, bool value) {
+    if (go) go->SetActive(value);
+}
+}  // namespace
+
+void ChestUI::OpenChest() {
+    if (GameMaster::keyCount <= 0) {
+        if (AudioManager::_Instance) AudioManager::_Instance->wrongSFX.Play();
+    } else if (mainPanel) {
+        mainPanel->OpenChest(this);
+    }
+    tween::Kill(transform);
+    transform->SetLocalScale({0, 0, 0});
+    tween::Scale(transform, 1, kPopSeconds).SetEase(Ease::OutElastic);
+}
+
+void ChestUI::GetReward(RewardModel _model, int _count) {
+    SetActive(chestBtn, false);
+    SetActive(money, false);
+    SetActive(obj, false);
+    if (_model == RewardModel::obj) {
+        SetActive(obj, true);
+        if (!GameMaster::keyObjOwn) GameMaster::keyObjOwn.emplace();
+        const int index = GameMaster::keyObjOwn->Count();
+        if (objSprite) objSprite->sprite = ChestPanel::KeyObjectPicture(index);
+        GameMaster::keyObjOwn->Add(index);
+        if (GameMaster::_Instance) GameMaster::_Instance->Save();
+    } else {
+        SetActive(money, true);
+        if (moneyTxt) moneyTxt->text = GameMaster::GetDollarSign() + std::to_string(_count);
+        if (GameController::_Instance) GameController::_Instance->AddMoney(_count);
+    }
+}

@@ -1,0 +1,54 @@
+#include "screens/CompletePanel.h"
+
+#include <string>
+
+#include "level/LevelController.h"
+#include "platform/i18n/Localization.h"
+#include "services/AdvertisementManager.h"
+#include "services/AudioManager.h"
+#include "services/ParticleManager.h"
+#include "state/GameController.h"
+#include "state/GameMaster.h"
+
+namespace {
+constexpr int kTriple = 3;
+
+void SetText(const Ref<Text>& text, const std::string& value) {
+    if (text) text->text = value;
+}
+}  // namespace
+
+void CompletePanel::OnEnable() {
+    GameController* controller = GameController::_Instance.get();
+    if (controller) {
+        if (giftHolder) giftHolder->SetActive(controller->IsSpecialRemains());
+        float fraction = 1;
+        if (controller->CanShowGift()) {
+            SetText(percentTxt, Localization::Get("ready"));
+        } else {
+            const int max = controller->MaxGiftBoxCount();
+            fraction = static_cast<float>(GameMaster::giftBoxCount) / static_cast<float>(max);
+            // Whole percent, cut down: in integers so 7 of 10 cannot read 69%.
+            SetText(percentTxt, std::to_string(GameMaster::giftBoxCount * 100 / max) + "%");
+        }
+        if (filler) filler->SetFillAmount(fraction);
+    }
+    const LevelController* level = LevelController::_Instance.get();
+    tmpMoney = level && level->findOne ? level->findOneMoney : GameMaster::sessionCoin;
+    SetText(monetTxt, GameMaster::GetDollarSign() + std::to_string(tmpMoney));
+    SetText(x3Txt, GameMaster::GetDollarSign() + std::to_string(tmpMoney * kTriple));
+}
+
+void CompletePanel::GetMoney(bool _multi) {
+    GameController* controller = GameController::_Instance.get();
+    if (controller) controller->AddMoney(_multi ? tmpMoney * kTriple : tmpMoney);
+    GameMaster::sessionCoin = 0;
+    if (GameMaster::_Instance) GameMaster::_Instance->Save();
+    if (controller) controller->ShowStand();
+    if (AudioManager::_Instance) AudioManager::_Instance->moneySFX.Play();
+    if (ParticleManager::_Instance) ParticleManager::_Instance->PlayMoneyCamParticle();
+}
+
+void CompletePanel::ShowAd() {
+    if (AdvertisementManager::_Instance) AdvertisementManager::_Instance->ShowReward("x3Money");
+}

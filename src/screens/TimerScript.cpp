@@ -1,0 +1,65 @@
+#include "screens/TimerScript.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "level/LevelController.h"
+#include "platform/core/GameObject.h"
+#include "platform/time/Time.h"
+#include "screens/WindowManager.h"
+#include "services/ABTest_Script.h"
+
+namespace {
+// Play runs at time scale 2; halving the scaled frame time counts real seconds.
+constexpr float kRealSecondsPerScaled = 0.5f;
+
+float ConfigSeconds(const char* key) {
+    return ABTest_Script::_Instance ? ABTest_Script::_Instance->GetAsFloat(key) : 0;
+}
+}  // namespace
+
+void TimerScript::OnEnable() {
+    SetTimer();
+    done = false;
+}
+
+void TimerScript::SetTimer() {
+    if (LevelController* level = LevelController::_Instance.get()) {
+        if (level->findOne) tmpTimer = ConfigSeconds("findOneTime");
+        if (level->bonusLevel) tmpTimer = ConfigSeconds("bonusTime");
+    }
+    timeConsumed = 0;
+}
+
+std::string TimerScript::Format(float seconds) {
+    // The last frame may overshoot below zero; the countdown never shows negative time.
+    const double t = std::max(0.0, static_cast<double>(seconds));
+    const long minutes = static_cast<long>(std::floor(t / 60.0));
+    // Seconds round to the nearest whole number, halves away from zero.
+    const long secs = std::lround(std::fmod(t, 60.0));
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%02ld:%02ld", minutes, secs);
+    return buffer;
+}
+
+void TimerScript::Update() {
+    if (done) return;
+    LevelController* level = LevelController::_Instance.get();
+    const bool paused = WindowManager::_Instance && WindowManager::_Instance->isWindowOpen;
+    if (!paused && level && level->isGameStarted) {
+        tmpTimer -= kRealSecondsPerScaled * Time::deltaTime;
+        timeConsumed += kRealSecondsPerScaled * Time::deltaTime;
+    }
+    if (timerTxt) timerTxt->text = Format(tmpTimer);
+    if (tmpTimer > 0) return;
+    done = true;
+    tmpTimer = 0;
+    gameObject->SetActive(false);
+    if (level && level->bonusLevel) {
+        level->bonusComplete = true;
+        level->CompleteAllBoxes();
+    } else if (WindowManager::_Instance) {
+        WindowManager::_Instance->ShowFailePanel();
+    }
+}

@@ -1,0 +1,217 @@
+#include "screens/WindowManager.h"
+
+#include "level/LevelController.h"
+#include "platform/core/GameObject.h"
+#include "platform/i18n/Localization.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Text.h"
+#include "screens/DailyTasks.h"
+#include "services/ABTest_Script.h"
+#include "services/AudioManager.h"
+#include "services/VibrationManager.h"
+#include "state/GameController.h"
+#include "state/GameMaster.h"
+
+namespace {
+constexpr int kTestCoins = 99000;
+constexpr int kTestPowerUps = 999;
+
+void Show(const Ref<GameObject>& go, bool active) {
+    if (go) go->SetActive(active);
+}
+bool InTest() { return ABTest_Script::_Instance && ABTest_Script::_Instance->isInTest; }
+bool Config(const std::string& key) { return ABTest_Script::_Instance && ABTest_Script::_Instance->GetAsBool(key); }
+}  // namespace
+
+void WindowManager::Awake() {
+    _Instance = this;
+    if (InTest()) {
+        GameMaster::coin = kTestCoins;
+        if (GameController::_Instance) {
+            GameController::_Instance->AddMoney(0);
+            GameController::_Instance->AddKey(3);
+        }
+        GameMaster::handCount = GameMaster::bombCount = GameMaster::magnetCount = kTestPowerUps;
+        if (GameMaster::_Instance) GameMaster::_Instance->Save();
+    }
+}
+
+void WindowManager::OnDestroy() {
+    if (_Instance == this) _Instance = nullptr;
+}
+
+void WindowManager::Update() {
+    if (Input::touchCount() >= 3 && InTest() && Input::GetTouch(2).phase == TouchPhase::Began) SwitchToCheat();
+    if (Input::GetKeyDown(KeyCode::I)) SwitchToCheat();
+    if (Input::GetKeyDown(KeyCode::Escape) && !isWindowOpen) ShowExitPanel();
+}
+
+void WindowManager::ButtonSound() {
+    if (AudioManager::_Instance) AudioManager::_Instance->buttonSFX.Play();
+}
+
+void WindowManager::Vibrate() {
+    if (VibrationManager::_instance) VibrationManager::_instance->Vibrate(TapticModel::medium);
+}
+
+void WindowManager::ShowStartPanel() {
+    Show(startPanel, true);
+    for (auto* go : {&topBarInGame, &pauseBtn, &shopBtn, &dailyBtn, &keysHolder}) Show(*go, false);
+}
+
+void WindowManager::CloseStartPanel() {
+    ButtonSound();
+    Show(startPanel, false);
+    Show(topBarInGame, true);
+    Show(progressBar, false);
+    Show(pauseBtn, true);
+    Show(shopBtn, true);
+    Show(dailyBtn, Config("dailyTask"));
+    Show(keysHolder, Config("keyChest"));
+    isWindowOpen = false;
+}
+
+void WindowManager::ShowCompletePanel() {
+    isWindowOpen = true;
+    Show(levelCompletePanel, true);
+    Show(topBarInGame, false);
+}
+
+void WindowManager::CloseCompletePanel() {
+    isWindowOpen = false;
+    Show(levelCompletePanel, false);
+}
+
+void WindowManager::ShowExitPanel() {
+    ButtonSound();
+    Vibrate();
+    isWindowOpen = true;
+    Show(exitPanel, true);
+}
+
+void WindowManager::CloseExitPanel() {
+    ButtonSound();
+    Vibrate();
+    isWindowOpen = false;
+    Show(exitPanel, false);
+}
+
+void WindowManager::ShowRatePanel() {
+    if (AudioManager::_Instance) AudioManager::_Instance->magnetSFX.Play();
+    isWindowOpen = true;
+    Show(ratePanel, true);
+}
+
+void WindowManager::CloseRatePanel() {
+    isWindowOpen = false;
+    Show(ratePanel, false);
+}
+
+void WindowManager::ShowShopPanel() {
+    ClosePausePanel();
+    isWindowOpen = true;
+    Show(shopPanel, true);
+}
+
+void WindowManager::CloseShopPanel() {
+    isWindowOpen = false;
+    Show(shopPanel, false);
+    ButtonSound();
+    Vibrate();
+}
+
+void WindowManager::ShowFailePanel() {
+    const std::string seconds = ABTest_Script::_Instance ? ABTest_Script::_Instance->GetAsString("findOneTime") : "";
+    if (failedButtonTxt) failedButtonTxt->text = Localization::Format("moreSec", seconds);
+    if (AudioManager::_Instance) AudioManager::_Instance->failedSFX.Play();
+    isWindowOpen = true;
+    Show(levelFailedPanel, true);
+}
+
+void WindowManager::CloseFailedPanel() {
+    isWindowOpen = false;
+    Show(levelFailedPanel, false);
+}
+
+void WindowManager::ShowStorePanel() {
+    ButtonSound();
+    Vibrate();
+    isWindowOpen = true;
+    Show(storePanel, true);
+}
+
+void WindowManager::CloseStorePanel() {
+    ButtonSound();
+    Vibrate();
+    isWindowOpen = false;
+    Show(storePanel, false);
+}
+
+void WindowManager::ShowPausePanel() {
+    if (!LevelController::_Instance || !LevelController::_Instance->isGameStarted) return;
+    ButtonSound();
+    isWindowOpen = true;
+    Vibrate();
+    Show(pausePanel, true);
+}
+
+void WindowManager::ClosePausePanel() {
+    ButtonSound();
+    isWindowOpen = false;
+    Vibrate();
+    Show(pausePanel, false);
+    if (GameMaster::_Instance) GameMaster::_Instance->Save();
+}
+
+void WindowManager::ShowDailyPanel() {
+    if (!LevelController::_Instance || !LevelController::_Instance->isGameStarted || !Config("dailyTask")) return;
+    if (GameController::_Instance && GameController::_Instance->daily && GameController::_Instance->daily->notif)
+        GameController::_Instance->daily->notif->SetActive(false);
+    ButtonSound();
+    isWindowOpen = true;
+    Vibrate();
+    Show(dailyPanel, true);
+}
+
+void WindowManager::CloseDailyPanel() {
+    if (!dailyPanel || !dailyPanel->activeInHierarchy()) return;
+    ButtonSound();
+    isWindowOpen = false;
+    Vibrate();
+    Show(dailyPanel, false);
+    if (!GameMaster::notifAsked) ShowNotifPanel();
+}
+
+void WindowManager::ShowNotifPanel() {
+    if (GameMaster::notifAsked) return;
+    isWindowOpen = true;
+    Show(notifPanel, true);
+}
+
+void WindowManager::CloseNotifPanel() {
+    GameMaster::notifAsked = true;
+    isWindowOpen = false;
+    Show(notifPanel, false);
+}
+
+void WindowManager::ShowChestPanel() {
+    isWindowOpen = true;
+    Show(keyPanel, true);
+}
+
+void WindowManager::CloseChestPanel() {
+    isWindowOpen = false;
+    Show(keyPanel, false);
+}
+
+void WindowManager::SwitchToCheat() {
+    if (cheatPanel && cheatPanel->activeInHierarchy()) {
+        Show(cheatPanel, false);
+        Show(staticPanel, true);
+        Show(dynamicPanel, true);
+    } else {
+        Show(cheatPanel, true);
+        Show(staticPanel, false);
+        Show(dynamicPanel, false);
+    }
+}

@@ -1,0 +1,71 @@
+#pragma once
+// Opens and closes every panel. `isWindowOpen` is the game's one pause flag: while it is set, grabbing,
+// drops, the helper hand, the offer clocks and the level timer stand still.
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+class GameObject;
+class Text;
+
+class WindowManager : public Component {
+public:
+    static inline Ref<WindowManager> _Instance;
+
+    Ref<GameObject> dynamicPanel;
+    Ref<GameObject> staticPanel;
+    Ref<GameObject> cheatPanel;
+    Ref<GameObject> startPanel;
+    Ref<GameObject> levelCompletePanel;
+    Ref<GameObject> levelFailedPanel;
+    Ref<GameObject> pausePanel;
+    Ref<GameObject> shopPanel;
+    Ref<GameObject> dailyPanel;
+    Ref<GameObject> keyPanel;
+    Ref<GameObject> notifPanel;
+    Ref<GameObject> storePanel;
+    Ref<GameObject> exitPanel;
+    Ref<GameObject> ratePanel;
+    Ref<Text> failedButtonTxt;
+    Ref<GameObject> pauseBtn;
+    Ref<GameObject> shopBtn;
+    Ref<GameObject> dailyBtn;
+    Ref<GameObject> keysHolder;
+    Ref<GameObject> progressBar;
+    Ref<GameObject> topBarInGame;
+    Ref<GameObject> cheatBarInGame;
+    Ref<GameObject> bonusTextInGame;
+    bool isWindowOpen = false;
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    void ShowStartPanel();
+    void CloseStartPanel();
+    void ShowCompletePanel();
+    void CloseCompletePanel();
+    void ShowExitPanel();
+    void CloseExitPanel();
+    void ShowRatePanel();
+    void CloseRatePanel();
+    void ShowShopPanel();
+    void CloseShopPanel();
+    void ShowFailePanel();
+    void CloseFailedPanel();
+    void ShowStorePanel();
+    void CloseStorePanel();
+    void ShowPausePanel();
+    void ClosePausePanel();
+    void ShowDailyPanel();
+    void CloseDailyPanel();
+    void ShowNotifPanel();
+    void CloseNotifPanel();
+    void ShowChestPanel();
+    void CloseChestPanel();
+    void SwitchToCheat();
+
+private:
+    void ButtonSound();
+    void Vibrate();
+};

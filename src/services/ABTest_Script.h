@@ -1,0 +1,100 @@
+#pragma once
+// The game's configuration client: typed reads of named configuration values, and the device's one-time
+// placement into a case of a remote A/B test (or into none). Values come from the authored defaults, the
+// device's cache file and the document fetched once per start.
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/json/JsonDocument.h"
+#include "platform/nrbf/Dictionary.h"
+#include "platform/routine/Routine.h"
+
+// One authored configuration default.
+struct DictionaryElements {
+    std::string key;
+    std::string value;
+};
+
+class ABTest_Script : public Component {
+public:
+    static inline Ref<ABTest_Script> _Instance;
+
+    // Authored; read only at start-up.
+    bool isEnable = false;
+    // Authored: a test build (developer resources and controls, ad-free rewards elsewhere in the game).
+    bool isInTest = true;
+    // This start's configuration is final.
+    bool fetched = false;
+
+private:
+    bool done = false;
+
+public:
+    // The device's case: a case name of the document, "none" outside every test, "" before assignment.
+    std::string caseName;
+
+private:
+    bool setABTest = false;
+    std::string main_URL;
+    JsonDocument dict;
+    std::vector<std::string> abtestKeys;
+    std::vector<std::string> defaultKeys;
+    std::vector<std::string> specificKeys;
+    std::string fileName = "/ABTest.dat";
+
+public:
+    std::string url_Android_Test;
+    std::string url_Android_Release;
+
+private:
+    bool useLocalVariables = false;
+
+public:
+    std::vector<DictionaryElements> androidElements;
+
+private:
+    nrbf::Dictionary<std::string, std::string> abTestVariables;
+
+public:
+    void Awake() override;
+    void OnDestroy() override;
+    bool WantsUpdate() const override { return false; }
+
+    // Main loop only. A missing key or a value of the wrong form is logged and reads as false, 0 or "".
+    bool GetAsBool(const std::string& _name);
+    int GetAsInt(const std::string& _name);
+    float GetAsFloat(const std::string& _name);
+    std::string GetAsString(const std::string& _name);
+
+    void StartABTest();
+    // Forgets the device's assignment and fetches again; the next valid document assigns it anew.
+    void ResetABTest();
+    void SetHarcodedDefaults();
+    void LogJoinPanel();
+
+    // Authoring: the scene sets this before the component wakes.
+    void SetUseLocalVariables(bool value) { useLocalVariables = value; }
+
+    // Read-only views for tools and tests.
+    bool IsAssigned() const { return setABTest; }
+    bool HasValidDocument() const { return done; }
+    const nrbf::Dictionary<std::string, std::string>& Variables() const { return abTestVariables; }
+
+private:
+    void ApplyToDictionary();
+    bool IsFileExists();
+    void Load();
+    void Save();
+    void RemoveFile();
+    void DeepCopy(const nrbf::Dictionary<std::string, std::string>& savedDict);
+    Routine CheckWebJSon();
+    void SetAllDefaultsValues();
+    void SetSpecificCaseValues();
+    std::string SelectCase();
+    void SetVariables(const std::string& _name, const std::string& value);
+    void CheckAvailaibality(const std::string& cName);
+    void FirstAssignment();
+};

@@ -1,0 +1,45 @@
+#include "state/StandScript.h"
+
+#include <string>
+
+#include "level/LevelController.h"
+#include "platform/core/GameObject.h"
+#include "platform/log/Debug.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/render/MeshFilter.h"
+#include "services/AudioManager.h"
+#include "state/GameController.h"
+#include "state/GameMaster.h"
+
+void StandScript::OnEnable() {
+    Debug::Log(std::to_string(GameMaster::currentSpecialIterator));
+    if (!filter || !LevelController::_Instance) return;
+    const auto& templates = LevelController::_Instance->specialTemplates;
+    const int index = GameMaster::currentSpecialIterator;
+    // A save file from another build may name a gift this one lacks; the stand then keeps its mesh.
+    if (index < 0 || index >= static_cast<int>(templates.size())) return;
+    GameObject* prototype = templates[static_cast<size_t>(index)].prototype();
+    if (!prototype) return;
+    if (auto* source = prototype->GetComponentInChildren<MeshFilter>(true))
+        filter->sharedMesh = source->sharedMesh;
+}
+
+void StandScript::FloorParticle() {
+    if (floorParticle) floorParticle->Play();
+}
+
+void StandScript::BoomParticle() {
+    if (boomParticle) boomParticle->Play();
+    if (AudioManager::_Instance && AudioManager::_Instance->bombExplodeSFX)
+        AudioManager::_Instance->bombExplodeSFX.Play();
+}
+
+void StandScript::CompleteParticle() {
+    if (completeParticle) completeParticle->Play();
+    if (AudioManager::_Instance && AudioManager::_Instance->boxCompleteSFX)
+        AudioManager::_Instance->boxCompleteSFX.Play();
+}
+
+void StandScript::CloseStand() {
+    if (GameController::_Instance) GameController::_Instance->CloseStand();
+}

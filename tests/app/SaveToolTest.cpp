@@ -1,0 +1,154 @@
+#include "app/SaveTool.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <cstdio>
+#include <fstream>
+#include <random>
+
+#include "platform/nrbf/Reader.h"
+#include "state/PlayerDataFile.h"
+#include "support/TempDir.h"
+
+namespace {
+
+std::string Vector(const std::string& name) {
+    const char* root = std::getenv("QUORVEL_TEST_DATA");
+    return std::string(root ? root : "tests/data") + "/nrbf/" + name;
+}
+std::vector<uint8_t> Bytes(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+struct ToolRun {
+    int status;
+    std::string out, err;
+};
+
+ToolRun Quorvel(const std::string& args, const TempDir& dir) {
+    const char* bin = std::getenv("QUORVEL_BINARY");
+    EXPECT_TRUE(bin) << "QUORVEL_BINARY is not set";
+    const std::string errFile = dir / "stderr.txt";
+    const std::string cmd = std::string(bin ? bin : "quorvel") + " " + args + " 2>" + errFile;
+    ToolRun r{};
+    FILE* p = popen(cmd.c_str(), "r");
+    char buf[4096];
+    size_t n = 0;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    const int raw = pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream e(errFile);
+    r.err.assign(std::istreambuf_iterator<char>(e), std::istreambuf_iterator<char>());
+    return r;
+}
+
+TEST(SaveTool, DumpPrintsEveryMemberWithListsCutToTheirCountAndDatesWithTheirKind) {
+    TempDir dir;
+    const ToolRun r = Quorvel("save dump " + Vector("playerdata_basic.bin"), dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto json = nlohmann::ordered_json::parse(r.out);
+    std::ifstream jf(Vector("playerdata_basic.json"));
+    const auto expected = nlohmann::ordered_json::parse(jf);
+    ASSERT_EQ(json.size(), expected.size());
+    for (auto it = expected.begin(); it != expected.end(); ++it) {
+        if (it.key() == "lastSaveDate" || it.key() == "taskStartDate") continue;
+        EXPECT_EQ(json.at(it.key()), it.value()) << it.key();
+    }
+    EXPECT_EQ(json["lastSaveDate"],
+              (nlohmann::ordered_json{{"date", "2024-03-15T10:20:30.1234567"}, {"kind", "Utc"}}));
+    EXPECT_EQ(json["taskStartDate"]["kind"], "Unspecified");
+    EXPECT_EQ(json["taskStartDate"]["date"], "2024-03-14T00:00:00.0000000");
+    EXPECT_EQ(json.begin().key(), "level");  // file order
+
+    const ToolRun local = Quorvel("save dump " + Vector("playerdata_local_emptytasks.bin"), dir);
+    ASSERT_EQ(local.status, 0) << local.err;
+    EXPECT_EQ(nlohmann::json::parse(local.out)["lastSaveDate"]["kind"], "Local");
+    EXPECT_TRUE(nlohmann::json::parse(local.out)["keyObjOwn"].is_null());
+}
+
+TEST(SaveTool, DumpPrintsTheConfigurationCache) {
+    TempDir dir;
+    const ToolRun r = Quorvel("save dump " + Vector("abtest_3.bin"), dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto json = nlohmann::ordered_json::parse(r.out);
+    EXPECT_EQ(json["abTestVariables"].dump(), R"({"color":"red","speed":"fast","ads":"on"})");
+    EXPECT_EQ(json["caseName"], "caseB");
+    const ToolRun empty = Quorvel("save dump " + Vector("abtest_emptydict.bin"), dir);
+    EXPECT_EQ(nlohmann::json::parse(empty.out)["abTestVariables"], nlohmann::json::object());
+}
+
+TEST(SaveTool, TheDumpOfEachCacheVectorIsItsContentFile) {
+    for (const char* name : {"abtest_3", "abtest_emptydict", "abtest_nulldict"}) {
+        auto g = nrbf::Read(Bytes(Vector(std::string(name) + ".bin")));
+        ASSERT_TRUE(g.ok()) << name << ": " << g.error();
+        auto json = SaveTool::ToJson(g.value());
+        ASSERT_TRUE(json.ok()) << name << ": " << json.error();
+        std::ifstream jf(Vector(std::string(name) + ".json"));
+        EXPECT_EQ(json.value(), nlohmann::ordered_json::parse(jf)) << name;
+    }
+}
+
+TEST(SaveTool, ADamagedOrMissingFileExitsNonZeroWithOneLine) {
+    TempDir dir;
+    auto bytes = Bytes(Vector("playerdata_basic.bin"));
+    bytes.resize(bytes.size() / 2);
+    std::ofstream(dir / "cut.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    for (const std::string& file : {dir / "cut.dat", dir / "missing.dat"}) {
+        const ToolRun r = Quorvel("save dump " + file, dir);
+        EXPECT_NE(r.status, 0) << file;
+        EXPECT_TRUE(r.out.empty());
+        ASSERT_FALSE(r.err.empty());
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
+    }
+    EXPECT_NE(Quorvel("save rewrite " + (dir / "cut.dat") + " " + (dir / "out.dat"), dir).status, 0);
+    EXPECT_FALSE(std::ifstream(dir / "out.dat").good());
+}
+
+TEST(SaveTool, RewriteGivesTheSameBytes) {
+    TempDir dir;
+    for (const char* name :
+         {"playerdata_basic.bin", "playerdata_local_emptytasks.bin", "playerdata_tasks5.bin", "abtest_3.bin",
+          "abtest_emptydict.bin", "abtest_nulldict.bin"}) {
+        const std::string out = dir / "out.dat";
+        const ToolRun r = Quorvel("save rewrite " + Vector(name) + " " + out, dir);
+        ASSERT_EQ(r.status, 0) << name << ": " << r.err;
+        EXPECT_EQ(Bytes(out), Bytes(Vector(name))) << name;
+    }
+}
+
+TEST(SaveTool, TheGameOptionsStillParse) {
+    TempDir dir;
+    const ToolRun r = Quorvel("--headless --fast --seconds 0.1 --data-dir " + dir.path(), dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// Damaged files that still read as a graph must print or fail cleanly, and map or fail cleanly.
+TEST(SaveTool, MutatedFilesNeverCrashTheDumpOrTheMapping) {
+    std::mt19937 rng(7);
+    int printed = 0;
+    for (const char* name : {"playerdata_basic.bin", "playerdata_tasks5.bin", "abtest_3.bin"}) {
+        const auto original = Bytes(Vector(name));
+        for (int round = 0; round < 1500; ++round) {
+            auto bytes = original;
+            const size_t at = rng() % bytes.size();
+            if (rng() % 2) {
+                bytes[at] ^= static_cast<uint8_t>(1u << (rng() % 8));
+            } else {
+                bytes[at] = static_cast<uint8_t>(rng());
+            }
+            auto g = nrbf::Read(bytes);
+            if (!g.ok()) continue;
+            auto json = SaveTool::ToJson(g.value());
+            if (json.ok()) ++printed;
+            auto data = PlayerDataFile::FromGraph(g.value());
+            if (data.ok()) (void)PlayerDataFile::Serialize(data.value());
+        }
+    }
+    EXPECT_GT(printed, 0);
+}
+
+}  // namespace

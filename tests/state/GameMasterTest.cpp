@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "StateTest.h"
+#include "platform/log/Debug.h"
+#include "state/GameMaster.h"
+
+namespace {
+void ExpectStartValues() {
+    EXPECT_EQ(GameMaster::level, 1);
+    EXPECT_TRUE(GameMaster::vibration);
+    EXPECT_TRUE(GameMaster::sfx);
+    for (int v : {GameMaster::bonusLevelCount, GameMaster::coin, GameMaster::sessionCoin, GameMaster::gem,
+                  GameMaster::keyCount, GameMaster::bombCount, GameMaster::magnetCount, GameMaster::handCount,
+                  GameMaster::levelMaxObjCount, GameMaster::levelObjCount, GameMaster::currentTheme,
+                  GameMaster::currentSpecialIterator, GameMaster::giftBoxCount, GameMaster::giftCount})
+        EXPECT_EQ(v, 0);
+    for (bool b : {GameMaster::shopTutorial, GameMaster::haveFruitInNext, GameMaster::fruitIsDone,
+                   GameMaster::noAd, GameMaster::rate, GameMaster::magnetTut, GameMaster::taskCollected,
+                   GameMaster::notifAsked, GameMaster::notifAllowed})
+        EXPECT_FALSE(b);
+    EXPECT_EQ(GameMaster::specialOwn.Count(), 0);
+    EXPECT_EQ(GameMaster::themeOwn.Count(), 0);
+    ASSERT_TRUE(GameMaster::keyObjOwn && GameMaster::VIPOwn);
+    EXPECT_EQ(GameMaster::keyObjOwn->Count(), 0);
+    EXPECT_EQ(GameMaster::VIPOwn->Count(), 0);
+    EXPECT_EQ(GameMaster::tasks.Count(), 0);
+    EXPECT_EQ(GameMaster::taskStartDate.Ticks(), 0);
+}
+}  // namespace
+
+using GameMasterStartup = StateTest;
+
+TEST_F(GameMasterStartup, FirstLaunchWritesBothFilesWithTheStartValues) {
+    StartGameMaster();
+    ASSERT_TRUE(DataFolder::Exists(kMain));
+    ASSERT_TRUE(DataFolder::Exists(kBackup));
+    ExpectStartValues();
+    const PlayerData main = MustRead(kMain);
+    EXPECT_EQ(main.level, 1);
+    EXPECT_EQ(main.bonusLevelCount, 0);
+    EXPECT_EQ(main.lastSaveDate.Kind(), DateTimeKind::Local);
+    EXPECT_GE(main.lastSaveDate, MustRead(kBackup).lastSaveDate);
+}
+
+TEST_F(GameMasterStartup, NormalLaunchAdoptsTheMainFileAndIgnoresTheOlderBackup) {
+    WriteRecord(kMain, RecordFrom(1.0 / 24, 120, 7));
+    WriteRecord(kBackup, RecordFrom(30, 5, 1));
+    StartGameMaster();
+    EXPECT_EQ(GameMaster::coin, 120);
+    EXPECT_EQ(GameMaster::level, 7);
+    EXPECT_EQ(MustRead(kBackup).coin, 5);
+}
+
+// A damaged main file falls back to a backup only while the backup is younger than ten days.
+struct DamagedCase {
+    const char* name;
+    std::vector<uint8_t> mainBytes;
+    double backupDaysAgo;
+    bool backupAdopted;
+};
+void PrintTo(const DamagedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DamagedMain : public StateTest, public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedMain, FollowsTheTenDayRule) {
+    const DamagedCase& c = GetParam();
+    WriteRecord(kBackup, RecordFrom(c.backupDaysAgo, 321, 9));
+    ASSERT_TRUE(DataFolder::WriteAtomic(kMain, c.mainBytes));
+    LogCapture log;
+    StartGameMaster();
+    EXPECT_TRUE(log.ContainsPrefix("========== Exception is : "));
+    if (c.backupAdopted) {
+        EXPECT_EQ(GameMaster::coin, 321);
+        EXPECT_EQ(GameMaster::level, 9);
+        EXPECT_EQ(MustRead(kMain).coin, 321);
+    } else {
+        EXPECT_EQ(GameMaster::coin, 0);
+        EXPECT_EQ(GameMaster::level, 1);
+        // The damaged file stays until the next save replaces it with the held state.
+        EXPECT_EQ(*DataFolder::Read(kMain), c.mainBytes);
+        GameMaster::_Instance->Save();
+        EXPECT_EQ(MustRead(kMain).level, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedMain,
+    ::testing::Values(DamagedCase{"EmptyBackup3Days", {}, 3, true},
+                      DamagedCase{"GarbageBackup3Days", {0x00, 0x01, 0xFF, 0x13, 0x37}, 3, true},
+                      DamagedCase{"EmptyBackup11Days", {}, 11, false},
+                      DamagedCase{"GarbageBackup11Days", {0x00, 0x01, 0xFF, 0x13, 0x37}, 11, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameMasterStartup, OnlyTheMainFileDeletedAdoptsTheBackupAndRewritesMain) {
+    StartGameMaster();  // first launch writes both files
+    GameMaster::coin = 999;
+    GameMaster::_Instance->Save();
+    ASSERT_TRUE(DataFolder::Delete(kMain));
+
+    engine.reset();
+    engine = std::make_unique<Engine>();
+    GameMaster::RestoreStartValues();
+    StartGameMaster();
+    EXPECT_EQ(GameMaster::coin, 0) << "the backup holds the launch that wrote it";
+    ASSERT_TRUE(DataFolder::Exists(kMain));
+    EXPECT_EQ(MustRead(kMain).coin, 0);
+    EXPECT_NE(GameMaster::lastSaveDate.Ticks(), 0);
+}
+
+TEST_F(GameMasterStartup, BackupNewerThanMainWinsAndReplacesMain) {
+    WriteRecord(kMain, RecordFrom(2, 10, 3));
+    WriteRecord(kBackup, RecordFrom(1, 20, 4));
+    StartGameMaster();
+    EXPECT_EQ(GameMaster::coin, 20);
+    EXPECT_EQ(MustRead(kMain).coin, 20);
+    EXPECT_EQ(MustRead(kMain).level, 4);
+}
+
+TEST_F(GameMasterStartup, ASecondGameMasterIsDestroyedAndTheFirstStays) {
+    GameMaster* first = StartGameMaster();
+    GameMaster* second = StartGameMaster();
+    Frames(1);
+    EXPECT_EQ(GameMaster::_Instance.get(), first);
+    EXPECT_TRUE(first->gameObject->dontDestroyOnLoad);
+    EXPECT_EQ(world().Find("GameMaster"), first->gameObject);
+    (void)second;
+}
+
+TEST_F(GameMasterStartup, RemoveFileDeletesBothFilesAndTheObject) {
+    StartGameMaster();
+    GameMaster::_Instance->RemoveFile();
+    Frames(1);
+    EXPECT_FALSE(DataFolder::Exists(kMain));
+    EXPECT_FALSE(DataFolder::Exists(kBackup));
+    EXPECT_FALSE(GameMaster::_Instance);
+}
+
+using GameMasterRecord = StateTest;
+
+TEST_F(GameMasterRecord, SaveIntoARecordStampsNowButLeavesTheHeldDateAlone) {
+    GameMaster* gm = StartGameMaster();
+    const DateTime held = DateTime::Now().AddDays(-5);
+    GameMaster::lastSaveDate = held;
+    GameMaster::coin = 42;
+    GameMaster::specialOwn = nrbf::List<int>{3, 1};
+    PlayerData data;
+    const DateTime before = DateTime::Now();
+    gm->Save(data);
+    EXPECT_EQ(GameMaster::lastSaveDate, held);
+    EXPECT_GE(data.lastSaveDate, before);
+    EXPECT_EQ(data.lastSaveDate.Kind(), DateTimeKind::Local);
+    EXPECT_EQ(data.coin, 42);
+    EXPECT_EQ(data.specialOwn, (nrbf::List<int>{3, 1}));
+}
+
+TEST_F(GameMasterRecord, SaveRoundTripsEveryField) {
+    GameMaster* gm = StartGameMaster();
+    GameMaster::level = 12;
+    GameMaster::bonusLevelCount = 1;
+    GameMaster::coin = 5000;
+    GameMaster::keyCount = 2;
+    GameMaster::giftBoxCount = 14;
+    GameMaster::giftCount = 3;
+    GameMaster::vibration = false;
+    GameMaster::notifAllowed = true;
+    GameMaster::themeOwn = nrbf::List<int>{0, 2};
+    GameMaster::tasks =
+        nrbf::List<TaskObject>{TaskObject{TaskMode::objectCollect, 30, 4, false, static_cast<Models>(12)}};
+    GameMaster::taskStartDate = DateTime::UtcNow();
+    gm->Save();
+    const auto expected = GameMaster::taskStartDate;
+    GameMaster::RestoreStartValues();
+    gm->Load();
+    EXPECT_EQ(GameMaster::level, 12);
+    EXPECT_EQ(GameMaster::bonusLevelCount, 1);
+    EXPECT_EQ(GameMaster::coin, 5000);
+    EXPECT_EQ(GameMaster::keyCount, 2);
+    EXPECT_EQ(GameMaster::giftBoxCount, 14);
+    EXPECT_EQ(GameMaster::giftCount, 3);
+    EXPECT_FALSE(GameMaster::vibration);
+    EXPECT_TRUE(GameMaster::notifAllowed);
+    EXPECT_EQ(GameMaster::themeOwn, (nrbf::List<int>{0, 2}));
+    ASSERT_EQ(GameMaster::tasks.Count(), 1);
+    EXPECT_EQ(GameMaster::tasks[0].maxCount, 30);
+    EXPECT_EQ(GameMaster::tasks[0].objModel, static_cast<Models>(12));
+    EXPECT_EQ(GameMaster::taskStartDate, expected);
+}
+
+TEST_F(GameMasterRecord, SavingFlagSkipsTheWrite) {
+    GameMaster* gm = StartGameMaster();
+    const auto before = *DataFolder::Read(kMain);
+    gm->saving = true;
+    GameMaster::coin = 77;
+    gm->Save();
+    EXPECT_EQ(*DataFolder::Read(kMain), before);
+}
+
+struct LanguageCase {
+    const char* name;
+    const char* systemLocale;
+    const char* culture;
+    const char* dollar;
+};
+void PrintTo(const LanguageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Language : public StateTest, public ::testing::WithParamInterface<LanguageCase> {};
+
+TEST_P(Language, SystemLanguagePicksTheCultureAndTheCurrencySign) {
+    const LanguageCase& c = GetParam();
+    GameMaster* gm = StartGameMaster();
+    Localization::OverrideSystemLanguage(c.systemLocale);
+    gm->SetLanguage();
+    EXPECT_EQ(Localization::loadedCultureCode(), c.culture);
+    EXPECT_EQ(GameMaster::GetDollarSign(), c.dollar);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Language,
+    ::testing::Values(LanguageCase{"Simplified", "zh-Hans", "zh-CHS", "<size=80%>\xEF\xBF\xA5</size>"},
+                      LanguageCase{"SimplifiedByRegion", "zh_CN.UTF-8", "zh-CHS",
+                                   "<size=80%>\xEF\xBF\xA5</size>"},
+                      LanguageCase{"Traditional", "zh-Hant", "zh-CHS", "<size=80%>\xEF\xBF\xA5</size>"},
+                      LanguageCase{"TraditionalByRegion", "zh_TW", "zh-CHS", "<size=80%>\xEF\xBF\xA5</size>"},
+                      LanguageCase{"GenericChinese", "zh", "en", "$"},
+                      LanguageCase{"English", "en_US", "en", "$"},
+                      LanguageCase{"French", "fr_FR", "en", "$"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameMasterRecord, AFailedWriteIsLoggedAndKeepsTheOldFile) {
+    GameMaster* gm = StartGameMaster();
+    const auto before = *DataFolder::Read(kMain);
+    gm->fileName = "/no-such-folder/Quorvel.dat";
+    LogCapture log;
+    GameMaster::coin = 5;
+    gm->Save();
+    EXPECT_TRUE(log.ContainsPrefix("Could not write the save file "));
+    EXPECT_EQ(*DataFolder::Read(kMain), before);
+    EXPECT_FALSE(gm->saving);
+}
