@@ -95,6 +95,30 @@ TEST_F(RenderTest, DemoSceneShowsBackgroundFloorAndObjects) {
     EXPECT_GT(mint.g, mint.r + 10) << mint.r << "," << mint.g << "," << mint.b;
     EXPECT_GT(mint.g, 120);
 
+    // The boxes' counters are white 3D text, their pictures the kinds' colours.
+    GameObject* box = world().Find("box 0");
+    ASSERT_NE(box, nullptr);
+    const glm::ivec2 counter = ScreenOf(*scene.camera, box->transform->Find("counter")->position());
+    const glm::ivec2 picture = ScreenOf(*scene.camera, box->transform->Find("picture")->position());
+    auto count = [&](const std::vector<uint8_t>& im, int& white, int& reddish) {
+        white = reddish = 0;
+        for (int dy = -12; dy <= 12; ++dy)
+            for (int dx = -20; dx <= 20; ++dx) {
+                const Pixel t = At(im, counter.x + dx, counter.y + dy);
+                white += t.r > 220 && t.g > 220 && t.b > 220;
+                const Pixel p = At(im, picture.x + dx / 2, picture.y + dy / 2);
+                reddish += p.r > p.g + 80 && p.r > p.b + 80;
+            }
+    };
+    int white = 0, reddish = 0;
+    count(image, white, reddish);
+    EXPECT_GT(reddish, 20);
+    // Without its text the counter's spot loses its white.
+    for (TextMesh* t : world().FindObjectsOfType<TextMesh>()) t->text.clear();
+    int whiteWithout = 0, ignored = 0;
+    count(Draw(), whiteWithout, ignored);
+    EXPECT_GT(white, whiteWithout + 20);
+
     // Every batch is one instanced call in each pass: the call count follows the kinds, not the objects.
     EXPECT_EQ(renderer->stats().instances, 60 + 1 + 5 + 4);
     EXPECT_LT(renderer->stats().drawCalls, 2 * renderer->stats().batches + 20);

@@ -140,7 +140,11 @@ struct Renderer::Impl {
     UiBatch ui;
     uint64_t frame = 0;
 
+    bool hasContext =
+        false;  // set once Init ran; without it there is nothing to free, nor a context to free it in
+
     ~Impl() {
+        if (!hasContext) return;
         for (auto& [key, m] : meshes) Release(m);
         for (auto& [key, t] : textures) glDeleteTextures(1, &t.id);
         GLuint buffers[] = {quadVbo, instanceVbo};
@@ -385,6 +389,7 @@ Renderer* Renderer::Active() {
 
 bool Renderer::Init(std::string& error) {
     Impl& r = *impl_;
+    r.hasContext = true;
     r.lit = BuildProgram(kLitVertex, kLitFragment, error);
     if (!r.lit) return false;
     r.depth = BuildProgram(kDepthVertex, kDepthFragment, error);

@@ -59,6 +59,7 @@ bool UiBatch::Init(std::string& error) {
 }
 
 UiBatch::~UiBatch() {
+    if (!program_) return;  // never set up: no context to free anything in
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
     glDeleteProgram(program_);
