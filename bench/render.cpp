@@ -1,6 +1,8 @@
 // Frame cost of the renderer on the demo play area at 540 × 960: frames per second, draw calls per
 // frame, and the time from process start to the first frame on screen.
 //   SDL_VIDEODRIVER=offscreen ./build/release/bench/bench_render
+// Knobs: BENCH_MSAA=0 (no multisampling; default 4 as the window uses), BENCH_SHADOW=<map size>,
+// BENCH_NO_SHADOW=1.
 
 #include <benchmark/benchmark.h>
 
