@@ -18,6 +18,7 @@
 #include "platform/random/Random.h"
 #include "platform/render/Window.h"
 #include "platform/time/Time.h"
+#include "platform/ui/EventSystem.h"
 
 std::string GameApp::ValidateWindowOptions() const {
     const bool shot = !options_.screenshot.empty();
@@ -73,6 +74,7 @@ int GameApp::Run() {
             if (options_.levels && bot->finishedLevels() >= *options_.levels) engine.Quit();
         }
         Input::BeginFrame();
+        EventSystem::ProcessInput();
     });
 
     int status = 0;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/LevelContent.h"
+#include "content/PanelsContent.h"
 #include "level/LevelController.h"
 #include "platform/anim/Animator.h"
 #include "platform/camera/Camera.h"
@@ -73,6 +74,8 @@ void BuildStand(World& world, GameObject* standCamera) {
         world.CreateGameObject("BoomParticle", stand->transform)->AddComponent<ParticleSystem>();
     script->completeParticle =
         world.CreateGameObject("CompleteParticle", stand->transform)->AddComponent<ParticleSystem>();
+    BuildStandControls(world, standCamera, script);
+    if (auto* animator = standCamera->GetComponent<Animator>()) AddStandAnimation(*animator, script);
 }
 
 GameObject* Panel(World& world, const std::string& name, Transform* parent, bool active) {
@@ -93,26 +96,18 @@ GameObject* TopBar(World& world, const std::string& name, Transform* parent, flo
     return go;
 }
 
-void BuildInterface(World& world, GameObject* mainCamera) {
+WindowManager* BuildInterface(World& world, GameObject* mainCamera) {
     GameObject* canvas = world.CreateGameObject<RectTransform>("Canvas");
     canvas->AddComponent<Canvas>()->worldCamera = mainCamera->GetComponent<Camera>();
     canvas->AddComponent<CanvasScaler>();
     auto* windows = canvas->AddComponent<WindowManager>();
     Transform* root = canvas->transform;
 
-    // Before the first level the start panel is the screen; the first level closes it at once.
-    GameObject* start = Panel(world, "StartPanel", root, true);
-    auto* startScript = start->AddComponent<StartPanelScript>();
-    startScript->moneyTxt = Panel(world, "MoneyTxt", start->transform, true)->AddComponent<Text>();
-    windows->startPanel = start;
-
-    windows->levelCompletePanel = Panel(world, "LevelCompletePanel", root, false);
     windows->levelFailedPanel = Panel(world, "LevelFailedPanel", root, false);
     GameObject* shop = Panel(world, "ShopPanel", root, false);
     shop->AddComponent<ShopScript>()->moneyTxt =
         Panel(world, "MoneyTxt", shop->transform, true)->AddComponent<Text>();
     windows->shopPanel = shop;
-    windows->keyPanel = Panel(world, "KeyPanel", root, false);
 
     GameObject* topBar = TopBar(world, "TopBarInGame", root, kTopBarHeight);
     windows->topBarInGame = topBar;
@@ -124,12 +119,12 @@ void BuildInterface(World& world, GameObject* mainCamera) {
     for (int i = 0; i < kKeyIcons; ++i)
         holder->keys.push_back(Panel(world, "Key" + std::to_string(i), keys->transform, false));
     windows->keysHolder = keys;
-    windows->progressBar = Panel(world, "ProgressBar", root, false);
     windows->cheatBarInGame = TopBar(world, "CheatBarInGame", root, kTopBarHeight);
     windows->bonusTextInGame = TopBar(world, "BonusTextInGame", root, kBonusTextHeight);
+    return windows;
 }
 
-void BuildManagers(World& world, const Cameras& cameras) {
+LevelController* BuildManagers(World& world, const Cameras& cameras) {
     GameObject* audio = world.CreateGameObject("AudioManager");
     auto* sounds = audio->AddComponent<AudioManager>();
     sounds->buttonSFX = world.CreateGameObject("buttonSFX", audio->transform)->AddComponent<AudioObject>();
@@ -145,7 +140,7 @@ void BuildManagers(World& world, const Cameras& cameras) {
     controller->standCamera = cameras.stand;
     controller->daily = world.CreateGameObject("DailyTasks")->AddComponent<DailyTasks>();
 
-    BuildLevel(world);
+    return BuildLevel(world);
 }
 }  // namespace
 
@@ -154,7 +149,8 @@ void BuildGameScene(World& world) {
     BuildStand(world, cameras.stand);
     // The main view comes first; the stand camera waits for a gift.
     cameras.stand->SetActive(false);
-    BuildInterface(world, cameras.main);
-    BuildManagers(world, cameras);
+    WindowManager* windows = BuildInterface(world, cameras.main);
+    LevelController* level = BuildManagers(world, cameras);
+    BuildPanels(world, *windows, level);
 }
 }  // namespace content

@@ -1,5 +1,7 @@
 #include "platform/ui/EventSystem.h"
 
+#include "platform/input/Input.h"
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/loop/Engine.h"
@@ -89,4 +91,8 @@ void EventSystem::Process(glm::vec2 pointerPosition, bool down, bool up) {
         pressed->pressed_ = false;
         if (ButtonFor(Topmost(pointerPosition)) == pressed) pressed->Click();
     }
+}
+
+void EventSystem::ProcessInput() {
+    Process(glm::vec2(Input::mousePosition()), Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0));
 }

@@ -13,6 +13,8 @@ class EventSystem {
 public:
     // A press and a release in one call count as a press followed by a release (a quick tap).
     static void Process(glm::vec2 pointerPosition, bool down, bool up);
+    // Process with this frame's pointer from Input; call once a frame after Input::BeginFrame.
+    static void ProcessInput();
 
     // Every active raycast-target graphic under a screen point, topmost first.
     static std::vector<Graphic*> RaycastAll(glm::vec2 screenPoint);
