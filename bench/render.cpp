@@ -1,7 +1,7 @@
 // Frame cost of the renderer on the demo play area at 540 × 960: frames per second, draw calls per
 // frame, and the time from process start to the first frame on screen.
 //   SDL_VIDEODRIVER=offscreen ./build/release/bench/bench_render
-// Knobs: BENCH_MSAA=0 (no multisampling; default 4 as the window uses), BENCH_SHADOW=<map size>,
+// Knobs: BENCH_MSAA=<samples> (llvmpipe draws without by default), BENCH_SHADOW=<map size>,
 // BENCH_NO_SHADOW=1.
 
 #include <benchmark/benchmark.h>
@@ -85,10 +85,7 @@ int main(int argc, char** argv) {
     setenv("MESA_GLSL_VERSION_OVERRIDE", "330", 0);
     const auto mainStart = std::chrono::steady_clock::now();
     std::string error;
-    const char* samples = std::getenv("BENCH_MSAA");
-    gWindow = Window::Create(
-        {.width = 540, .height = 960, .vsync = false, .multisample = samples ? std::atoi(samples) : 4},
-        error);
+    gWindow = Window::Create({.width = 540, .height = 960, .vsync = false}, error);
     gRenderer = std::make_unique<Renderer>();
     if (const char* shadow = std::getenv("BENCH_SHADOW")) gRenderer->shadowMapSize = std::atoi(shadow);
     if (std::getenv("BENCH_NO_SHADOW")) gRenderer->lighting.shadowStrength = 0;
@@ -96,6 +93,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_render: %s\n", error.c_str());
         return 1;
     }
+    // Set after Init, which turns multisampling off on a software rasterizer, to measure it anyway.
+    if (const char* samples = std::getenv("BENCH_MSAA")) gRenderer->multisample = std::atoi(samples);
     {
         Engine engine;
         demo::Build(engine.world(), 169);

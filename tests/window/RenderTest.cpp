@@ -124,6 +124,18 @@ TEST_F(RenderTest, DemoSceneShowsBackgroundFloorAndObjects) {
     EXPECT_LT(renderer->stats().drawCalls, 2 * renderer->stats().batches + 20);
 }
 
+TEST_F(RenderTest, MultisampledTargetResolvesIntoTheWindow) {
+    // Off by default under llvmpipe; a GPU draws this way.
+    renderer->multisample = 4;
+    demo::Scene scene = demo::Build(world(), 10);
+    const std::vector<uint8_t> image = Draw();
+    const Pixel sky = At(image, 5, 5);
+    EXPECT_GT(sky.b, sky.r + 40);
+    const glm::ivec2 ball = ScreenOf(*scene.camera, scene.redBall->transform->position());
+    const Pixel red = At(image, ball.x, ball.y);
+    EXPECT_GT(red.r, red.g + 70);
+}
+
 TEST_F(RenderTest, DrawCallsDoNotGrowWithObjectsOfOneKind) {
     auto kinds = demo::MakeKinds();
     GameObject* cam = world().CreateGameObject("cam");

@@ -51,6 +51,7 @@ TEST(ScreenshotRun, WritesThePngAtTheGivenSizeAndQuits) {
 }
 
 TEST(ScreenshotRun, RefusesBadWindowOptions) {
+    ASSERT_NE(std::getenv("QUORVEL_BINARY"), nullptr);
     TempDir dir;
     const std::string base = "--data-dir " + dir.path() + " ";
     EXPECT_EQ(RunGame(base + "--window 0x10 --seconds 0"), 2);

@@ -11,6 +11,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
+#include <initializer_list>
 #include <map>
 #include <unordered_map>
 
@@ -129,6 +130,9 @@ struct Renderer::Impl {
     size_t instanceCapacity = 0;
     GLuint whiteTexture = 0;
     GLuint shadowFbo = 0, shadowTexture = 0;
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;  // multisampled target, resolved into the window
+    glm::ivec2 sceneSize{0};
+    int sceneSamples = 0;
     int shadowSize = 0;
     glm::mat4 lightViewProj{1.0f};
     std::vector<const Mesh*> lastCasterMeshes;  // mesh, then instance count, per casting batch
@@ -154,6 +158,9 @@ struct Renderer::Impl {
         glDeleteTextures(1, &whiteTexture);
         glDeleteTextures(1, &shadowTexture);
         glDeleteFramebuffers(1, &shadowFbo);
+        glDeleteFramebuffers(1, &sceneFbo);
+        GLuint scene[] = {sceneColor, sceneDepth};
+        glDeleteRenderbuffers(2, scene);
         for (GLuint p : {lit, depth, backgroundProgram, quad}) glDeleteProgram(p);
     }
 
@@ -319,6 +326,29 @@ struct Renderer::Impl {
                                   reinterpret_cast<void*>(base + sizeof(glm::mat4) + i * sizeof(glm::vec3)));
     }
 
+    // The framebuffer the frame is drawn into: the window's, or a multisampled one of its size.
+    GLuint SceneTarget(glm::ivec2 size, int samples) {
+        if (samples <= 0) return 0;
+        if (sceneFbo && sceneSize == size && sceneSamples == samples) return sceneFbo;
+        if (!sceneFbo) {
+            glGenFramebuffers(1, &sceneFbo);
+            glGenRenderbuffers(1, &sceneColor);
+            glGenRenderbuffers(1, &sceneDepth);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        sceneSize = size;
+        sceneSamples = samples;
+        return complete ? sceneFbo : 0;
+    }
+
     void EnsureShadowMap(int size) {
         if (shadowTexture && shadowSize == size) return;
         if (!shadowTexture) glGenTextures(1, &shadowTexture);
@@ -433,6 +463,10 @@ bool Renderer::Init(std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     r.EnsureShadowMap(shadowMapSize);
     if (!r.ui.Init(error)) return false;
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string rendererName = name ? name : "";
+    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader"})
+        if (rendererName.find(software) != std::string::npos) multisample = 0;
     gActive = this;
     return true;
 }
@@ -680,9 +714,10 @@ void Renderer::Render(World& world, glm::ivec2 drawableSize) {
             ++stats_.drawCalls;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
+    const GLuint target = r.SceneTarget({width, height}, multisample);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -764,6 +799,12 @@ void Renderer::Render(World& world, glm::ivec2 drawableSize) {
         }
     }
     DrawUi(glm::vec2(static_cast<float>(width), static_cast<float>(height)));
+    if (target) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     glBindVertexArray(0);
 }
 

@@ -70,6 +70,9 @@ public:
     Lighting lighting;
     Background background;
     int shadowMapSize = 1024;
+    // Samples per pixel of the scene target. Init sets 0 on a software rasterizer, which pays two to
+    // three times the frame for it; 0 draws straight into the window.
+    int multisample = 4;
 
     // The renderer drawing the window, for code that wants pictures early; null headless.
     static Renderer* Active();

@@ -36,8 +36,7 @@ std::unique_ptr<Window> Window::Create(const Options& options, std::string& erro
     }
     if (!w->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
+        return nullptr;  // the destructor stops the video subsystem
     }
     w->context_ = SDL_GL_CreateContext(static_cast<SDL_Window*>(w->window_));
     if (!w->context_) {
