@@ -1,9 +1,12 @@
 // Frame cost of the renderer on the demo play area at 540 × 960: frames per second, draw calls per
 // frame, and the time from process start to the first frame on screen.
 //   SDL_VIDEODRIVER=offscreen ./build/release/bench/bench_render
+// Knobs: BENCH_MSAA=<samples> (llvmpipe draws without by default), BENCH_SHADOW=<map size>,
+// BENCH_NO_SHADOW=1.
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +14,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "platform/loop/Engine.h"
 #include "platform/render/Renderer.h"
@@ -60,7 +62,8 @@ void BM_Frame(benchmark::State& state) {
     }
     DrawFrame(engine);  // pictures and uploads happen once, outside the timing
     for (auto _ : state) DrawFrame(engine);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draw_calls"] = gRenderer->stats().drawCalls;
     state.counters["objects"] = gRenderer->stats().instances;
     state.counters["batches"] = gRenderer->stats().batches;
@@ -68,7 +71,11 @@ void BM_Frame(benchmark::State& state) {
     state.counters["shadow_passes"] = gRenderer->stats().shadowPasses;
     engine.SetRenderHook(nullptr);
 }
-BENCHMARK(BM_Frame)->ArgsProduct({{169, 400}, {0, 1}})->ArgNames({"objects", "moving"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Frame)
+    ->ArgsProduct({{169, 400}, {0, 1}})
+    ->ArgNames({"objects", "moving"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
@@ -78,9 +85,7 @@ int main(int argc, char** argv) {
     setenv("MESA_GLSL_VERSION_OVERRIDE", "330", 0);
     const auto mainStart = std::chrono::steady_clock::now();
     std::string error;
-    const char* samples = std::getenv("BENCH_MSAA");
-    gWindow = Window::Create({.width = 540, .height = 960, .vsync = false, .multisample = samples ? std::atoi(samples) : 4},
-                             error);
+    gWindow = Window::Create({.width = 540, .height = 960, .vsync = false}, error);
     gRenderer = std::make_unique<Renderer>();
     if (const char* shadow = std::getenv("BENCH_SHADOW")) gRenderer->shadowMapSize = std::atoi(shadow);
     if (std::getenv("BENCH_NO_SHADOW")) gRenderer->lighting.shadowStrength = 0;
@@ -88,14 +93,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_render: %s\n", error.c_str());
         return 1;
     }
+    // Set after Init, which turns multisampling off on a software rasterizer, to measure it anyway.
+    if (const char* samples = std::getenv("BENCH_MSAA")) gRenderer->multisample = std::atoi(samples);
     {
         Engine engine;
         demo::Build(engine.world(), 169);
         engine.SetRenderHook([&] { gRenderer->Render(engine.world(), gWindow->drawableSize()); });
         DrawFrame(engine);
-        const double sinceMain = std::chrono::duration<double>(std::chrono::steady_clock::now() - mainStart).count();
-        std::printf("first frame (169 objects, 4 boxes with pictures): %.0f ms after main, %.2f s after process start\n",
-                    sinceMain * 1000.0, SecondsSinceProcessStart());
+        const double sinceMain =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - mainStart).count();
+        std::printf(
+            "first frame (169 objects, 4 boxes with pictures): %.0f ms after main, %.2f s after process "
+            "start\n",
+            sinceMain * 1000.0, SecondsSinceProcessStart());
         engine.SetRenderHook(nullptr);
     }
     benchmark::Initialize(&argc, argv);

@@ -8,7 +8,10 @@ set(test_environment
   "QUORVEL_BINARY=$<TARGET_FILE:quorvel>"
   "ALSOFT_DRIVERS=null"
   "SDL_VIDEODRIVER=offscreen"
-  "SDL_AUDIODRIVER=dummy")
+  "SDL_AUDIODRIVER=dummy"
+  # Window tests draw with llvmpipe held to the GL version the game targets.
+  "MESA_GL_VERSION_OVERRIDE=3.3"
+  "MESA_GLSL_VERSION_OVERRIDE=330")
 
 function(quorvel_add_test_dirs root)
   file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS "${root}/*.cpp")

@@ -31,7 +31,12 @@ int WindowRunner::Run() {
         std::fprintf(stderr, "quorvel: renderer: %s\n", error.c_str());
         return 1;
     }
-    engine_.SetRenderHook([&] { renderer->Render(engine_.world(), window->drawableSize()); });
+    const double shotAt = options_.screenshotAt.value_or(0.0);
+    auto shotDue = [&] { return screenshot && Time::timeAsDouble + 1e-9 >= shotAt; };
+    // Frames before the screenshot are stepped but not drawn: nobody sees them.
+    engine_.SetRenderHook([&] {
+        if (!screenshot || shotDue()) renderer->Render(engine_.world(), window->drawableSize());
+    });
 
     constexpr float kFixedFrame = 1.0f / 60.0f;
     constexpr float kLongestFrame = 0.1f;  // after a stall, step on rather than replay the lost time
@@ -42,23 +47,26 @@ int WindowRunner::Run() {
         if (options_.seconds && Time::timeAsDouble + 1e-9 >= *options_.seconds) break;
         // Cameras know the screen before input is turned into rays.
         const glm::ivec2 size = window->drawableSize();
-        for (Camera* c : engine_.world().FindObjectsOfType<Camera>()) c->SetScreenSize(std::max(1, size.x), std::max(1, size.y));
+        for (Camera* c : engine_.world().FindObjectsOfType<Camera>())
+            c->SetScreenSize(std::max(1, size.x), std::max(1, size.y));
 
         const auto now = std::chrono::steady_clock::now();
         const float real = std::chrono::duration<float>(now - last).count();
         last = now;
         engine_.Frame(screenshot ? kFixedFrame : std::clamp(real, 0.0f, kLongestFrame));
 
-        if (screenshot && Time::timeAsDouble + 1e-9 >= options_.screenshotAt.value_or(0.0)) {
+        if (shotDue()) {
             const std::vector<uint8_t> pixels = renderer->ReadPixels(size);
             if (!Renderer::WritePng(options_.screenshot, size.x, size.y, pixels)) {
-                std::fprintf(stderr, "quorvel: cannot write the screenshot %s\n", options_.screenshot.c_str());
+                std::fprintf(stderr, "quorvel: cannot write the screenshot %s\n",
+                             options_.screenshot.c_str());
                 status = 1;
             }
             break;
         }
-        window->Present();
-        if (!screenshot && !window->vsync()) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
+        if (!screenshot) window->Present();
+        if (!screenshot && !window->vsync())
+            std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
     }
     engine_.SetRenderHook(nullptr);
     // GL objects go while their context still exists.

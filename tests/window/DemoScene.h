@@ -19,6 +19,11 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace demo {
 
@@ -45,7 +50,8 @@ inline std::vector<Kind> MakeKinds() {
     }
     {
         MeshBuilder b;
-        b.AddTorus(0.32f, 0.17f, {}, Rgb(0xF7A8C8)).AddTorus(0.32f, 0.12f, {.offset = {0, 0.07f, 0}}, Rgb(0xFFE3EE));
+        b.AddTorus(0.32f, 0.17f, {}, Rgb(0xF7A8C8))
+            .AddTorus(0.32f, 0.12f, {.offset = {0, 0.07f, 0}}, Rgb(0xFFE3EE));
         add("donut", b);
     }
     {
@@ -118,7 +124,7 @@ inline GameObject* AddMeshObject(World& world, const std::string& name, const st
 struct Scene {
     std::vector<Kind> kinds;
     Camera* camera = nullptr;
-    GameObject* redBall = nullptr;     // a big red ball in plain view, for pixel checks
+    GameObject* redBall = nullptr;  // a big red ball in plain view, for pixel checks
     std::shared_ptr<Material> floorMaterial;
     std::shared_ptr<Material> wallMaterial;
     std::vector<GameObject*> objects;  // the pile
@@ -169,7 +175,8 @@ inline Scene Build(World& world, int objectCount = 60) {
         auto crateMaterial = Material::Create("box");
         for (int i = 0; i < 4; ++i) {
             const float x = -3.9f + 2.6f * static_cast<float>(i);
-            GameObject* box = AddMeshObject(world, "box " + std::to_string(i), crateMesh, crateMaterial, {x, 0, 10.6f});
+            GameObject* box =
+                AddMeshObject(world, "box " + std::to_string(i), crateMesh, crateMaterial, {x, 0, 10.6f});
             const Kind& kind = s.kinds[static_cast<size_t>(i) % s.kinds.size()];
             GameObject* pic = world.CreateGameObject("picture", box->transform);
             pic->transform->SetLocalPosition({-0.45f, 1.2f, -1.2f});
@@ -191,8 +198,10 @@ inline Scene Build(World& world, int objectCount = 60) {
     for (int i = 0; i < objectCount; ++i) {
         const Kind& kind = s.kinds[static_cast<size_t>(i) % s.kinds.size()];
         const int cols = 7;
-        const float x = -4.2f + 1.4f * static_cast<float>(i % cols) + 0.3f * std::sin(static_cast<float>(i) * 1.7f);
-        const float z = -6.6f + 0.95f * static_cast<float>((i / cols) % 15) + 0.25f * std::cos(static_cast<float>(i) * 2.3f);
+        const float x =
+            -4.2f + 1.4f * static_cast<float>(i % cols) + 0.3f * std::sin(static_cast<float>(i) * 1.7f);
+        const float z = -6.6f + 0.95f * static_cast<float>((i / cols) % 15) +
+                        0.25f * std::cos(static_cast<float>(i) * 2.3f);
         const float y = 0.45f + 0.8f * static_cast<float>(i / (cols * 15));
         const glm::vec3 euler(static_cast<float>((i * 37) % 40) - 20.0f, static_cast<float>((i * 71) % 360),
                               static_cast<float>((i * 53) % 30) - 15.0f);
@@ -202,6 +211,56 @@ inline Scene Build(World& world, int objectCount = 60) {
     s.redBall = AddMeshObject(world, "red ball", s.kinds[0].mesh, s.kinds[0].material, {0.0f, 1.6f, 1.0f});
     s.redBall->transform->SetLocalScale(glm::vec3(2.2f));
     return s;
+}
+
+struct Hud {
+    Canvas* canvas = nullptr;
+    Image* bar = nullptr;       // the panel across the top
+    Image* progress = nullptr;  // a horizontal fill at 60 %
+    Text* level = nullptr;      // Chinese title
+    Image* picture = nullptr;   // a kind's picture
+};
+
+inline RectTransform* UiRect(World& world, const std::string& name, Transform* parent, glm::vec2 anchor,
+                             glm::vec2 pos, glm::vec2 size) {
+    GameObject* go = world.CreateGameObject<RectTransform>(name, parent);
+    auto* rt = static_cast<RectTransform*>(go->transform);
+    rt->SetAnchors(anchor, anchor);
+    rt->SetPivot(glm::vec2(0.5f));
+    rt->SetAnchoredPosition(pos);
+    rt->SetSizeDelta(size);
+    return rt;
+}
+
+// A top bar with the level title, a progress bar and a kind's picture, on a 1080 × 1920 reference canvas.
+inline Hud BuildHud(World& world, const Kind& pictureKind) {
+    Hud h;
+    GameObject* root = world.CreateGameObject<RectTransform>("Canvas");
+    h.canvas = root->AddComponent<Canvas>();
+    root->AddComponent<CanvasScaler>()->matchWidthOrHeight = 0.0f;
+    h.canvas->UpdateLayout();
+    h.bar = UiRect(world, "top bar", root->transform, {0.5f, 1.0f}, {0, -90}, {1080, 180})
+                ->gameObject->AddComponent<Image>();
+    h.bar->color = Rgb(0x6C5CE7);
+    Image* track = UiRect(world, "track", h.bar->transform, {0.5f, 0.5f}, {0, -50}, {600, 30})
+                       ->gameObject->AddComponent<Image>();
+    track->color = Rgb(0x4B3FB5);
+    h.progress = UiRect(world, "fill", h.bar->transform, {0.5f, 0.5f}, {0, -50}, {600, 30})
+                     ->gameObject->AddComponent<Image>();
+    h.progress->color = Rgb(0xFFD04D);
+    h.progress->type = Image::Type::Filled;
+    h.progress->fillMethod = Image::FillMethod::Horizontal;
+    h.progress->SetFillAmount(0.6f);
+    h.level = UiRect(world, "title", h.bar->transform, {0.5f, 0.5f}, {0, 25}, {700, 100})
+                  ->gameObject->AddComponent<Text>();
+    h.level->text = "关卡 12 <size=70%>(12/30)</size>";
+    h.level->fontSize = 64;
+    h.level->color = Rgb(0xFFFFFF);
+    h.picture = UiRect(world, "picture", h.bar->transform, {0.0f, 0.5f}, {110, 0}, {150, 150})
+                    ->gameObject->AddComponent<Image>();
+    h.picture->sprite = Sprite::PictureOf(pictureKind.mesh, pictureKind.material, 128);
+    h.picture->preserveAspect = true;
+    return h;
 }
 
 }  // namespace demo

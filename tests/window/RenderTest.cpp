@@ -8,11 +8,11 @@
 #include <set>
 #include <string>
 
-#include "support/EngineTest.h"
-#include "support/TempDir.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 #include "platform/render/Window.h"
+#include "support/EngineTest.h"
+#include "support/TempDir.h"
 #include "window/DemoScene.h"
 
 namespace {
@@ -52,7 +52,8 @@ protected:
     }
     Pixel At(const std::vector<uint8_t>& rgba, int x, int yFromTop) const {
         const int w = window->drawableSize().x;
-        const size_t i = (static_cast<size_t>(yFromTop) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+        const size_t i =
+            (static_cast<size_t>(yFromTop) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
         return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
     }
     // Where a world point lands in the image (rows from the top).
@@ -74,7 +75,8 @@ TEST_F(RenderTest, DemoSceneShowsBackgroundFloorAndObjects) {
 
     // Not blank: many distinct colours.
     std::set<int> colours;
-    for (size_t i = 0; i < image.size(); i += 4 * 97) colours.insert(image[i] << 16 | image[i + 1] << 8 | image[i + 2]);
+    for (size_t i = 0; i < image.size(); i += 4 * 97)
+        colours.insert(image[i] << 16 | image[i + 1] << 8 | image[i + 2]);
     EXPECT_GT(colours.size(), 200u);
 
     // The top corner is the sky end of the background gradient: blue over red.
@@ -93,9 +95,45 @@ TEST_F(RenderTest, DemoSceneShowsBackgroundFloorAndObjects) {
     EXPECT_GT(mint.g, mint.r + 10) << mint.r << "," << mint.g << "," << mint.b;
     EXPECT_GT(mint.g, 120);
 
+    // The boxes' counters are white 3D text, their pictures the kinds' colours.
+    GameObject* box = world().Find("box 0");
+    ASSERT_NE(box, nullptr);
+    const glm::ivec2 counter = ScreenOf(*scene.camera, box->transform->Find("counter")->position());
+    const glm::ivec2 picture = ScreenOf(*scene.camera, box->transform->Find("picture")->position());
+    auto count = [&](const std::vector<uint8_t>& im, int& white, int& reddish) {
+        white = reddish = 0;
+        for (int dy = -12; dy <= 12; ++dy)
+            for (int dx = -20; dx <= 20; ++dx) {
+                const Pixel t = At(im, counter.x + dx, counter.y + dy);
+                white += t.r > 220 && t.g > 220 && t.b > 220;
+                const Pixel p = At(im, picture.x + dx / 2, picture.y + dy / 2);
+                reddish += p.r > p.g + 80 && p.r > p.b + 80;
+            }
+    };
+    int white = 0, reddish = 0;
+    count(image, white, reddish);
+    EXPECT_GT(reddish, 20);
+    // Without its text the counter's spot loses its white.
+    for (TextMesh* t : world().FindObjectsOfType<TextMesh>()) t->text.clear();
+    int whiteWithout = 0, ignored = 0;
+    count(Draw(), whiteWithout, ignored);
+    EXPECT_GT(white, whiteWithout + 20);
+
     // Every batch is one instanced call in each pass: the call count follows the kinds, not the objects.
     EXPECT_EQ(renderer->stats().instances, 60 + 1 + 5 + 4);
     EXPECT_LT(renderer->stats().drawCalls, 2 * renderer->stats().batches + 20);
+}
+
+TEST_F(RenderTest, MultisampledTargetResolvesIntoTheWindow) {
+    // Off by default under llvmpipe; a GPU draws this way.
+    renderer->multisample = 4;
+    demo::Scene scene = demo::Build(world(), 10);
+    const std::vector<uint8_t> image = Draw();
+    const Pixel sky = At(image, 5, 5);
+    EXPECT_GT(sky.b, sky.r + 40);
+    const glm::ivec2 ball = ScreenOf(*scene.camera, scene.redBall->transform->position());
+    const Pixel red = At(image, ball.x, ball.y);
+    EXPECT_GT(red.r, red.g + 70);
 }
 
 TEST_F(RenderTest, DrawCallsDoNotGrowWithObjectsOfOneKind) {
@@ -134,7 +172,8 @@ TEST_F(RenderTest, SharedMaterialRecoloursEveryUser) {
 
 TEST_F(RenderTest, MeshPictureShowsTheKindOnClearBackground) {
     auto kinds = demo::MakeKinds();
-    const std::shared_ptr<Texture> picture = renderer->RenderPicture(kinds[0].mesh, kinds[0].material.get(), 64);
+    const std::shared_ptr<Texture> picture =
+        renderer->RenderPicture(kinds[0].mesh, kinds[0].material.get(), 64);
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->width(), 64);
     const std::vector<uint8_t> px = renderer->ReadTexture(*picture);
@@ -154,6 +193,41 @@ TEST_F(RenderTest, MeshPictureShowsTheKindOnClearBackground) {
     EXPECT_EQ(renderer->stats().pictures, 1);
     Draw();
     EXPECT_EQ(renderer->stats().pictures, 0);
+}
+
+TEST_F(RenderTest, UiDrawsOverTheSceneWithChineseText) {
+    demo::Scene scene = demo::Build(world(), 30);
+    demo::Hud hud = demo::BuildHud(world(), scene.kinds[4]);
+    Frames(1);
+    const std::vector<uint8_t> image = Draw();
+    // 540 px wide screen on a 1080 reference: the 180-unit bar is the top 90 pixels.
+    const Pixel bar = At(image, 270, 8);
+    EXPECT_NEAR(bar.r, 0x6C, 3);
+    EXPECT_NEAR(bar.g, 0x5C, 3);
+    EXPECT_NEAR(bar.b, 0xE7, 3);
+    // The fill covers the left 60 % of its 300-pixel track (x 120..420), the track shows after it.
+    const int trackRow = 45 + 25;
+    const Pixel filled = At(image, 200, trackRow), empty = At(image, 400, trackRow);
+    EXPECT_GT(filled.r, 230);
+    EXPECT_GT(filled.g, 180);
+    EXPECT_LT(empty.r, 100);
+    // The title is white glyphs on the bar: many white pixels in its rows.
+    int white = 0;
+    for (int y = 20; y < 60; ++y)
+        for (int x = 100; x < 440; ++x) {
+            const Pixel p = At(image, x, y);
+            white += p.r > 230 && p.g > 230 && p.b > 230;
+        }
+    EXPECT_GT(white, 300);
+    // The picture at the bar's left end shows the mushroom's red cap.
+    int red = 0;
+    for (int y = 10; y < 80; ++y)
+        for (int x = 20; x < 90; ++x) {
+            const Pixel p = At(image, x, y);
+            red += p.r > p.g + 80 && p.r > p.b + 60;
+        }
+    EXPECT_GT(red, 50);
+    EXPECT_TRUE(hud.picture->sprite->texture);
 }
 
 TEST_F(RenderTest, WritesReadablePng) {

@@ -4,8 +4,12 @@
 #include "platform/render/Texture.h"
 
 namespace {
-bool IsColor(const std::string& p) { return p == "_Color"; }
-bool IsTexture(const std::string& p) { return p == "_MainTex"; }
+bool IsColor(const std::string& p) {
+    return p == "_Color";
+}
+bool IsTexture(const std::string& p) {
+    return p == "_MainTex";
+}
 void Unknown(const Material& m, const std::string& property) {
     Debug::LogWarning("Material '" + m.name + "' doesn't have a property '" + property + "'");
 }
@@ -57,7 +61,9 @@ void Material::SetTextureOffset(const std::string& property, glm::vec2 value) {
         Unknown(*this, property);
 }
 
-bool Material::HasProperty(const std::string& property) const { return IsColor(property) || IsTexture(property); }
+bool Material::HasProperty(const std::string& property) const {
+    return IsColor(property) || IsTexture(property);
+}
 
 std::shared_ptr<Material> Material::Create(std::string name, glm::vec4 color) {
     return std::make_shared<Material>(std::move(name), color);

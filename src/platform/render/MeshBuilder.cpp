@@ -69,11 +69,14 @@ struct Face {
     glm::vec3 n, u, v;  // u × v = n
 };
 constexpr Face kFaces[6] = {
-    {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
-    {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+    {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+    {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+    {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
 };
 
-float Dot(glm::vec3 a, glm::vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+float Dot(glm::vec3 a, glm::vec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 Mesh MakeBox(glm::vec3 size) {
     Mesh m;
@@ -102,10 +105,12 @@ Mesh MakeRoundedBox(glm::vec3 size, float radius, int segments) {
     auto axis = [&](float half) {
         std::vector<float> t;
         for (int i = 0; i <= k; ++i)
-            t.push_back(-(half - r) - r * std::cos(glm::half_pi<float>() * static_cast<float>(i) / static_cast<float>(k)));
+            t.push_back(-(half - r) -
+                        r * std::cos(glm::half_pi<float>() * static_cast<float>(i) / static_cast<float>(k)));
         // With no flat span the two halves meet in one coordinate; a repeat would make slivers.
         for (int i = half - r > 1e-5f ? 0 : 1; i <= k; ++i)
-            t.push_back((half - r) + r * std::sin(glm::half_pi<float>() * static_cast<float>(i) / static_cast<float>(k)));
+            t.push_back((half - r) +
+                        r * std::sin(glm::half_pi<float>() * static_cast<float>(i) / static_cast<float>(k)));
         return t;
     };
     Mesh m;
@@ -120,7 +125,8 @@ Mesh MakeRoundedBox(glm::vec3 size, float radius, int segments) {
                 const glm::vec3 p = c + f.u * a + f.v * b;
                 const glm::vec3 q = glm::clamp(p, -inner, inner);
                 const glm::vec3 n = glm::normalize(p - q);
-                const glm::vec2 uv((a - tu.front()) / (tu.back() - tu.front()), (b - tv.front()) / (tv.back() - tv.front()));
+                const glm::vec2 uv((a - tu.front()) / (tu.back() - tu.front()),
+                                   (b - tv.front()) / (tv.back() - tv.front()));
                 m.vertices.push_back({q + n * r, n, glm::vec4(1), uv});
             }
         }
@@ -148,7 +154,8 @@ MeshBuilder& MeshBuilder::AddBox(glm::vec3 size, const Placement& at, glm::vec4 
     return *this;
 }
 
-MeshBuilder& MeshBuilder::AddRoundedBox(glm::vec3 size, float cornerRadius, const Placement& at, glm::vec4 color) {
+MeshBuilder& MeshBuilder::AddRoundedBox(glm::vec3 size, float cornerRadius, const Placement& at,
+                                        glm::vec4 color) {
     Append(MakeRoundedBox(size, cornerRadius, segments_), at, color);
     return *this;
 }
@@ -157,7 +164,8 @@ MeshBuilder& MeshBuilder::AddCylinder(float radius, float height, const Placemen
     const float y = height * 0.5f;
     // Duplicated rim rows give the caps their hard edge.
     const std::vector<ProfilePoint> profile = {
-        {0, y, 0, 1}, {radius, y, 0, 1}, {radius, y, 1, 0}, {radius, -y, 1, 0}, {radius, -y, 0, -1}, {0, -y, 0, -1},
+        {0, y, 0, 1},       {radius, y, 0, 1},   {radius, y, 1, 0},
+        {radius, -y, 1, 0}, {radius, -y, 0, -1}, {0, -y, 0, -1},
     };
     Append(Lathe(profile, segments_), at, color);
     return *this;
@@ -177,19 +185,25 @@ MeshBuilder& MeshBuilder::AddCone(float radius, float height, const Placement& a
     const float y = height * 0.5f;
     const glm::vec2 side = glm::normalize(glm::vec2(height, radius));
     const std::vector<ProfilePoint> profile = {
-        {0, y, side.x, side.y}, {radius, -y, side.x, side.y}, {radius, -y, 0, -1}, {0, -y, 0, -1},
+        {0, y, side.x, side.y},
+        {radius, -y, side.x, side.y},
+        {radius, -y, 0, -1},
+        {0, -y, 0, -1},
     };
     Append(Lathe(profile, segments_), at, color);
     return *this;
 }
 
-MeshBuilder& MeshBuilder::AddTorus(float majorRadius, float minorRadius, const Placement& at, glm::vec4 color) {
+MeshBuilder& MeshBuilder::AddTorus(float majorRadius, float minorRadius, const Placement& at,
+                                   glm::vec4 color) {
     std::vector<ProfilePoint> profile;
     const int steps = std::max(6, segments_ * 2 / 3);
     for (int i = 0; i <= steps; ++i) {
         // From the top, down the outside, back up the inside: the same orientation as a sphere's profile.
-        const float a = glm::half_pi<float>() - glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(steps);
-        profile.push_back({majorRadius + minorRadius * std::cos(a), minorRadius * std::sin(a), std::cos(a), std::sin(a)});
+        const float a =
+            glm::half_pi<float>() - glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(steps);
+        profile.push_back(
+            {majorRadius + minorRadius * std::cos(a), minorRadius * std::sin(a), std::cos(a), std::sin(a)});
     }
     Append(Lathe(profile, segments_), at, color);
     return *this;
@@ -201,7 +215,8 @@ MeshBuilder& MeshBuilder::AddPlane(glm::vec2 size, const Placement& at, glm::vec
     // u runs along x, v along z, so a texture lies on the floor as it reads from above.
     const glm::vec2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     int corner = 0;
-    for (glm::vec3 p : {-u - v, u - v, u + v, -u + v}) m.vertices.push_back({p, n, glm::vec4(1), uvs[corner++]});
+    for (glm::vec3 p : {-u - v, u - v, u + v, -u + v})
+        m.vertices.push_back({p, n, glm::vec4(1), uvs[corner++]});
     m.indices = {0, 1, 2, 0, 2, 3};
     Append(m, at, color);
     return *this;
@@ -255,7 +270,8 @@ std::shared_ptr<Mesh> MeshBuilder::Build(const std::string& name) const {
 }
 
 void MeshBuilder::Append(const Mesh& part, const Placement& at, glm::vec4 tint) {
-    const glm::mat4 model = glm::translate(glm::mat4(1.0f), at.offset) * glm::mat4_cast(Transform::Euler(at.rotation)) *
+    const glm::mat4 model = glm::translate(glm::mat4(1.0f), at.offset) *
+                            glm::mat4_cast(Transform::Euler(at.rotation)) *
                             glm::scale(glm::mat4(1.0f), at.scale);
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
     // A mirroring scale turns the winding inside out; swap it back so faces still point outward.
@@ -270,7 +286,8 @@ void MeshBuilder::Append(const Mesh& part, const Placement& at, glm::vec4 tint) 
         mesh_.vertices.push_back(w);
     }
     for (size_t i = 0; i + 2 < part.indices.size(); i += 3) {
-        const uint32_t a = base + part.indices[i], b = base + part.indices[i + 1], c = base + part.indices[i + 2];
+        const uint32_t a = base + part.indices[i], b = base + part.indices[i + 1],
+                       c = base + part.indices[i + 2];
         if (mirrored)
             mesh_.indices.insert(mesh_.indices.end(), {a, c, b});
         else

@@ -5,7 +5,8 @@
 
 Material* MeshRenderer::material() {
     if (!ownsMaterial_) {
-        sharedMaterial = sharedMaterial ? std::make_shared<Material>(*sharedMaterial) : std::make_shared<Material>();
+        sharedMaterial =
+            sharedMaterial ? std::make_shared<Material>(*sharedMaterial) : std::make_shared<Material>();
         sharedMaterial->name += " (Instance)";
         ownsMaterial_ = true;
     }

@@ -11,6 +11,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
+#include <initializer_list>
 #include <map>
 #include <unordered_map>
 
@@ -28,6 +29,11 @@
 #include "platform/render/TextRasterizer.h"
 #include "platform/render/Texture.h"
 #include "platform/render/detail/GlShaders.h"
+#include "platform/render/detail/UiBatch.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 using namespace render::detail;
 
@@ -80,21 +86,30 @@ struct Quad {
 };
 
 struct LitUniforms {
-    GLint viewProj, lightViewProj, color, mainTex, texScaleOffset, lightDir, lightColor, sky, ground, cameraPos,
-        gloss, unlit, shadowStrength, receiveShadows, shadowMap, shadowTexel;
+    GLint viewProj, lightViewProj, color, mainTex, texScaleOffset, lightDir, lightColor, sky, ground,
+        cameraPos, gloss, unlit, shadowStrength, receiveShadows, shadowMap, shadowTexel;
 };
 
 glm::vec2 AnchorPivot(TextAnchor a) {
     switch (a) {
-        case TextAnchor::UpperLeft: return {0.0f, 1.0f};
-        case TextAnchor::UpperCenter: return {0.5f, 1.0f};
-        case TextAnchor::UpperRight: return {1.0f, 1.0f};
-        case TextAnchor::MiddleLeft: return {0.0f, 0.5f};
-        case TextAnchor::MiddleCenter: return {0.5f, 0.5f};
-        case TextAnchor::MiddleRight: return {1.0f, 0.5f};
-        case TextAnchor::LowerLeft: return {0.0f, 0.0f};
-        case TextAnchor::LowerCenter: return {0.5f, 0.0f};
-        case TextAnchor::LowerRight: return {1.0f, 0.0f};
+        case TextAnchor::UpperLeft:
+            return {0.0f, 1.0f};
+        case TextAnchor::UpperCenter:
+            return {0.5f, 1.0f};
+        case TextAnchor::UpperRight:
+            return {1.0f, 1.0f};
+        case TextAnchor::MiddleLeft:
+            return {0.0f, 0.5f};
+        case TextAnchor::MiddleCenter:
+            return {0.5f, 0.5f};
+        case TextAnchor::MiddleRight:
+            return {1.0f, 0.5f};
+        case TextAnchor::LowerLeft:
+            return {0.0f, 0.0f};
+        case TextAnchor::LowerCenter:
+            return {0.5f, 0.0f};
+        case TextAnchor::LowerRight:
+            return {1.0f, 0.0f};
     }
     return {0.5f, 0.5f};
 }
@@ -115,6 +130,9 @@ struct Renderer::Impl {
     size_t instanceCapacity = 0;
     GLuint whiteTexture = 0;
     GLuint shadowFbo = 0, shadowTexture = 0;
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;  // multisampled target, resolved into the window
+    glm::ivec2 sceneSize{0};
+    int sceneSamples = 0;
     int shadowSize = 0;
     glm::mat4 lightViewProj{1.0f};
     std::vector<const Mesh*> lastCasterMeshes;  // mesh, then instance count, per casting batch
@@ -123,9 +141,14 @@ struct Renderer::Impl {
     std::unordered_map<const Texture*, GpuTexture> textures;
     std::unordered_map<std::string, TextEntry> texts;
     std::shared_ptr<Material> defaultMaterial = Material::Create("Default");
+    UiBatch ui;
     uint64_t frame = 0;
 
+    bool hasContext =
+        false;  // set once Init ran; without it there is nothing to free, nor a context to free it in
+
     ~Impl() {
+        if (!hasContext) return;
         for (auto& [key, m] : meshes) Release(m);
         for (auto& [key, t] : textures) glDeleteTextures(1, &t.id);
         GLuint buffers[] = {quadVbo, instanceVbo};
@@ -135,7 +158,28 @@ struct Renderer::Impl {
         glDeleteTextures(1, &whiteTexture);
         glDeleteTextures(1, &shadowTexture);
         glDeleteFramebuffers(1, &shadowFbo);
+        glDeleteFramebuffers(1, &sceneFbo);
+        GLuint scene[] = {sceneColor, sceneDepth};
+        glDeleteRenderbuffers(2, scene);
         for (GLuint p : {lit, depth, backgroundProgram, quad}) glDeleteProgram(p);
+    }
+
+    // A text's rasterised image, kept while it is drawn; null when the font is missing.
+    Texture* TextTexture(const std::vector<TextLine>& lines, const std::string& key, float pixelsPerUnit,
+                         TextAlignment alignment, float lineSpacing) {
+        TextEntry& entry = texts[key];
+        if (!entry.texture) {
+            TextImage image = TextRasterizer::Shared().Render(lines, pixelsPerUnit, glm::vec4(1.0f),
+                                                              alignment, lineSpacing);
+            if (image.empty()) {
+                texts.erase(key);
+                return nullptr;
+            }
+            entry.texture = std::make_shared<Texture>(image.width, image.height, std::move(image.rgba));
+        }
+        entry.lastUsed = frame;
+        Register(entry.texture);
+        return entry.texture.get();
     }
 
     static void Release(GpuMesh& m) {
@@ -162,11 +206,14 @@ struct Renderer::Impl {
             glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride,
                                   reinterpret_cast<void*>(offsetof(Vertex, position)));
             glEnableVertexAttribArray(kNormal);
-            glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+            glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(Vertex, normal)));
             glEnableVertexAttribArray(kColor);
-            glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+            glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(Vertex, color)));
             glEnableVertexAttribArray(kUv);
-            glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+            glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(Vertex, uv)));
             for (GLuint i = 0; i < 7; ++i) {
                 glEnableVertexAttribArray(kModel0 + i);
                 glVertexAttribDivisor(kModel0 + i, 1);
@@ -177,7 +224,8 @@ struct Renderer::Impl {
             glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)),
                          mesh->vertices.data(), GL_STATIC_DRAW);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
                          mesh->indices.data(), GL_STATIC_DRAW);
             g.count = static_cast<GLsizei>(mesh->indices.size());
             g.version = mesh->version();
@@ -218,9 +266,11 @@ struct Renderer::Impl {
             std::memcpy(&flipped[y * w * 4], &t.pixels()[(h - 1 - y) * w * 4], w * 4);
         glBindTexture(GL_TEXTURE_2D, id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     flipped.data());
         glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        t.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.smooth ? GL_LINEAR : GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -259,7 +309,8 @@ struct Renderer::Impl {
         // Orphaning the store lets the driver keep drawing last frame's data while we write this frame's.
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
         if (!all.empty())
-            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(all.size() * sizeof(Instance)), all.data());
+            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(all.size() * sizeof(Instance)),
+                            all.data());
     }
 
     // Points the mesh's instance attributes at its batch's slice of the instance buffer.
@@ -275,12 +326,36 @@ struct Renderer::Impl {
                                   reinterpret_cast<void*>(base + sizeof(glm::mat4) + i * sizeof(glm::vec3)));
     }
 
+    // The framebuffer the frame is drawn into: the window's, or a multisampled one of its size.
+    GLuint SceneTarget(glm::ivec2 size, int samples) {
+        if (samples <= 0) return 0;
+        if (sceneFbo && sceneSize == size && sceneSamples == samples) return sceneFbo;
+        if (!sceneFbo) {
+            glGenFramebuffers(1, &sceneFbo);
+            glGenRenderbuffers(1, &sceneColor);
+            glGenRenderbuffers(1, &sceneDepth);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        sceneSize = size;
+        sceneSamples = samples;
+        return complete ? sceneFbo : 0;
+    }
+
     void EnsureShadowMap(int size) {
         if (shadowTexture && shadowSize == size) return;
         if (!shadowTexture) glGenTextures(1, &shadowTexture);
         if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -296,7 +371,8 @@ struct Renderer::Impl {
         shadowSize = size;
     }
 
-    void SetLitFrame(const glm::mat4& viewProj, glm::vec3 cameraPos, const Lighting& light, float shadowStrength) const {
+    void SetLitFrame(const glm::mat4& viewProj, glm::vec3 cameraPos, const Lighting& light,
+                     float shadowStrength) const {
         glUseProgram(lit);
         glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
@@ -337,10 +413,13 @@ Renderer::~Renderer() {
     if (gActive == this) gActive = nullptr;
 }
 
-Renderer* Renderer::Active() { return gActive; }
+Renderer* Renderer::Active() {
+    return gActive;
+}
 
 bool Renderer::Init(std::string& error) {
     Impl& r = *impl_;
+    r.hasContext = true;
     r.lit = BuildProgram(kLitVertex, kLitFragment, error);
     if (!r.lit) return false;
     r.depth = BuildProgram(kDepthVertex, kDepthFragment, error);
@@ -351,10 +430,10 @@ bool Renderer::Init(std::string& error) {
     if (!r.quad) return false;
 
     auto at = [&](const char* name) { return glGetUniformLocation(r.lit, name); };
-    r.u = {at("uViewProj"),  at("uLightViewProj"), at("uColor"),         at("uMainTex"),
-           at("uTexScaleOffset"), at("uLightDir"), at("uLightColor"),    at("uSkyColor"),
-           at("uGroundColor"), at("uCameraPos"),   at("uGloss"),         at("uUnlit"),
-           at("uShadowStrength"), at("uReceiveShadows"), at("uShadowMap"), at("uShadowTexel")};
+    r.u = {at("uViewProj"),       at("uLightViewProj"),  at("uColor"),      at("uMainTex"),
+           at("uTexScaleOffset"), at("uLightDir"),       at("uLightColor"), at("uSkyColor"),
+           at("uGroundColor"),    at("uCameraPos"),      at("uGloss"),      at("uUnlit"),
+           at("uShadowStrength"), at("uReceiveShadows"), at("uShadowMap"),  at("uShadowTexel")};
     r.depthViewProj = glGetUniformLocation(r.depth, "uViewProj");
     r.bgTop = glGetUniformLocation(r.backgroundProgram, "uTop");
     r.bgBottom = glGetUniformLocation(r.backgroundProgram, "uBottom");
@@ -383,6 +462,11 @@ bool Renderer::Init(std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     r.EnsureShadowMap(shadowMapSize);
+    if (!r.ui.Init(error)) return false;
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string rendererName = name ? name : "";
+    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader"})
+        if (rendererName.find(software) != std::string::npos) multisample = 0;
     gActive = this;
     return true;
 }
@@ -409,6 +493,11 @@ std::shared_ptr<Texture> Renderer::RenderPicture(const std::shared_ptr<Mesh>& me
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     if (!mesh || mesh->indices.empty()) return texture;
 
+    // Whoever called keeps their target and viewport.
+    GLint previousFbo = 0, previousViewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFbo);
+    glGetIntegerv(GL_VIEWPORT, previousViewport);
+
     // Drawn at twice the size and filtered down, for smooth edges without a multisampled target.
     const int big = size * 2;
     GLuint fbos[2], buffers[2];
@@ -427,7 +516,8 @@ std::shared_ptr<Texture> Renderer::RenderPicture(const std::shared_ptr<Mesh>& me
     const glm::mat4 model = rotation * glm::translate(glm::mat4(1.0f), -b.center());
     glm::vec3 lo(1e9f), hi(-1e9f);
     for (int i = 0; i < 8; ++i) {
-        const glm::vec3 corner((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z);
+        const glm::vec3 corner((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y,
+                               (i & 4) ? b.max.z : b.min.z);
         const glm::vec3 p = glm::vec3(model * glm::vec4(corner, 1.0f));
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
@@ -463,7 +553,8 @@ std::shared_ptr<Texture> Renderer::RenderPicture(const std::shared_ptr<Mesh>& me
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbos[0]);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbos[1]);
     glBlitFramebuffer(0, 0, big, big, 0, 0, size, size, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFbo));
+    glViewport(previousViewport[0], previousViewport[1], previousViewport[2], previousViewport[3]);
     glDeleteFramebuffers(2, fbos);
     glDeleteRenderbuffers(2, buffers);
     glBindTexture(GL_TEXTURE_2D, target);
@@ -482,7 +573,8 @@ void Renderer::Render(World& world, glm::ivec2 drawableSize) {
     std::vector<Camera*> cameras;
     for (Camera* c : world.FindObjectsOfType<Camera>())
         if (c->enabled()) cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
     for (Camera* c : cameras) c->SetScreenSize(width, height);
 
     // Group the mesh renderers by what they draw with; each group is one instanced call.
@@ -497,14 +589,16 @@ void Renderer::Render(World& world, glm::ivec2 drawableSize) {
         const auto key = std::make_tuple(filter->sharedMesh.get(), static_cast<const Material*>(material),
                                          mr->castShadows, mr->receiveShadows);
         auto [it, added] = batchIndex.emplace(key, batches.size());
-        if (added) batches.push_back({filter->sharedMesh, material, mr->castShadows, mr->receiveShadows, {}, 0});
+        if (added)
+            batches.push_back({filter->sharedMesh, material, mr->castShadows, mr->receiveShadows, {}, 0});
         const glm::mat4 model = mr->transform->localToWorldMatrix();
         batches[it->second].instances.push_back(MakeInstance(model));
         const Bounds& b = filter->sharedMesh->bounds();
         const glm::vec3 center = glm::vec3(model * glm::vec4(b.center(), 1.0f));
         const glm::mat3 linear(model);
         const glm::vec3 e = b.extents();
-        const glm::vec3 reach = glm::abs(linear[0]) * e.x + glm::abs(linear[1]) * e.y + glm::abs(linear[2]) * e.z;
+        const glm::vec3 reach =
+            glm::abs(linear[0]) * e.x + glm::abs(linear[1]) * e.y + glm::abs(linear[2]) * e.z;
         sceneMin = glm::min(sceneMin, center - reach);
         sceneMax = glm::max(sceneMax, center + reach);
     }
@@ -538,22 +632,17 @@ void Renderer::Render(World& world, glm::ivec2 drawableSize) {
     }
     for (TextMesh* tm : world.FindObjectsOfType<TextMesh>()) {
         if (!tm->enabled() || tm->text.empty()) continue;
-        const std::string key = tm->text + '\x1f' + std::to_string(tm->fontSize) + '\x1f' +
+        const std::string key = "mesh\x1f" + tm->text + '\x1f' + std::to_string(tm->fontSize) + '\x1f' +
                                 std::to_string(static_cast<int>(tm->alignment));
-        TextEntry& entry = r.texts[key];
-        if (!entry.texture) {
-            TextImage image = TextRasterizer::Shared().Render(tm->text, tm->fontSize, glm::vec4(1.0f), tm->alignment);
-            if (image.empty()) continue;
-            entry.texture = std::make_shared<Texture>(image.width, image.height, std::move(image.rgba));
-        }
-        entry.lastUsed = r.frame;
-        r.Register(entry.texture);
+        Texture* texture = r.TextTexture(Text::Parse(tm->text, static_cast<float>(tm->fontSize)), key, 1.0f,
+                                         tm->alignment, 1.0f);
+        if (!texture) continue;
         const float perPixel = tm->characterSize / 10.0f;
-        const glm::vec2 size(static_cast<float>(entry.texture->width()) * perPixel,
-                             static_cast<float>(entry.texture->height()) * perPixel);
+        const glm::vec2 size(static_cast<float>(texture->width()) * perPixel,
+                             static_cast<float>(texture->height()) * perPixel);
         const glm::vec2 pivot = AnchorPivot(tm->anchor);
         Quad q;
-        q.texture = entry.texture.get();
+        q.texture = texture;
         q.model = tm->transform->localToWorldMatrix();
         q.rect = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
         q.color = tm->color;
@@ -573,7 +662,8 @@ void Renderer::Render(World& world, glm::ivec2 drawableSize) {
     r.UploadInstances(all);
 
     // Shadow pass: depth from the key light of everything that casts.
-    const bool anyCaster = std::any_of(batches.begin(), batches.end(), [](const Batch& b) { return b.castShadows; });
+    const bool anyCaster =
+        std::any_of(batches.begin(), batches.end(), [](const Batch& b) { return b.castShadows; });
     const bool shadows = lighting.shadowStrength > 0 && anyCaster;
     // A resting pile casts the same shadow as last frame: keep the map rather than draw it again.
     std::vector<const Mesh*> casterMeshes;
@@ -624,9 +714,10 @@ void Renderer::Render(World& world, glm::ivec2 drawableSize) {
             ++stats_.drawCalls;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
+    const GLuint target = r.SceneTarget({width, height}, multisample);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -673,7 +764,8 @@ void Renderer::Render(World& world, glm::ivec2 drawableSize) {
         if (!quads.empty()) {
             // Back to front within a sorting order, so overlapping see-through edges blend right.
             std::vector<std::pair<float, const Quad*>> order;
-            for (const Quad& q : quads) order.push_back({glm::dot(q.position - eye, cam.transform->forward()), &q});
+            for (const Quad& q : quads)
+                order.push_back({glm::dot(q.position - eye, cam.transform->forward()), &q});
             std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
                 if (a.second->order != b.second->order) return a.second->order < b.second->order;
                 return a.first > b.first;
@@ -706,7 +798,131 @@ void Renderer::Render(World& world, glm::ivec2 drawableSize) {
             glDisable(GL_BLEND);
         }
     }
+    DrawUi(glm::vec2(static_cast<float>(width), static_cast<float>(height)));
+    if (target) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     glBindVertexArray(0);
+}
+
+namespace {
+TextAlignment HorizontalOf(TextAnchor a) {
+    switch (a) {
+        case TextAnchor::UpperLeft:
+        case TextAnchor::MiddleLeft:
+        case TextAnchor::LowerLeft:
+            return TextAlignment::Left;
+        case TextAnchor::UpperRight:
+        case TextAnchor::MiddleRight:
+        case TextAnchor::LowerRight:
+            return TextAlignment::Right;
+        default:
+            return TextAlignment::Center;
+    }
+}
+}  // namespace
+
+void Renderer::DrawUi(glm::vec2 screen) {
+    Impl& r = *impl_;
+    const std::vector<Canvas*> canvases = Canvas::Roots();
+    if (canvases.empty()) return;
+    // Pictures are drawn offscreen; make them before the UI's state is set up.
+    for (Canvas* canvas : canvases)
+        for (Graphic* g : canvas->Graphics())
+            if (auto* image = dynamic_cast<Image*>(g); image && image->sprite) EnsurePicture(*image->sprite);
+    r.ui.Begin(screen);
+    for (Canvas* canvas : canvases) {
+        canvas->SetScreenSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        canvas->UpdateLayout();
+        for (Graphic* g : canvas->Graphics()) {
+            const std::array<glm::vec2, 4> q = g->ScreenCorners();  // LL, UL, UR, LR
+            const glm::vec2 across = q[3] - q[0], up = q[1] - q[0];
+            // A point of the element's rectangle in its normalized space, on screen.
+            auto place = [&](glm::vec2 n) { return q[0] + across * n.x + up * n.y; };
+            glm::vec4 color = g->drawColor();
+            if (g->material) color *= g->material->color;
+            if (color.a <= 0.0f) continue;
+
+            if (auto* image = dynamic_cast<Image*>(g)) {
+                GLuint texture = r.whiteTexture;
+                bool premultiplied = false;
+                glm::vec4 uvRect(0, 0, 1, 1);
+                glm::vec2 lo(0.0f), span(1.0f);
+                if (image->sprite) {
+                    EnsurePicture(*image->sprite);
+                    if (const auto& t = image->sprite->texture) {
+                        r.Register(t);
+                        texture = r.TextureFor(t.get());
+                        premultiplied = t->premultipliedAlpha;
+                        uvRect = image->sprite->uvRect;
+                        const glm::vec2 px = image->sprite->pixelSize();
+                        const float w = glm::length(across), h = glm::length(up);
+                        if (image->preserveAspect && px.x > 0 && px.y > 0 && w > 0 && h > 0) {
+                            // Fit inside the rectangle, centred, keeping the picture's shape.
+                            const float scale = std::min(w / px.x, h / px.y);
+                            span = glm::vec2(px.x * scale / w, px.y * scale / h);
+                            lo = (glm::vec2(1.0f) - span) * 0.5f;
+                        }
+                    }
+                }
+                const std::vector<glm::vec2> tris = image->FillTriangles();
+                for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+                    glm::vec2 pos[3], uv[3];
+                    for (int k = 0; k < 3; ++k) {
+                        const glm::vec2 n = tris[i + static_cast<size_t>(k)];
+                        pos[k] = place(lo + n * span);
+                        uv[k] = glm::vec2(uvRect.x, uvRect.y) + n * glm::vec2(uvRect.z, uvRect.w);
+                    }
+                    r.ui.Add(texture, premultiplied, pos, uv, color);
+                }
+                continue;
+            }
+
+            if (auto* text = dynamic_cast<Text*>(g)) {
+                if (text->text.empty()) continue;
+                const RectTransform* rt = g->rectTransform();
+                const float unitsWide = rt->rect().width();
+                const float pixelsPerUnit =
+                    unitsWide > 0 ? glm::length(across) / unitsWide : canvas->scaleFactor();
+                if (pixelsPerUnit <= 0) continue;
+                const TextAlignment align = HorizontalOf(text->alignment);
+                const std::string key = "ui\x1f" + text->text + '\x1f' + std::to_string(text->fontSize) +
+                                        '\x1f' + std::to_string(std::lround(pixelsPerUnit * 1000.0f)) +
+                                        '\x1f' + std::to_string(static_cast<int>(align)) + '\x1f' +
+                                        std::to_string(text->lineSpacing) + (text->richText ? "r" : "p");
+                Texture* t = r.TextTexture(text->Lines(), key, pixelsPerUnit, align, text->lineSpacing);
+                if (!t) continue;
+                const float w = glm::length(across), h = glm::length(up);
+                if (w <= 0 || h <= 0) continue;
+                const glm::vec2 size(static_cast<float>(t->width()) / w, static_cast<float>(t->height()) / h);
+                const int a = static_cast<int>(text->alignment);
+                const int column = a % 3, row = a / 3;  // row 0 upper, 2 lower
+                const glm::vec2 lo(column == 0   ? 0.0f
+                                   : column == 1 ? (1.0f - size.x) * 0.5f
+                                                 : 1.0f - size.x,
+                                   row == 0   ? 1.0f - size.y
+                                   : row == 1 ? (1.0f - size.y) * 0.5f
+                                              : 0.0f);
+                glm::vec2 corner[4] = {place(lo), place(lo + glm::vec2(0, size.y)), place(lo + size),
+                                       place(lo + glm::vec2(size.x, 0))};
+                // Whole pixels keep an upright text sharp.
+                if (std::abs(across.y) < 1e-3f && std::abs(up.x) < 1e-3f) {
+                    const glm::vec2 shift = glm::round(corner[0]) - corner[0];
+                    for (glm::vec2& c : corner) c += shift;
+                }
+                const glm::vec2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+                const glm::vec2 p1[3] = {corner[0], corner[1], corner[2]}, u1[3] = {uvs[0], uvs[1], uvs[2]};
+                const glm::vec2 p2[3] = {corner[0], corner[2], corner[3]}, u2[3] = {uvs[0], uvs[2], uvs[3]};
+                const GLuint id = r.TextureFor(t);
+                r.ui.Add(id, false, p1, u1, color);
+                r.ui.Add(id, false, p2, u2, color);
+            }
+        }
+    }
+    stats_.drawCalls += r.ui.End();
 }
 
 std::vector<uint8_t> Renderer::ReadPixels(glm::ivec2 size) const {
@@ -732,7 +948,8 @@ std::vector<uint8_t> Renderer::ReadTexture(const Texture& texture) {
 }
 
 bool Renderer::WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
-    if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+    if (width <= 0 || height <= 0 ||
+        rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
         return false;
     return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
 }

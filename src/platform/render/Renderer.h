@@ -1,8 +1,8 @@
 #pragma once
 // Draws a world through its enabled cameras into the current GL context: a gradient background, a
 // soft shadow from one key light, lit meshes batched by mesh and material (one instanced call per
-// batch, however many objects share it), then sprites and 3D texts. Also photographs meshes into
-// textures for the kinds' pictures. Needs a current OpenGL 3.3 context (see Window); nothing here
+// batch, however many objects share it), sprites and 3D texts, then the UI canvases on top. Also photographs
+// meshes into textures for the kinds' pictures. Needs a current OpenGL 3.3 context (see Window); nothing here
 // runs headless.
 
 #include <cstdint>
@@ -19,13 +19,13 @@ class Sprite;
 class Texture;
 
 struct RenderStats {
-    int drawCalls = 0;   // every draw call of the frame, shadow pass included
-    int batches = 0;     // mesh + material groups drawn
-    int instances = 0;   // mesh renderers drawn
-    int sprites = 0;     // sprites and 3D texts drawn
-    int triangles = 0;   // in the main pass
+    int drawCalls = 0;     // every draw call of the frame, shadow pass included
+    int batches = 0;       // mesh + material groups drawn
+    int instances = 0;     // mesh renderers drawn
+    int sprites = 0;       // sprites and 3D texts drawn
+    int triangles = 0;     // in the main pass
     int shadowPasses = 0;  // 0 when nothing that casts moved
-    int pictures = 0;    // mesh pictures made this frame
+    int pictures = 0;      // mesh pictures made this frame
 };
 
 struct Lighting {
@@ -55,8 +55,8 @@ public:
     void Render(World& world, glm::ivec2 drawableSize);
 
     // A square picture of the mesh turned by `angles` (Euler degrees), on a transparent background.
-    std::shared_ptr<Texture> RenderPicture(const std::shared_ptr<Mesh>& mesh, const Material* material, int size,
-                                           glm::vec3 angles = {-25.0f, 35.0f, 0.0f});
+    std::shared_ptr<Texture> RenderPicture(const std::shared_ptr<Mesh>& mesh, const Material* material,
+                                           int size, glm::vec3 angles = {-25.0f, 35.0f, 0.0f});
     // Makes a mesh picture sprite's texture now, if it has none yet.
     void EnsurePicture(Sprite& sprite);
 
@@ -70,11 +70,15 @@ public:
     Lighting lighting;
     Background background;
     int shadowMapSize = 1024;
+    // Samples per pixel of the scene target. Init sets 0 on a software rasterizer, which pays two to
+    // three times the frame for it; 0 draws straight into the window.
+    int multisample = 4;
 
     // The renderer drawing the window, for code that wants pictures early; null headless.
     static Renderer* Active();
 
 private:
+    void DrawUi(glm::vec2 screen);
     struct Impl;
     std::unique_ptr<Impl> impl_;
     RenderStats stats_;

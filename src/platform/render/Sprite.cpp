@@ -13,7 +13,9 @@ glm::vec2 Sprite::pixelSize() const {
     return size;
 }
 
-glm::vec2 Sprite::worldSize() const { return pixelSize() / pixelsPerUnit; }
+glm::vec2 Sprite::worldSize() const {
+    return pixelSize() / pixelsPerUnit;
+}
 
 std::shared_ptr<Sprite> Sprite::Create(std::string name, glm::vec2 size) {
     auto s = std::make_shared<Sprite>();
@@ -29,7 +31,8 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, float p
     return s;
 }
 
-std::shared_ptr<Sprite> Sprite::PictureOf(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material, int size) {
+std::shared_ptr<Sprite> Sprite::PictureOf(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
+                                          int size) {
     auto s = std::make_shared<Sprite>();
     s->name = mesh ? mesh->name : std::string{};
     s->pictureMesh = std::move(mesh);

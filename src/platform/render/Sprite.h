@@ -15,7 +15,7 @@ class Material;
 class Sprite {
 public:
     std::string name;
-    std::shared_ptr<Texture> texture;  // null for a mesh picture not yet rendered
+    std::shared_ptr<Texture> texture;          // null for a mesh picture not yet rendered
     glm::vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};  // x, y, width, height in texture units, y from the bottom
     glm::vec2 pivot{0.5f};
     glm::vec2 size{0.0f};  // pixels, for a sprite whose texture is not made yet; else the texture's region
@@ -23,8 +23,8 @@ public:
 
     // Set for a picture of a mesh.
     std::shared_ptr<Mesh> pictureMesh;
-    std::shared_ptr<Material> pictureMaterial;  // null: the mesh's own vertex colours
-    int pictureSize = 256;                       // pixels, square
+    std::shared_ptr<Material> pictureMaterial;     // null: the mesh's own vertex colours
+    int pictureSize = 256;                         // pixels, square
     glm::vec3 pictureAngles{-25.0f, 35.0f, 0.0f};  // Euler degrees the object is turned to be photographed
 
     bool isPicture() const { return pictureMesh != nullptr; }
@@ -36,6 +36,6 @@ public:
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, float pixelsPerUnit = 100.0f);
     // A named picture with no pixels yet (headless content, or pixels supplied later).
     static std::shared_ptr<Sprite> Create(std::string name, glm::vec2 size = {0.0f, 0.0f});
-    static std::shared_ptr<Sprite> PictureOf(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material = nullptr,
-                                             int size = 256);
+    static std::shared_ptr<Sprite> PictureOf(std::shared_ptr<Mesh> mesh,
+                                             std::shared_ptr<Material> material = nullptr, int size = 256);
 };

@@ -14,8 +14,8 @@ class TextMesh : public Component {
 public:
     std::string text;
     glm::vec4 color{1.0f};
-    int fontSize = 64;          // pixels of the rasterised glyphs
-    float characterSize = 0.1f; // world units per 10 pixels of glyph
+    int fontSize = 64;           // pixels of the rasterised glyphs
+    float characterSize = 0.1f;  // world units per 10 pixels of glyph
     TextAnchor anchor = TextAnchor::MiddleCenter;
     TextAlignment alignment = TextAlignment::Center;
 

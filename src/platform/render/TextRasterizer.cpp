@@ -13,25 +13,28 @@
 namespace {
 
 bool FindFont(std::string& path, int& index) {
-    if (!FcInit()) return false;
+    // A private configuration, released at once: the font file is all we keep.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return false;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=zh-cn"));
-    if (!pattern) return false;
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
     bool found = false;
-    if (match) {
-        FcChar8* file = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-            path = reinterpret_cast<const char*>(file);
-            int face = 0;
-            index = FcPatternGetInteger(match, FC_INDEX, 0, &face) == FcResultMatch ? face : 0;
-            found = true;
+    if (pattern) {
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+                path = reinterpret_cast<const char*>(file);
+                int face = 0;
+                index = FcPatternGetInteger(match, FC_INDEX, 0, &face) == FcResultMatch ? face : 0;
+                found = true;
+            }
+            FcPatternDestroy(match);
         }
-        FcPatternDestroy(match);
+        FcPatternDestroy(pattern);
     }
-    FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
     return found;
 }
 
@@ -78,7 +81,8 @@ bool TextRasterizer::HasGlyph(char32_t codepoint) {
     return font && TTF_GlyphIsProvided32(font, static_cast<Uint32>(codepoint)) != 0;
 }
 
-TextImage TextRasterizer::Render(const std::string& text, int pixelSize, glm::vec4 color, TextAlignment alignment) {
+TextImage TextRasterizer::Render(const std::string& text, int pixelSize, glm::vec4 color,
+                                 TextAlignment alignment) {
     return Render(Text::Parse(text, static_cast<float>(pixelSize)), 1.0f, color, alignment);
 }
 
@@ -95,7 +99,9 @@ TextImage TextRasterizer::Render(const std::vector<TextLine>& lines, float pixel
         int width = 0, ascent = 0, descent = 0;
     };
     std::vector<LaidLine> laid;
-    auto pixels = [&](float size) { return std::max(1, static_cast<int>(std::lround(size * pixelsPerUnit))); };
+    auto pixels = [&](float size) {
+        return std::max(1, static_cast<int>(std::lround(size * pixelsPerUnit)));
+    };
     for (const TextLine& line : lines) {
         LaidLine l;
         // An empty line still takes the height of its size.
@@ -119,7 +125,8 @@ TextImage TextRasterizer::Render(const std::vector<TextLine>& lines, float pixel
         laid.push_back(std::move(l));
     }
     auto lineHeight = [&](const LaidLine& l) {
-        return std::max(1, static_cast<int>(std::lround(static_cast<float>(l.ascent + l.descent) * lineSpacing)));
+        return std::max(
+            1, static_cast<int>(std::lround(static_cast<float>(l.ascent + l.descent) * lineSpacing)));
     };
     for (size_t i = 0; i < laid.size(); ++i) {
         image.width = std::max(image.width, laid[i].width);
@@ -134,9 +141,9 @@ TextImage TextRasterizer::Render(const std::vector<TextLine>& lines, float pixel
         const float a = std::clamp(color.a, 0.0f, 1.0f);
         int top = 0;
         for (const LaidLine& l : laid) {
-            int x = alignment == TextAlignment::Left     ? 0
-                    : alignment == TextAlignment::Right  ? image.width - l.width
-                                                         : (image.width - l.width) / 2;
+            int x = alignment == TextAlignment::Left    ? 0
+                    : alignment == TextAlignment::Right ? image.width - l.width
+                                                        : (image.width - l.width) / 2;
             for (const Piece& p : l.pieces) {
                 const int y0 = top + l.ascent - p.ascent;
                 for (int y = 0; y < p.surface->h; ++y) {
@@ -148,12 +155,15 @@ TextImage TextRasterizer::Render(const std::vector<TextLine>& lines, float pixel
                         if (tx < 0 || tx >= image.width) continue;
                         const uint8_t coverage = src[px * 4 + 3];
                         if (coverage == 0) continue;
-                        uint8_t* dst = &image.rgba[(static_cast<size_t>(ty) * static_cast<size_t>(image.width) +
-                                                    static_cast<size_t>(tx)) * 4];
+                        uint8_t* dst =
+                            &image.rgba[(static_cast<size_t>(ty) * static_cast<size_t>(image.width) +
+                                         static_cast<size_t>(tx)) *
+                                        4];
                         dst[0] = r;
                         dst[1] = g;
                         dst[2] = b;
-                        dst[3] = std::max(dst[3], static_cast<uint8_t>(static_cast<float>(coverage) * a + 0.5f));
+                        dst[3] =
+                            std::max(dst[3], static_cast<uint8_t>(static_cast<float>(coverage) * a + 0.5f));
                     }
                 }
                 x += p.surface->w;

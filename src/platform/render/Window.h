@@ -16,7 +16,9 @@ public:
         int height = 960;
         std::string title = "Quorvel";
         bool vsync = true;
-        int multisample = 4;  // samples per pixel for smooth edges; 0 for none
+        // Samples per pixel of the window itself. The renderer smooths edges in its own target where
+        // that is cheap, so the window needs none.
+        int multisample = 0;
     };
 
     // Null with `error` set when no window or GL 3.3 context can be had.

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/log/Debug.h"
+#include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/MeshBuilder.h"
 #include "platform/render/Texture.h"
 #include "support/EngineTest.h"
 

@@ -41,19 +41,55 @@ struct PrimitiveCase {
 TEST(MeshBuilder, PrimitivesHaveTheirSizeAndFaceOutward) {
     const PrimitiveCase cases[] = {
         {"sphere", [](MeshBuilder& b) { b.AddSphere(0.5f); }, {1, 1, 1}},
-        {"box", [](MeshBuilder& b) { b.AddBox({1, 2, 3}); }, {1, 2, 3}},
-        {"rounded box", [](MeshBuilder& b) { b.AddRoundedBox({1, 2, 3}, 0.3f); }, {1, 2, 3}},
-        {"rounded box, radius too big", [](MeshBuilder& b) { b.AddRoundedBox({1, 1, 1}, 5.0f); }, {1, 1, 1}},
+        {"box",
+         [](MeshBuilder& b) {
+             b.AddBox({1, 2, 3});
+         },
+         {1, 2, 3}},
+        {"rounded box",
+         [](MeshBuilder& b) {
+             b.AddRoundedBox({1, 2, 3}, 0.3f);
+         },
+         {1, 2, 3}},
+        {"rounded box, radius too big",
+         [](MeshBuilder& b) {
+             b.AddRoundedBox({1, 1, 1}, 5.0f);
+         },
+         {1, 1, 1}},
         {"cylinder", [](MeshBuilder& b) { b.AddCylinder(0.5f, 2.0f); }, {1, 2, 1}},
         {"capsule", [](MeshBuilder& b) { b.AddCapsule(0.25f, 2.0f); }, {0.5f, 2, 0.5f}},
         {"cone", [](MeshBuilder& b) { b.AddCone(0.5f, 1.5f); }, {1, 1.5f, 1}},
         {"torus", [](MeshBuilder& b) { b.AddTorus(1.0f, 0.25f); }, {2.5f, 0.5f, 2.5f}},
-        {"plane", [](MeshBuilder& b) { b.AddPlane({2, 4}); }, {2, 0, 4}},
-        {"shape: ellipsoid", [](MeshBuilder& b) { b.AddShape(Primitive::Sphere, {1, 2, 3}); }, {1, 2, 3}},
-        {"shape: flat capsule", [](MeshBuilder& b) { b.AddShape(Primitive::Capsule, {0.4f, 2, 0.8f}); }, {0.4f, 2, 0.8f}},
-        {"shape: torus", [](MeshBuilder& b) { b.AddShape(Primitive::Torus, {2, 0.4f, 2}); }, {2, 0.4f, 2}},
-        {"shape: cone", [](MeshBuilder& b) { b.AddShape(Primitive::Cone, {1, 3, 2}); }, {1, 3, 2}},
-        {"mirrored", [](MeshBuilder& b) { b.AddCone(0.5f, 1.0f, {.scale = {-1, 1, 1}}); }, {1, 1, 1}},
+        {"plane",
+         [](MeshBuilder& b) {
+             b.AddPlane({2, 4});
+         },
+         {2, 0, 4}},
+        {"shape: ellipsoid",
+         [](MeshBuilder& b) {
+             b.AddShape(Primitive::Sphere, {1, 2, 3});
+         },
+         {1, 2, 3}},
+        {"shape: flat capsule",
+         [](MeshBuilder& b) {
+             b.AddShape(Primitive::Capsule, {0.4f, 2, 0.8f});
+         },
+         {0.4f, 2, 0.8f}},
+        {"shape: torus",
+         [](MeshBuilder& b) {
+             b.AddShape(Primitive::Torus, {2, 0.4f, 2});
+         },
+         {2, 0.4f, 2}},
+        {"shape: cone",
+         [](MeshBuilder& b) {
+             b.AddShape(Primitive::Cone, {1, 3, 2});
+         },
+         {1, 3, 2}},
+        {"mirrored",
+         [](MeshBuilder& b) {
+             b.AddCone(0.5f, 1.0f, {.scale = {-1, 1, 1}});
+         },
+         {1, 1, 1}},
     };
     for (const PrimitiveCase& c : cases) {
         MeshBuilder b(24);
@@ -70,8 +106,7 @@ TEST(MeshBuilder, PrimitivesHaveTheirSizeAndFaceOutward) {
 TEST(MeshBuilder, CombinesPlacedColouredParts) {
     const glm::vec4 red(1, 0, 0, 1), blue(0, 0, 1, 1);
     MeshBuilder b;
-    b.AddBox({1, 1, 1}, {}, red)
-        .AddCapsule(0.25f, 2.0f, {.offset = {3, 0, 0}, .rotation = {0, 0, 90}}, blue);
+    b.AddBox({1, 1, 1}, {}, red).AddCapsule(0.25f, 2.0f, {.offset = {3, 0, 0}, .rotation = {0, 0, 90}}, blue);
     const auto mesh = b.Build();
     // The capsule lies along x after its quarter turn, from 2 to 4.
     ExpectNear(mesh->bounds().min, {-0.5f, -0.5f, -0.5f}, 1e-3f, "min");

@@ -53,7 +53,10 @@ TEST(TextRasterizer, LayoutFollowsTags) {
     auto firstInkColumn = [](const TextImage& im, int row0, int row1) {
         for (int x = 0; x < im.width; ++x)
             for (int y = row0; y < row1; ++y)
-                if (im.rgba[(static_cast<size_t>(y) * static_cast<size_t>(im.width) + static_cast<size_t>(x)) * 4 + 3] > 0)
+                if (im.rgba[(static_cast<size_t>(y) * static_cast<size_t>(im.width) +
+                             static_cast<size_t>(x)) *
+                                4 +
+                            3] > 0)
                     return x;
         return im.width;
     };
