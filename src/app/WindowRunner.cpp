@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "platform/camera/Camera.h"
+#include "platform/input/Input.h"
+#include "platform/input/SdlInput.h"
 #include "platform/core/World.h"
 #include "platform/loop/Engine.h"
 #include "platform/render/Renderer.h"
@@ -41,6 +43,8 @@ int WindowRunner::Run() {
     constexpr float kFixedFrame = 1.0f / 60.0f;
     constexpr float kLongestFrame = 0.1f;  // after a stall, step on rather than replay the lost time
     int status = 0;
+    // The player's mouse and touches go through the same Input the bot's scripted events use.
+    window->SetEventHook([](const SDL_Event& e) { SdlInput::HandleEvent(e); });
     auto last = std::chrono::steady_clock::now();
     while (!engine_.quitRequested()) {
         if (!window->PollEvents()) break;
@@ -49,6 +53,9 @@ int WindowRunner::Run() {
         const glm::ivec2 size = window->drawableSize();
         for (Camera* c : engine_.world().FindObjectsOfType<Camera>())
             c->SetScreenSize(std::max(1, size.x), std::max(1, size.y));
+        Input::SetScreenSize(std::max(1, size.x), std::max(1, size.y));
+        const glm::ivec2 units = window->windowSize();
+        SdlInput::SetWindowSize(std::max(1, units.x), std::max(1, units.y));
 
         const auto now = std::chrono::steady_clock::now();
         const float real = std::chrono::duration<float>(now - last).count();

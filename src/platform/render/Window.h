@@ -38,6 +38,8 @@ public:
 
     // Size in pixels of what GL draws into (larger than the window on high-density screens).
     glm::ivec2 drawableSize() const;
+    // In SDL's window units, which pointer events use (differs from the drawable on high-DPI screens).
+    glm::ivec2 windowSize() const;
 
     // Parses "WxH"; false when it is not two positive numbers.
     static bool ParseSize(const std::string& text, int& width, int& height);
