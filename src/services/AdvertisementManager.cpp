@@ -24,7 +24,10 @@ void AdvertisementManager::SetInterTime(bool _start) {
     }
 }
 
-bool AdvertisementManager::ShowInterstitial() { return false; }
+bool AdvertisementManager::ShowInterstitial() {
+    ++interstitialRequests;
+    return false;
+}
 
 void AdvertisementManager::ShowReward(std::string mode) {
     modeString = std::move(mode);
