@@ -3,6 +3,7 @@
 // that counts what it is asked for and a particle manager whose floating text can be read.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -49,6 +50,16 @@ protected:
         content::RegisterGameScenes(engine->scenes());
         engine->scenes().LoadScene("Game_Invert");
         Frames(2);
+    }
+
+    // A new player on a new engine, for tables that load the game once per case.
+    void FreshStart() {
+        engine.reset();
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path(), ec))
+            std::filesystem::remove_all(entry.path(), ec);
+        GameMaster::RestoreStartValues();
+        engine = std::make_unique<Engine>();
     }
 
     LevelController* level() { return LevelController::_Instance.get(); }
