@@ -227,3 +227,22 @@ TEST_F(LevelRun, AFindOneLevelPoursAtMostTwoTargetsAndBoxesExactlyThem) {
         for (auto& o : lc->addedObjects) EXPECT_NE(o->objName, target);
     }
 }
+
+TEST_F(LevelRun, KeyAStartsAJuiceLevelOnTopOfTheRunningOne) {
+    LoadGame(2, kNoKeys);
+    LevelController* lc = level();
+    lc->StartBonusTime();
+    Seconds(1);
+    InputEvent down;
+    down.type = InputEvent::Type::KeyDown;
+    down.key = KeyCode::A;
+    Input::Post(down);
+    Frames(1);
+    EXPECT_TRUE(lc->juiceLevel);
+    EXPECT_TRUE(lc->bonusLevel);
+    EXPECT_TRUE(lc->isGameStarted);
+    // Both pours run on, and both read the juice level's count.
+    Seconds(12);
+    EXPECT_GT(Poured(*lc), 130);
+    EXPECT_FALSE(lc->boxes.empty());
+}
