@@ -162,11 +162,11 @@ TEST_F(BoxTest, AFruitBoxRaisesItsJuiceATenthPerFruit) {
     const Models fruit = level()->fruitsTemplates[2].prototypeComponent<ObjScript>()->objName;
     auto* box = MakeBox<FruitBoxScript>(level()->fruitBoxTemplate, fruit, 12);
     ASSERT_NE(box, nullptr);
-    ObjScript* last = nullptr;
+    glm::vec4 lastColor{0.0f};
     for (int i = 0; i < 12; ++i) {
-        last = Spawn(fruit);
-        last->objColor = {0.05f * static_cast<float>(i), 0.5f, 0.2f, 1};
-        box->AddToBox(last);
+        ObjScript* obj = Spawn(fruit);
+        obj->objColor = lastColor = {0.05f * static_cast<float>(i), 0.5f, 0.2f, 1};
+        box->AddToBox(obj);
         // The blender keeps no fruit: each one is gone a second later.
         EXPECT_TRUE(box->inBoxList.empty());
     }
@@ -175,7 +175,7 @@ TEST_F(BoxTest, AFruitBoxRaisesItsJuiceATenthPerFruit) {
     EXPECT_NEAR(box->juiceObj->transform->localScale().z, 1.2f, 1e-4);
     EXPECT_NEAR(box->juiceObj->transform->localScale().x, 1.0f, 1e-4);
     auto* renderer = box->juiceObj->GetComponent<MeshRenderer>();
-    EXPECT_EQ(renderer->material()->color, last->objColor);
+    EXPECT_EQ(renderer->material()->color, lastColor);
     EXPECT_EQ(box->doneSprite->GetComponent<SpriteRenderer>()->sprite, box->sr->sprite);
 }
 
