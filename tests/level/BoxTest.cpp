@@ -195,3 +195,27 @@ TEST_F(BoxTest, AJewelleryBoxSwingsItsLidOpenAndKeepsItShown) {
     EXPECT_TRUE(box->lid->activeSelf());
     EXPECT_TRUE(SameRotation(box->lid->transform->localRotation(), {0, 0, 0}));
 }
+
+TEST_F(BoxTest, AnAcceptedObjectPunchesTheBodyAndAClosedBoxDropsItsLid) {
+    BoxScript* box = MakeBox(level()->boxTemplate, Models::Donut_01, 2);
+    box->transform->SetLocalPosition({10, 0, 0});
+    box->GetIn({0, 0, 0}, 0);
+    Seconds(3);
+    ASSERT_FALSE(box->lid->activeSelf());
+    box->AddToBox(Spawn(Models::Donut_01));
+    Seconds(0.1);
+    EXPECT_LT(box->body->transform->localScale().y, 1);
+    EXPECT_FLOAT_EQ(box->body->transform->localScale().x, 1);
+    Seconds(2);
+    EXPECT_EQ(box->body->transform->localScale(), glm::vec3(1));
+    box->AddToBox(Spawn(Models::Donut_01));
+    ASSERT_TRUE(box->isDone);
+    EXPECT_TRUE(box->lid->activeSelf());
+    EXPECT_EQ(box->lid->transform->localScale(), glm::vec3(0));
+    EXPECT_EQ(box->lid->transform->localPosition(), glm::vec3(0, 0, 15));
+    Seconds(2.5);
+    EXPECT_NEAR(box->lid->transform->localScale().x, 1, 1e-4);
+    EXPECT_NEAR(glm::length(box->lid->transform->localPosition()), 0, 1e-4);
+    EXPECT_NEAR(box->info->transform->localScale().x, 0, 1e-4);
+    EXPECT_TRUE(box->lid->activeSelf());
+}

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "LevelSceneTest.h"
+#include "level/FruitBoxScript.h"
+#include "level/JeweleryBoxScript.h"
 #include "powerups/HandScript.h"
 
 namespace {
@@ -245,4 +247,38 @@ TEST_F(LevelRun, KeyAStartsAJuiceLevelOnTopOfTheRunningOne) {
     Seconds(12);
     EXPECT_GT(Poured(*lc), 130);
     EXPECT_FALSE(lc->boxes.empty());
+}
+
+TEST_F(LevelRun, BonusAndJuiceLevelsBringTheirOwnBoxes) {
+    struct {
+        const char* mode;
+        int objects;
+    } cases[] = {{"bonus", 60}, {"juice", 130}};
+    for (const auto& c : cases) {
+        FreshStart();
+        LoadGame(4, kNoKeys);
+        LevelController* lc = level();
+        const std::string mode = c.mode;
+        if (mode == "bonus")
+            lc->StartBonusTime();
+        else
+            lc->StartJuice();
+        PourUntilBoxes();
+        Seconds(2);
+        EXPECT_EQ(Poured(*lc), c.objects) << mode;
+        if (mode == "bonus") {
+            ASSERT_EQ(lc->boxes.size(), 1u);
+            EXPECT_NE(dynamic_cast<JeweleryBoxScript*>(lc->boxes[0].get()), nullptr);
+            EXPECT_EQ(lc->boxes[0]->model, Models::Jeweleries);
+            EXPECT_EQ(lc->boxes[0]->maxCount, 60);
+            EXPECT_EQ(ads->interstitialRequests, 0);
+        } else {
+            EXPECT_EQ(lc->boxes.size(), 4u);
+            for (auto& b : lc->boxes) {
+                EXPECT_NE(dynamic_cast<FruitBoxScript*>(b.get()), nullptr);
+                EXPECT_LE(b->maxCount, 10);
+            }
+        }
+        EXPECT_TRUE(lc->timerGO == nullptr || lc->timerGO->activeSelf() == (mode == "bonus")) << mode;
+    }
 }
