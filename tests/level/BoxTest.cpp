@@ -103,6 +103,11 @@ TEST_F(BoxTest, AClosedUnfilledBoxKeepsItsCounter) {
     box->CloseLead();
     EXPECT_EQ(Counter(*box), "2/60");
     EXPECT_TRUE(box->isDone);
+    // A bonus box that closed with its time pays for what it holds.
+    level()->bonusLevel = true;
+    GameMaster::sessionCoin = 0;
+    box->GetOutEnd();
+    EXPECT_EQ(GameMaster::sessionCoin, 20);
 }
 
 TEST_F(BoxTest, PaysByTheLevelKind) {
