@@ -25,6 +25,7 @@ void AdvertisementManager::SetInterTime(bool _start) {
 }
 
 bool AdvertisementManager::ShowInterstitial() {
+    ++interstitialRequests;
     return false;
 }
 

@@ -16,6 +16,8 @@ public:
     bool isReady = false;
     // Seconds of play since the last ad.
     float interstitialCheck = 0;
+    // Full-screen ads asked for since start, shown or not.
+    int interstitialRequests = 0;
 
     void Awake() override { _Instance = this; }
     void Update() override;
