@@ -74,12 +74,14 @@ TEST(Catalogue, AuthoredListsFitTheirLevels) {
     EXPECT_GE(c.specialTemplates.size(), 8u);
     EXPECT_GE(c.VIPTemplates.size(), 6u);
     EXPECT_GE(c.keyTemplates.size(), 6u);
-    // The ordinary kinds stay apart from the kinds that have a level of their own.
+    // The ordinary kinds stay apart from the bonus and find-one kinds.
     for (Models m : c.objTemplates) {
         EXPECT_NE(m, Models::Jeweleries);
-        EXPECT_FALSE(Contains(c.fruitsTemplates, m)) << ModelsName(m);
         EXPECT_FALSE(Contains(c.shoesTemplates, m)) << ModelsName(m);
     }
+    // Fruits are ordinary kinds too: a box's picture is looked up in the ordinary lists, and the juice
+    // level's blender shows its fruit's picture.
+    for (Models fruit : c.fruitsTemplates) EXPECT_TRUE(Contains(c.objTemplates, fruit)) << ModelsName(fruit);
 }
 
 TEST(Catalogue, RecipesAreObjectSized) {

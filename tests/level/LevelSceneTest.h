@@ -1,4 +1,6 @@
 #pragma once
+
+#include <algorithm>
 // The real game scene with its authored level content, headless, with a configuration, an ad manager
 // that counts what it is asked for and a particle manager whose floating text can be read.
 
@@ -36,6 +38,12 @@ protected:
         GameObject* services = world().CreateGameObject("Services");
         services->dontDestroyOnLoad = true;
         auto* ab = services->AddComponent<ABTest_Script>();
+        // The level timers need their lengths, or a timed level would end the moment its timer shows.
+        for (const char* key : {"bonusTime", "findOneTime"}) {
+            const bool given = std::any_of(config.begin(), config.end(),
+                                           [&](const DictionaryElements& e) { return e.key == key; });
+            if (!given) config.push_back({key, "30"});
+        }
         ab->androidElements = std::move(config);
         ads = services->AddComponent<AdvertisementManager>();
         GameObject* particles = world().CreateGameObject("Particles");
