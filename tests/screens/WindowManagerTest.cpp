@@ -11,6 +11,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
+#include "platform/loop/Engine.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
@@ -404,5 +405,77 @@ TEST_F(Windows, TopBarButtonsOpenTheirPanels) {
         GameMaster::notifAsked = true;
     }
 }
+
+}  // namespace
+
+namespace {
+
+// A button of the scene by its object path under the canvas.
+Button* ButtonAt(WindowManager& wm, const std::string& path) {
+    Transform* t = wm.transform->Find(path);
+    return t ? t->gameObject->GetComponent<Button>() : nullptr;
+}
+
+struct ControlCase {
+    const char* path;
+    std::function<void(WindowManager&)> open;
+    std::function<bool(WindowManager&)> after;
+};
+std::ostream& operator<<(std::ostream& os, const ControlCase& c) { return os << c.path; }
+
+class PanelControls : public Windows, public ::testing::WithParamInterface<ControlCase> {};
+
+TEST_P(PanelControls, ReachTheirOperations) {
+    Load();
+    Playing();
+    WindowManager& wm = *windows();
+    GetParam().open(wm);
+    Button* button = ButtonAt(wm, GetParam().path);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->gameObject->activeInHierarchy());
+    EXPECT_TRUE(button->Click());
+    EXPECT_TRUE(GetParam().after(wm));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PanelControls,
+    ::testing::Values(
+        ControlCase{"PausePanel/Card/ResumeButton", [](WindowManager& w) { w.ShowPausePanel(); },
+                    [](WindowManager& w) { return !w.pausePanel->activeSelf() && !w.isWindowOpen; }},
+        ControlCase{"PausePanel/Card/ShopButton", [](WindowManager& w) { w.ShowPausePanel(); },
+                    [](WindowManager& w) { return !w.pausePanel->activeSelf() && w.shopPanel->activeSelf(); }},
+        ControlCase{"PausePanel/Card/HomeButton", [](WindowManager& w) { w.ShowPausePanel(); },
+                    [](WindowManager& w) {
+                        return !w.pausePanel->activeSelf() && w.startPanel->activeSelf() &&
+                               !LevelController::_Instance->isGameStarted;
+                    }},
+        ControlCase{"ExitPanel/Card/CancelButton", [](WindowManager& w) { w.ShowExitPanel(); },
+                    [](WindowManager& w) { return !w.exitPanel->activeSelf() && !w.isWindowOpen; }},
+        ControlCase{"ExitPanel/Card/QuitButton", [](WindowManager& w) { w.ShowExitPanel(); },
+                    [](WindowManager&) { return Engine::Current().quitRequested(); }},
+        ControlCase{"RatePanel/Card/LaterButton", [](WindowManager& w) { w.ShowRatePanel(); },
+                    [](WindowManager& w) { return !w.ratePanel->activeSelf() && !GameMaster::rate; }},
+        ControlCase{"RatePanel/Card/RateButton", [](WindowManager& w) { w.ShowRatePanel(); },
+                    [](WindowManager& w) { return !w.ratePanel->activeSelf() && GameMaster::rate; }},
+        ControlCase{"StorePanel/Card/CloseButton", [](WindowManager& w) { w.ShowStorePanel(); },
+                    [](WindowManager& w) { return !w.storePanel->activeSelf() && !w.isWindowOpen; }},
+        ControlCase{"NotifPanel/Card/AllowButton", [](WindowManager& w) { w.ShowNotifPanel(); },
+                    [](WindowManager& w) {
+                        return !w.notifPanel->activeSelf() && GameMaster::notifAsked && GameMaster::notifAllowed;
+                    }},
+        ControlCase{"NotifPanel/Card/NotNowButton", [](WindowManager& w) { w.ShowNotifPanel(); },
+                    [](WindowManager& w) {
+                        return !w.notifPanel->activeSelf() && GameMaster::notifAsked && !GameMaster::notifAllowed;
+                    }},
+        ControlCase{"CheatPanel/CloseButton", [](WindowManager& w) { w.SwitchToCheat(); },
+                    [](WindowManager& w) { return !w.cheatPanel->activeSelf() && w.staticPanel->activeSelf(); }},
+        ControlCase{"CheatPanel/KeysButton", [](WindowManager& w) { w.SwitchToCheat(); },
+                    [](WindowManager&) { return GameMaster::keyCount == 3; }}),
+    [](const auto& info) {
+        std::string name = info.param.path;
+        for (char& ch : name)
+            if (ch == '/') ch = '_';
+        return name;
+    });
 
 }  // namespace
