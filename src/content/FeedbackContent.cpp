@@ -56,7 +56,8 @@ constexpr float kJuiceFont = 150;
 
 constexpr int kPraiseWords = 6;
 
-GameObject* UiRect(World& world, const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size) {
+GameObject* UiRect(World& world, const std::string& name, Transform* parent, glm::vec2 position,
+                   glm::vec2 size) {
     GameObject* go = world.CreateGameObject<RectTransform>(name, parent);
     auto* rect = static_cast<RectTransform*>(go->transform);
     rect->SetAnchoredPosition(position);
@@ -99,7 +100,8 @@ std::vector<Ref<GameObject>> PraiseTexts(World& world, Transform* parent, const 
     std::vector<Ref<GameObject>> list;
     for (int i = 0; i < kPraiseWords; ++i) {
         GameObject* go = UiRect(world, prefix + std::to_string(i), parent, kPraisePosition, kPraiseSize);
-        FillText(world, go->transform, kPraiseFont, kPraiseColour, TextOf(culture, "praise" + std::to_string(i)));
+        FillText(world, go->transform, kPraiseFont, kPraiseColour,
+                 TextOf(culture, "praise" + std::to_string(i)));
         Pop(go, 0.35f);
         go->SetActive(false);
         list.emplace_back(go);
@@ -138,7 +140,8 @@ AudioClipHandle Blip(const std::string& name, float frequency) {
     });
 }
 
-AudioRef Sound(World& world, Transform* parent, const std::string& name, float frequency, bool music = false) {
+AudioRef Sound(World& world, Transform* parent, const std::string& name, float frequency,
+               bool music = false) {
     GameObject* go = world.CreateGameObject(name, parent);
     auto* source = go->AddComponent<AudioSource>();
     source->clip = Blip(name, frequency);
@@ -170,13 +173,15 @@ ParticleManager* BuildParticles(World& world, Transform* uiLayer) {
     Transform* root = go->transform;
 
     pm->bombParticle = Burst(world, "BombParticle", root, kOverArea, kFlame, 60, 9, 0.5f, 0.9f, 0.6f);
-    Burst(world, "Smoke", pm->bombParticle->transform, {}, {0.4f, 0.4f, 0.4f, 0.7f}, 25, 3, 0.9f, 1.4f, -0.1f);
+    Burst(world, "Smoke", pm->bombParticle->transform, {}, {0.4f, 0.4f, 0.4f, 0.7f}, 25, 3, 0.9f, 1.4f,
+          -0.1f);
     pm->boxCompleteParticle = Burst(world, "BoxCompleteParticle", root, kBoxRow, kConfetti, 40, 7, 0.25f);
     Burst(world, "Stars", pm->boxCompleteParticle->transform, {}, kGold, 15, 5, 0.35f);
     pm->moneyParticle = Burst(world, "MoneyParticle", root, kNearTopBar, kGold, 30, 5, 0.3f, 1.0f, 1.5f);
     pm->handParticle = Burst(world, "HandParticle", root, kOverArea, kHandGlow, 20, 3, 0.3f, 0.6f, 0.3f);
     pm->sparkParticle = Spray(world, "SparkParticle", root, kOverArea, kSparkle, 25, 0.6f, 0.15f, 1.5f);
-    pm->moneyCamParticle = Burst(world, "MoneyCamParticle", root, kNearTopBar, kGold, 45, 6, 0.25f, 1.1f, 1.2f);
+    pm->moneyCamParticle =
+        Burst(world, "MoneyCamParticle", root, kNearTopBar, kGold, 45, 6, 0.25f, 1.1f, 1.2f);
     pm->keyParticle = Burst(world, "KeyParticle", root, kOverArea, kGold, 25, 4, 0.3f, 0.7f, 0.4f);
     pm->keyParticleTemplate = KeyTemplate();
 

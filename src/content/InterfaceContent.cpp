@@ -66,7 +66,8 @@ std::shared_ptr<Sprite> Rounded() {
     return sprite;
 }
 
-GameObject* Rect(World& world, const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size) {
+GameObject* Rect(World& world, const std::string& name, Transform* parent, glm::vec2 position,
+                 glm::vec2 size) {
     GameObject* go = world.CreateGameObject<RectTransform>(name, parent);
     auto* rect = static_cast<RectTransform*>(go->transform);
     rect->SetAnchoredPosition(position);
@@ -107,8 +108,9 @@ struct Control {
 };
 
 // A rounded coloured button with a caption that fills it.
-Control MakeButton(World& world, const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size,
-                   glm::vec4 colour, const std::string& caption, float fontSize, std::function<void()> onClick) {
+Control MakeButton(World& world, const std::string& name, Transform* parent, glm::vec2 position,
+                   glm::vec2 size, glm::vec4 colour, const std::string& caption, float fontSize,
+                   std::function<void()> onClick) {
     GameObject* go = Rect(world, name, parent, position, size);
     RoundedImage(go, colour);
     auto* button = go->AddComponent<Button>();
@@ -132,8 +134,8 @@ std::function<void()> Call(WindowManager* windows, void (WindowManager::*method)
 }
 
 // A shaded full-screen panel with a rounded card in its middle; returns the card.
-GameObject* Dialog(World& world, const std::string& name, Transform* parent, glm::vec2 size, const std::string& title,
-                   GameObject** panel) {
+GameObject* Dialog(World& world, const std::string& name, Transform* parent, glm::vec2 size,
+                   const std::string& title, GameObject** panel) {
     *panel = Layer(world, name, parent, false, true);
     GameObject* card = Rect(world, "Card", (*panel)->transform, {0, 0}, size);
     RoundedImage(card, kDialog);
@@ -155,14 +157,17 @@ void BuildPausePanel(World& world, Transform* root, WindowManager* windows, Inte
     GameObject* panel = nullptr;
     GameObject* card = Dialog(world, "PausePanel", root, kDialogSize, Localization::Get("paused"), &panel);
     Transform* c = card->transform;
-    parts.resume = MakeButton(world, "ResumeButton", c, {0, 100}, kWideButton, kGreen, Localization::Get("resume"),
-                              kButtonFont, Call(windows, &WindowManager::ClosePausePanel))
-                       .button;
-    parts.pauseShop = MakeButton(world, "ShopButton", c, {0, -80}, kWideButton, kOrange, Localization::Get("shop"),
-                                 kButtonFont, Call(windows, &WindowManager::ShowShopPanel))
-                          .button;
+    parts.resume =
+        MakeButton(world, "ResumeButton", c, {0, 100}, kWideButton, kGreen, Localization::Get("resume"),
+                   kButtonFont, Call(windows, &WindowManager::ClosePausePanel))
+            .button;
+    parts.pauseShop =
+        MakeButton(world, "ShopButton", c, {0, -80}, kWideButton, kOrange, Localization::Get("shop"),
+                   kButtonFont, Call(windows, &WindowManager::ShowShopPanel))
+            .button;
     parts.home = MakeButton(world, "HomeButton", c, {0, -260}, kWideButton, kBlue, Localization::Get("home"),
-                            kButtonFont, [ref = Ref<WindowManager>(windows)] {
+                            kButtonFont,
+                            [ref = Ref<WindowManager>(windows)] {
                                 if (ref) ref->ClosePausePanel();
                                 if (LevelController::_Instance) LevelController::_Instance->GoToMenu(true);
                             })
@@ -175,31 +180,34 @@ void BuildExitPanel(World& world, Transform* root, WindowManager* windows, Inter
     GameObject* card =
         Dialog(world, "ExitPanel", root, kSmallDialogSize, Localization::Get("quitQuestion"), &panel);
     parts.quit = MakeButton(world, "QuitButton", card->transform, {-220, -160}, {380, 150}, kRed,
-                            Localization::Get("quit"), kButtonFont, [] {
+                            Localization::Get("quit"), kButtonFont,
+                            [] {
                                 if (GameMaster::_Instance) GameMaster::_Instance->Save();
                                 Application::Quit();
                             })
                      .button;
-    parts.cancel = MakeButton(world, "CancelButton", card->transform, {220, -160}, {380, 150}, kGreen,
-                              Localization::Get("cancel"), kButtonFont, Call(windows, &WindowManager::CloseExitPanel))
-                       .button;
+    parts.cancel =
+        MakeButton(world, "CancelButton", card->transform, {220, -160}, {380, 150}, kGreen,
+                   Localization::Get("cancel"), kButtonFont, Call(windows, &WindowManager::CloseExitPanel))
+            .button;
     windows->exitPanel = panel;
 }
 
 void BuildRatePanel(World& world, Transform* root, WindowManager* windows) {
     GameObject* panel = nullptr;
-    GameObject* card = Dialog(world, "RatePanel", root, kSmallDialogSize, Localization::Get("rateTitle"), &panel);
+    GameObject* card =
+        Dialog(world, "RatePanel", root, kSmallDialogSize, Localization::Get("rateTitle"), &panel);
     Label(world, "Text", card->transform, {0, 40}, {800, 120}, kBodyFont, Localization::Get("rateText"));
     Ref<WindowManager> ref(windows);
-    MakeButton(world, "RateButton", card->transform, {-220, -180}, {380, 150}, kGreen, Localization::Get("rateNow"),
-               kButtonFont, [ref] {
+    MakeButton(world, "RateButton", card->transform, {-220, -180}, {380, 150}, kGreen,
+               Localization::Get("rateNow"), kButtonFont, [ref] {
                    // Rated once is enough: the request is not made again.
                    GameMaster::rate = true;
                    if (GameMaster::_Instance) GameMaster::_Instance->Save();
                    if (ref) ref->CloseRatePanel();
                });
-    MakeButton(world, "LaterButton", card->transform, {220, -180}, {380, 150}, kGrey, Localization::Get("later"),
-               kButtonFont, Call(windows, &WindowManager::CloseRatePanel));
+    MakeButton(world, "LaterButton", card->transform, {220, -180}, {380, 150}, kGrey,
+               Localization::Get("later"), kButtonFont, Call(windows, &WindowManager::CloseRatePanel));
     windows->ratePanel = panel;
 }
 
@@ -207,8 +215,8 @@ void BuildStorePanel(World& world, Transform* root, WindowManager* windows) {
     GameObject* panel = nullptr;
     GameObject* card = Dialog(world, "StorePanel", root, kDialogSize, Localization::Get("store"), &panel);
     Label(world, "Text", card->transform, {0, 60}, {800, 200}, kBodyFont, Localization::Get("storeText"));
-    MakeButton(world, "CloseButton", card->transform, {0, -300}, kWideButton, kGrey, Localization::Get("close"),
-               kButtonFont, Call(windows, &WindowManager::CloseStorePanel));
+    MakeButton(world, "CloseButton", card->transform, {0, -300}, kWideButton, kGrey,
+               Localization::Get("close"), kButtonFont, Call(windows, &WindowManager::CloseStorePanel));
     windows->storePanel = panel;
 }
 
@@ -217,19 +225,20 @@ void BuildNotifPanel(World& world, Transform* root, WindowManager* windows) {
     GameObject* card =
         Dialog(world, "NotifPanel", root, kSmallDialogSize, Localization::Get("notifQuestion"), &panel);
     Ref<WindowManager> ref(windows);
-    MakeButton(world, "AllowButton", card->transform, {-220, -160}, {380, 150}, kGreen, Localization::Get("allow"),
-               kButtonFont, [ref] {
+    MakeButton(world, "AllowButton", card->transform, {-220, -160}, {380, 150}, kGreen,
+               Localization::Get("allow"), kButtonFont, [ref] {
                    GameMaster::notifAllowed = true;
                    if (ref) ref->CloseNotifPanel();
                });
-    MakeButton(world, "NotNowButton", card->transform, {220, -160}, {380, 150}, kGrey, Localization::Get("notNow"),
-               kButtonFont, Call(windows, &WindowManager::CloseNotifPanel));
+    MakeButton(world, "NotNowButton", card->transform, {220, -160}, {380, 150}, kGrey,
+               Localization::Get("notNow"), kButtonFont, Call(windows, &WindowManager::CloseNotifPanel));
     windows->notifPanel = panel;
 }
 
 void BuildFailedPanel(World& world, Transform* root, WindowManager* windows, InterfaceParts& parts) {
     GameObject* panel = nullptr;
-    GameObject* card = Dialog(world, "LevelFailedPanel", root, kSmallDialogSize, Localization::Get("timeUp"), &panel);
+    GameObject* card =
+        Dialog(world, "LevelFailedPanel", root, kSmallDialogSize, Localization::Get("timeUp"), &panel);
     Control more = MakeButton(world, "MoreSecondsButton", card->transform, {0, -20}, kWideButton, kGreen,
                               Localization::Format("moreSec", ""), kButtonFont, [] {
                                   if (AdvertisementManager::_Instance)
@@ -237,8 +246,8 @@ void BuildFailedPanel(World& world, Transform* root, WindowManager* windows, Int
                               });
     parts.moreSeconds = more.button;
     windows->failedButtonTxt = more.caption;
-    MakeButton(world, "NoThanksButton", card->transform, {0, -200}, {380, 120}, kGrey, Localization::Get("noThanks"),
-               kBodyFont, [] {
+    MakeButton(world, "NoThanksButton", card->transform, {0, -200}, {380, 120}, kGrey,
+               Localization::Get("noThanks"), kBodyFont, [] {
                    if (GameController::_Instance) GameController::_Instance->ShowMainGame(true);
                });
     windows->levelFailedPanel = panel;
@@ -252,8 +261,8 @@ void BuildCheatPanel(World& world, Transform* root, WindowManager* windows) {
     MakeButton(world, "KeysButton", p, {-250, 400}, size, kPurple, "3 keys", kButtonFont, [] {
         if (GameController::_Instance) GameController::_Instance->KeyCheat();
     });
-    MakeButton(world, "CoinsButton", p, {250, 400}, size, kOrange, "+" + std::to_string(kDeveloperCoins), kButtonFont,
-               [] {
+    MakeButton(world, "CoinsButton", p, {250, 400}, size, kOrange, "+" + std::to_string(kDeveloperCoins),
+               kButtonFont, [] {
                    if (GameController::_Instance) GameController::_Instance->AddMoney(kDeveloperCoins);
                });
     MakeButton(world, "JuiceButton", p, {-250, 200}, size, kRed, "Juice level", kButtonFont, [] {
@@ -263,8 +272,8 @@ void BuildCheatPanel(World& world, Transform* root, WindowManager* windows) {
         if (LevelController::_Instance && LevelController::_Instance->isGameStarted)
             LevelController::_Instance->CompleteRandomBox();
     });
-    MakeButton(world, "CloseButton", p, {0, -600}, kWideButton, kGrey, Localization::Get("close"), kButtonFont,
-               Call(windows, &WindowManager::SwitchToCheat));
+    MakeButton(world, "CloseButton", p, {0, -600}, kWideButton, kGrey, Localization::Get("close"),
+               kButtonFont, Call(windows, &WindowManager::SwitchToCheat));
     windows->cheatPanel = panel;
 }
 
@@ -276,8 +285,9 @@ void BuildTopBar(World& world, Transform* staticRoot, WindowManager* windows, In
 
     Control pause = MakeButton(world, "PauseBtn", t, {-450, 0}, kRoundButton, kBlue, "II", kButtonFont,
                                Call(windows, &WindowManager::ShowPausePanel));
-    Control daily = MakeButton(world, "DailyBtn", t, {-290, 0}, kRoundButton, kPurple, Localization::Get("daily"),
-                               kIconFont, Call(windows, &WindowManager::ShowDailyPanel));
+    Control daily =
+        MakeButton(world, "DailyBtn", t, {-290, 0}, kRoundButton, kPurple, Localization::Get("daily"),
+                   kIconFont, Call(windows, &WindowManager::ShowDailyPanel));
     Control shop = MakeButton(world, "ShopBtn", t, {440, 0}, kRoundButton, kOrange, Localization::Get("shop"),
                               kIconFont, Call(windows, &WindowManager::ShowShopPanel));
     GameObject* badge = Rect(world, "Notif", daily.button->transform, {55, 55}, {44, 44});

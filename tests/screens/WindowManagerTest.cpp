@@ -11,8 +11,8 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
-#include "platform/loop/Engine.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/loop/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
@@ -52,7 +52,8 @@ protected:
     int Vibrations() { return static_cast<int>(Vibrator::Default().records().size()); }
     bool Medium() {
         const auto r = Vibrator::Default().records();
-        return r.size() == 1 && r[0].timings == std::vector<std::int64_t>{40} && r[0].amplitudes == std::vector<int>{170};
+        return r.size() == 1 && r[0].timings == std::vector<std::int64_t>{40} &&
+               r[0].amplitudes == std::vector<int>{170};
     }
     static bool Active(const Ref<GameObject>& go) { return go && go->activeSelf(); }
 
@@ -77,7 +78,9 @@ struct OpCase {
     const char* sound;  // "" for none
     bool vibrates;
 };
-std::ostream& operator<<(std::ostream& os, const OpCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const OpCase& c) {
+    return os << c.name;
+}
 
 class Operations : public Windows, public ::testing::WithParamInterface<OpCase> {};
 
@@ -94,8 +97,8 @@ TEST_P(Operations, ShowOrHideTheirPanelSetTheFlagAndGiveTheirFeedback) {
 
     EXPECT_EQ(Active(wm->*(c.panel)), c.shown);
     EXPECT_EQ(wm->isWindowOpen, c.flag);
-    const std::vector<std::string> expected = std::string(c.sound).empty() ? std::vector<std::string>{}
-                                                                           : std::vector<std::string>{c.sound};
+    const std::vector<std::string> expected =
+        std::string(c.sound).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.sound};
     EXPECT_EQ(Sounds(), expected);
     if (c.vibrates)
         EXPECT_TRUE(Medium());
@@ -105,25 +108,42 @@ TEST_P(Operations, ShowOrHideTheirPanelSetTheFlagAndGiveTheirFeedback) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Operations,
-    ::testing::Values(
-        OpCase{"ShowCompletePanel", &WindowManager::ShowCompletePanel, &WindowManager::levelCompletePanel, true, true, "", false},
-        OpCase{"CloseCompletePanel", &WindowManager::CloseCompletePanel, &WindowManager::levelCompletePanel, false, false, "", false},
-        OpCase{"ShowExitPanel", &WindowManager::ShowExitPanel, &WindowManager::exitPanel, true, true, "buttonSFX", true},
-        OpCase{"CloseExitPanel", &WindowManager::CloseExitPanel, &WindowManager::exitPanel, false, false, "buttonSFX", true},
-        OpCase{"ShowRatePanel", &WindowManager::ShowRatePanel, &WindowManager::ratePanel, true, true, "magnetSFX", false},
-        OpCase{"CloseRatePanel", &WindowManager::CloseRatePanel, &WindowManager::ratePanel, false, false, "", false},
-        OpCase{"CloseShopPanel", &WindowManager::CloseShopPanel, &WindowManager::shopPanel, false, false, "buttonSFX", true},
-        OpCase{"ShowFailePanel", &WindowManager::ShowFailePanel, &WindowManager::levelFailedPanel, true, true, "failedSFX", false},
-        OpCase{"CloseFailedPanel", &WindowManager::CloseFailedPanel, &WindowManager::levelFailedPanel, false, false, "", false},
-        OpCase{"ShowStorePanel", &WindowManager::ShowStorePanel, &WindowManager::storePanel, true, true, "buttonSFX", true},
-        OpCase{"CloseStorePanel", &WindowManager::CloseStorePanel, &WindowManager::storePanel, false, false, "buttonSFX", true},
-        OpCase{"ShowPausePanel", &WindowManager::ShowPausePanel, &WindowManager::pausePanel, true, true, "buttonSFX", true},
-        OpCase{"ClosePausePanel", &WindowManager::ClosePausePanel, &WindowManager::pausePanel, false, false, "buttonSFX", true},
-        OpCase{"ShowDailyPanel", &WindowManager::ShowDailyPanel, &WindowManager::dailyPanel, true, true, "buttonSFX", true},
-        OpCase{"CloseDailyPanel", &WindowManager::CloseDailyPanel, &WindowManager::dailyPanel, false, false, "buttonSFX", true},
-        OpCase{"ShowChestPanel", &WindowManager::ShowChestPanel, &WindowManager::keyPanel, true, true, "", false},
-        OpCase{"CloseChestPanel", &WindowManager::CloseChestPanel, &WindowManager::keyPanel, false, false, "", false},
-        OpCase{"CloseNotifPanel", &WindowManager::CloseNotifPanel, &WindowManager::notifPanel, false, false, "", false}),
+    ::testing::Values(OpCase{"ShowCompletePanel", &WindowManager::ShowCompletePanel,
+                             &WindowManager::levelCompletePanel, true, true, "", false},
+                      OpCase{"CloseCompletePanel", &WindowManager::CloseCompletePanel,
+                             &WindowManager::levelCompletePanel, false, false, "", false},
+                      OpCase{"ShowExitPanel", &WindowManager::ShowExitPanel, &WindowManager::exitPanel, true,
+                             true, "buttonSFX", true},
+                      OpCase{"CloseExitPanel", &WindowManager::CloseExitPanel, &WindowManager::exitPanel,
+                             false, false, "buttonSFX", true},
+                      OpCase{"ShowRatePanel", &WindowManager::ShowRatePanel, &WindowManager::ratePanel, true,
+                             true, "magnetSFX", false},
+                      OpCase{"CloseRatePanel", &WindowManager::CloseRatePanel, &WindowManager::ratePanel,
+                             false, false, "", false},
+                      OpCase{"CloseShopPanel", &WindowManager::CloseShopPanel, &WindowManager::shopPanel,
+                             false, false, "buttonSFX", true},
+                      OpCase{"ShowFailePanel", &WindowManager::ShowFailePanel,
+                             &WindowManager::levelFailedPanel, true, true, "failedSFX", false},
+                      OpCase{"CloseFailedPanel", &WindowManager::CloseFailedPanel,
+                             &WindowManager::levelFailedPanel, false, false, "", false},
+                      OpCase{"ShowStorePanel", &WindowManager::ShowStorePanel, &WindowManager::storePanel,
+                             true, true, "buttonSFX", true},
+                      OpCase{"CloseStorePanel", &WindowManager::CloseStorePanel, &WindowManager::storePanel,
+                             false, false, "buttonSFX", true},
+                      OpCase{"ShowPausePanel", &WindowManager::ShowPausePanel, &WindowManager::pausePanel,
+                             true, true, "buttonSFX", true},
+                      OpCase{"ClosePausePanel", &WindowManager::ClosePausePanel, &WindowManager::pausePanel,
+                             false, false, "buttonSFX", true},
+                      OpCase{"ShowDailyPanel", &WindowManager::ShowDailyPanel, &WindowManager::dailyPanel,
+                             true, true, "buttonSFX", true},
+                      OpCase{"CloseDailyPanel", &WindowManager::CloseDailyPanel, &WindowManager::dailyPanel,
+                             false, false, "buttonSFX", true},
+                      OpCase{"ShowChestPanel", &WindowManager::ShowChestPanel, &WindowManager::keyPanel, true,
+                             true, "", false},
+                      OpCase{"CloseChestPanel", &WindowManager::CloseChestPanel, &WindowManager::keyPanel,
+                             false, false, "", false},
+                      OpCase{"CloseNotifPanel", &WindowManager::CloseNotifPanel, &WindowManager::notifPanel,
+                             false, false, "", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BackCase {
@@ -131,7 +151,9 @@ struct BackCase {
     std::function<void(WindowManager&)> before;
     bool opensExit;
 };
-std::ostream& operator<<(std::ostream& os, const BackCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const BackCase& c) {
+    return os << c.name;
+}
 
 class BackKey : public Windows, public ::testing::WithParamInterface<BackCase> {};
 
@@ -177,7 +199,9 @@ struct GuardCase {
     PanelOf panel;
     bool opens;
 };
-std::ostream& operator<<(std::ostream& os, const GuardCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const GuardCase& c) {
+    return os << c.name;
+}
 
 class Guards : public Windows, public ::testing::WithParamInterface<GuardCase> {};
 
@@ -202,13 +226,16 @@ TEST_P(Guards, PauseAndDailyOpenOnlyDuringPlayAndDailyOnlyWhenSwitchedOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Guards,
-    ::testing::Values(
-        GuardCase{"PauseInMenu", false, true, &WindowManager::ShowPausePanel, &WindowManager::pausePanel, false},
-        GuardCase{"PauseInPlay", true, true, &WindowManager::ShowPausePanel, &WindowManager::pausePanel, true},
-        GuardCase{"DailyInMenu", false, true, &WindowManager::ShowDailyPanel, &WindowManager::dailyPanel, false},
-        GuardCase{"DailyInPlay", true, true, &WindowManager::ShowDailyPanel, &WindowManager::dailyPanel, true},
-        GuardCase{"DailyInPlaySwitchedOff", true, false, &WindowManager::ShowDailyPanel, &WindowManager::dailyPanel,
-                  false}),
+    ::testing::Values(GuardCase{"PauseInMenu", false, true, &WindowManager::ShowPausePanel,
+                                &WindowManager::pausePanel, false},
+                      GuardCase{"PauseInPlay", true, true, &WindowManager::ShowPausePanel,
+                                &WindowManager::pausePanel, true},
+                      GuardCase{"DailyInMenu", false, true, &WindowManager::ShowDailyPanel,
+                                &WindowManager::dailyPanel, false},
+                      GuardCase{"DailyInPlay", true, true, &WindowManager::ShowDailyPanel,
+                                &WindowManager::dailyPanel, true},
+                      GuardCase{"DailyInPlaySwitchedOff", true, false, &WindowManager::ShowDailyPanel,
+                                &WindowManager::dailyPanel, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Windows, ClosingTheDailyPanelWhenItIsNotOpenDoesNothingAtAll) {
@@ -291,8 +318,8 @@ TEST_P(Switches, DailyButtonAndKeyIconsFollowTheirSwitchesWhenPlayStarts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Switches,
-                         ::testing::Values(SwitchCase{true, true}, SwitchCase{false, true}, SwitchCase{true, false},
-                                           SwitchCase{false, false}));
+                         ::testing::Values(SwitchCase{true, true}, SwitchCase{false, true},
+                                           SwitchCase{true, false}, SwitchCase{false, false}));
 
 class Builds : public Windows, public ::testing::WithParamInterface<bool> {};
 
@@ -329,8 +356,9 @@ TEST_P(Builds, ThreeFingersToggleTheDeveloperPanelOnlyInATestBuildOncePerPress) 
     EXPECT_FALSE(wm->cheatPanel->activeSelf()) << "a second press of the third finger toggles it back";
 }
 
-INSTANTIATE_TEST_SUITE_P(ReleaseAndTest, Builds, ::testing::Bool(),
-                         [](const auto& info) { return std::string(info.param ? "TestBuild" : "ReleaseBuild"); });
+INSTANTIATE_TEST_SUITE_P(ReleaseAndTest, Builds, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "TestBuild" : "ReleaseBuild");
+});
 
 TEST_F(Windows, ATestBuildStartsRichWithThreeKeysAndFullPowerUps) {
     WriteRecord(kMain, RecordFrom(0, 50, 2));
@@ -421,7 +449,9 @@ struct ControlCase {
     std::function<void(WindowManager&)> open;
     std::function<bool(WindowManager&)> after;
 };
-std::ostream& operator<<(std::ostream& os, const ControlCase& c) { return os << c.path; }
+std::ostream& operator<<(std::ostream& os, const ControlCase& c) {
+    return os << c.path;
+}
 
 class PanelControls : public Windows, public ::testing::WithParamInterface<ControlCase> {};
 
@@ -442,8 +472,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ControlCase{"PausePanel/Card/ResumeButton", [](WindowManager& w) { w.ShowPausePanel(); },
                     [](WindowManager& w) { return !w.pausePanel->activeSelf() && !w.isWindowOpen; }},
-        ControlCase{"PausePanel/Card/ShopButton", [](WindowManager& w) { w.ShowPausePanel(); },
-                    [](WindowManager& w) { return !w.pausePanel->activeSelf() && w.shopPanel->activeSelf(); }},
+        ControlCase{
+            "PausePanel/Card/ShopButton", [](WindowManager& w) { w.ShowPausePanel(); },
+            [](WindowManager& w) { return !w.pausePanel->activeSelf() && w.shopPanel->activeSelf(); }},
         ControlCase{"PausePanel/Card/HomeButton", [](WindowManager& w) { w.ShowPausePanel(); },
                     [](WindowManager& w) {
                         return !w.pausePanel->activeSelf() && w.startPanel->activeSelf() &&
@@ -461,14 +492,17 @@ INSTANTIATE_TEST_SUITE_P(
                     [](WindowManager& w) { return !w.storePanel->activeSelf() && !w.isWindowOpen; }},
         ControlCase{"NotifPanel/Card/AllowButton", [](WindowManager& w) { w.ShowNotifPanel(); },
                     [](WindowManager& w) {
-                        return !w.notifPanel->activeSelf() && GameMaster::notifAsked && GameMaster::notifAllowed;
+                        return !w.notifPanel->activeSelf() && GameMaster::notifAsked &&
+                               GameMaster::notifAllowed;
                     }},
         ControlCase{"NotifPanel/Card/NotNowButton", [](WindowManager& w) { w.ShowNotifPanel(); },
                     [](WindowManager& w) {
-                        return !w.notifPanel->activeSelf() && GameMaster::notifAsked && !GameMaster::notifAllowed;
+                        return !w.notifPanel->activeSelf() && GameMaster::notifAsked &&
+                               !GameMaster::notifAllowed;
                     }},
-        ControlCase{"CheatPanel/CloseButton", [](WindowManager& w) { w.SwitchToCheat(); },
-                    [](WindowManager& w) { return !w.cheatPanel->activeSelf() && w.staticPanel->activeSelf(); }},
+        ControlCase{
+            "CheatPanel/CloseButton", [](WindowManager& w) { w.SwitchToCheat(); },
+            [](WindowManager& w) { return !w.cheatPanel->activeSelf() && w.staticPanel->activeSelf(); }},
         ControlCase{"CheatPanel/KeysButton", [](WindowManager& w) { w.SwitchToCheat(); },
                     [](WindowManager&) { return GameMaster::keyCount == 3; }}),
     [](const auto& info) {

@@ -34,7 +34,9 @@ struct VibrationCase {
     std::vector<std::int64_t> timings;
     std::vector<int> amplitudes;
 };
-std::ostream& operator<<(std::ostream& os, const VibrationCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const VibrationCase& c) {
+    return os << c.name;
+}
 
 class Vibration : public StateTest, public ::testing::WithParamInterface<VibrationCase> {
 protected:
@@ -65,14 +67,15 @@ TEST_P(Vibration, NothingWithVibrationOff) {
 }
 
 using K = VibrationRecord::Kind;
-INSTANTIATE_TEST_SUITE_P(Patterns, Vibration,
-                         ::testing::Values(VibrationCase{"heavy", TapticModel::heavy, K::OneShot, {60}, {200}},
-                                           VibrationCase{"medium", TapticModel::medium, K::OneShot, {40}, {170}},
-                                           VibrationCase{"light", TapticModel::light, K::OneShot, {20}, {140}},
-                                           VibrationCase{"success", TapticModel::success, K::Waveform, {20, 40}, {170, 140}},
-                                           VibrationCase{"warning", TapticModel::warning, K::Waveform, {60, 40}, {200, 170}},
-                                           VibrationCase{"error", TapticModel::error, K::Waveform, {60, 20}, {200, 140}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, Vibration,
+    ::testing::Values(VibrationCase{"heavy", TapticModel::heavy, K::OneShot, {60}, {200}},
+                      VibrationCase{"medium", TapticModel::medium, K::OneShot, {40}, {170}},
+                      VibrationCase{"light", TapticModel::light, K::OneShot, {20}, {140}},
+                      VibrationCase{"success", TapticModel::success, K::Waveform, {20, 40}, {170, 140}},
+                      VibrationCase{"warning", TapticModel::warning, K::Waveform, {60, 40}, {200, 170}},
+                      VibrationCase{"error", TapticModel::error, K::Waveform, {60, 20}, {200, 140}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Vibration, AnUnknownKindDoesNothing) {
     Manager()->Vibrate(static_cast<TapticModel>(9));
@@ -90,10 +93,13 @@ protected:
         return am;
     }
     std::vector<AudioObject*> All(AudioManager& am) {
-        return {am.buttonSFX.get(),  am.instantitateSFX.get(), am.boxCompleteSFX.get(), am.bombSparkleSFX.get(),
-                am.bombExplodeSFX.get(), am.completeSFX.get(),  am.wrongSFX.get(),       am.correctSFX.get(),
-                am.failedSFX.get(),  am.magnetSFX.get(),       am.moneySFX.get(),       am.bonusTimeSFX.get(),
-                am.wooshSFX.get(),   am.bgm.get()};
+        return {am.buttonSFX.get(),      am.instantitateSFX.get(),
+                am.boxCompleteSFX.get(), am.bombSparkleSFX.get(),
+                am.bombExplodeSFX.get(), am.completeSFX.get(),
+                am.wrongSFX.get(),       am.correctSFX.get(),
+                am.failedSFX.get(),      am.magnetSFX.get(),
+                am.moneySFX.get(),       am.bonusTimeSFX.get(),
+                am.wooshSFX.get(),       am.bgm.get()};
     }
     int Playing() {
         int n = 0;
@@ -178,8 +184,7 @@ protected:
     }
     int KeyIcons() {
         int n = 0;
-        for (GameObject* icon : Icons())
-            n += icon->activeSelf() ? 1 : 0;
+        for (GameObject* icon : Icons()) n += icon->activeSelf() ? 1 : 0;
         return n;
     }
     std::vector<GameObject*> Icons() {
@@ -262,7 +267,9 @@ struct LanguageCase {
     const char* praise0;
     size_t juiceTitle;
 };
-std::ostream& operator<<(std::ostream& os, const LanguageCase& c) { return os << c.culture; }
+std::ostream& operator<<(std::ostream& os, const LanguageCase& c) {
+    return os << c.culture;
+}
 
 class Language : public Feedback, public ::testing::WithParamInterface<LanguageCase> {};
 
@@ -286,7 +293,11 @@ TEST_P(Language, PraiseAndTheJuiceTitleFollowTheLoadedLanguage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cultures, Language,
-                         ::testing::Values(LanguageCase{"en", "Great!", 0}, LanguageCase{"zh-CHS", "真棒！", 1}),
-                         [](const auto& info) { return std::string(info.param.culture == std::string("en") ? "English" : "Chinese"); });
+                         ::testing::Values(LanguageCase{"en", "Great!", 0},
+                                           LanguageCase{"zh-CHS", "真棒！", 1}),
+                         [](const auto& info) {
+                             return std::string(info.param.culture == std::string("en") ? "English"
+                                                                                        : "Chinese");
+                         });
 
 }  // namespace
