@@ -33,7 +33,7 @@ namespace content {
 namespace {
 // World positions, seen from the main camera above the near edge of the play area.
 constexpr glm::vec3 kBoxRow{0, 2.5f, 10.4f};
-constexpr glm::vec3 kNearTopBar{0, 17, -4};
+constexpr glm::vec3 kNearTopBar{0, 17, -5};
 constexpr glm::vec3 kOverArea{0, 5, 0};
 constexpr glm::vec3 kKeyScale{1.6f};
 
