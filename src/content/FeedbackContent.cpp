@@ -1,0 +1,235 @@
+#include "content/FeedbackContent.h"
+
+#include <cmath>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <numbers>
+#include <vector>
+
+#include "content/Effects.h"
+#include "content/SceneKit.h"
+#include "fx/PopAndGone.h"
+#include "fx/PopObject.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Template.h"
+#include "platform/core/World.h"
+#include "platform/files/Assets.h"
+#include "platform/json/JsonDocument.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "powerups/PowerUpManager.h"
+#include "services/AnalyticsManager.h"
+#include "services/AudioManager.h"
+#include "services/AudioObject.h"
+#include "services/ParticleManager.h"
+#include "services/VibrationManager.h"
+
+namespace content {
+namespace {
+// World positions, seen from the main camera above the near edge of the play area.
+constexpr glm::vec3 kBoxRow{0, 2.5f, 10.4f};
+constexpr glm::vec3 kNearTopBar{0, 17, -5};
+constexpr glm::vec3 kOverArea{0, 5, 0};
+constexpr glm::vec3 kKeyScale{1.6f};
+
+constexpr glm::vec4 kGold{1.0f, 0.8f, 0.15f, 1};
+constexpr glm::vec4 kConfetti{0.35f, 0.85f, 1.0f, 1};
+constexpr glm::vec4 kFlame{1.0f, 0.45f, 0.1f, 1};
+constexpr glm::vec4 kSparkle{1.0f, 1.0f, 0.7f, 1};
+constexpr glm::vec4 kHandGlow{0.6f, 1.0f, 0.6f, 1};
+constexpr glm::vec4 kPraiseColour{1.0f, 0.86f, 0.2f, 1};
+constexpr glm::vec4 kJuiceColour{1.0f, 0.45f, 0.55f, 1};
+
+// Canvas units of the reference screen (1080 × 1920), origin at the centre.
+constexpr glm::vec2 kPraisePosition{0, 380};
+constexpr glm::vec2 kPraiseSize{900, 200};
+constexpr float kPraiseFont = 130;
+constexpr glm::vec2 kFloatingSize{960, 180};
+constexpr float kFloatingFont = 96;
+constexpr glm::vec2 kJuicePosition{0, 250};
+constexpr float kJuiceFont = 150;
+
+constexpr int kPraiseWords = 6;
+
+GameObject* UiRect(World& world, const std::string& name, Transform* parent, glm::vec2 position,
+                   glm::vec2 size) {
+    GameObject* go = world.CreateGameObject<RectTransform>(name, parent);
+    auto* rect = static_cast<RectTransform*>(go->transform);
+    rect->SetAnchoredPosition(position);
+    rect->SetSizeDelta(size);
+    return go;
+}
+
+Text* FillText(World& world, Transform* parent, float fontSize, glm::vec4 colour, const std::string& text) {
+    GameObject* go = world.CreateGameObject<RectTransform>("Text", parent);
+    static_cast<RectTransform*>(go->transform)->Stretch();
+    auto* label = go->AddComponent<Text>();
+    label->fontSize = fontSize;
+    label->color = colour;
+    label->text = text;
+    // Feedback never stands between the finger and the play area.
+    label->raycastTarget = false;
+    return label;
+}
+
+void Pop(GameObject* go, float time) {
+    auto* pop = go->AddComponent<PopObject>();
+    pop->startScale = glm::vec3(0.2f);
+    pop->endScale = glm::vec3(1.0f);
+    pop->ease = Ease::OutBack;
+    pop->time = time;
+}
+
+// A text of a language's table whichever language runs, so both sets of praise words exist.
+std::string TextOf(const std::string& culture, const std::string& key) {
+    std::string raw;
+    JsonDocument doc;
+    if (!Assets::ReadText("i18n/" + culture + ".json", raw) || !doc.Parse(raw)) return key;
+    const JsonNode node = doc.Root()[key];
+    return node.exists() ? node.Text() : key;
+}
+
+// The praise words of one language, hidden until ParticleManager picks one.
+std::vector<Ref<GameObject>> PraiseTexts(World& world, Transform* parent, const std::string& culture,
+                                         const std::string& prefix) {
+    std::vector<Ref<GameObject>> list;
+    for (int i = 0; i < kPraiseWords; ++i) {
+        GameObject* go = UiRect(world, prefix + std::to_string(i), parent, kPraisePosition, kPraiseSize);
+        FillText(world, go->transform, kPraiseFont, kPraiseColour,
+                 TextOf(culture, "praise" + std::to_string(i)));
+        Pop(go, 0.35f);
+        go->SetActive(false);
+        list.emplace_back(go);
+    }
+    return list;
+}
+
+GameObject* JuiceTitle(World& world, Transform* parent, const std::string& name, const std::string& text) {
+    GameObject* go = UiRect(world, name, parent, kJuicePosition, kPraiseSize);
+    FillText(world, go->transform, kJuiceFont, kJuiceColour, text);
+    auto* pop = go->AddComponent<PopAndGone>();
+    pop->popEase = Ease::OutBack;
+    pop->goneEase = Ease::InBack;
+    pop->popTime = 0.4f;
+    pop->stayTime = 2.0f;
+    pop->goneTime = 0.3f;
+    go->SetActive(false);
+    return go;
+}
+
+Template KeyTemplate() {
+    return Template("FlyingKey", [](World& w, Transform* parent) {
+        GameObject* key = MeshObject(w, "FlyingKey", parent, KeyMesh(), ColorMaterial(kGold));
+        key->transform->SetLocalScale(kKeyScale);
+        return key;
+    });
+}
+
+// A short soft blip, different per sound, until the synthesized sounds replace it.
+AudioClipHandle Blip(const std::string& name, float frequency) {
+    constexpr float kLength = 0.08f;
+    constexpr float kVolume = 0.2f;
+    return AudioClip::FromGenerator(name, kLength, [frequency](double t) {
+        const double fade = 1.0 - t / kLength;
+        return static_cast<float>(kVolume * fade * std::sin(2 * std::numbers::pi * frequency * t));
+    });
+}
+
+AudioRef Sound(World& world, Transform* parent, const std::string& name, float frequency,
+               bool music = false) {
+    GameObject* go = world.CreateGameObject(name, parent);
+    auto* source = go->AddComponent<AudioSource>();
+    source->clip = Blip(name, frequency);
+    source->loop = music;
+    auto* sound = go->AddComponent<AudioObject>();
+    sound->aSource = source;
+    sound->startAtBegining = music;
+    return sound;
+}
+}  // namespace
+
+std::shared_ptr<Mesh> KeyMesh() {
+    static std::weak_ptr<Mesh> cache;
+    if (auto mesh = cache.lock()) return mesh;
+    MeshBuilder b;
+    // Bow, shaft and two teeth, lying in the xy plane so the camera sees its outline.
+    b.AddTorus(0.18f, 0.06f, {.offset = {0, 0.3f, 0}, .rotation = {90, 0, 0}});
+    b.AddCylinder(0.05f, 0.5f, {.offset = {0, -0.05f, 0}});
+    b.AddBox({0.14f, 0.06f, 0.06f}, {.offset = {0.08f, -0.22f, 0}});
+    b.AddBox({0.1f, 0.06f, 0.06f}, {.offset = {0.06f, -0.1f, 0}});
+    auto mesh = b.Build("key");
+    cache = mesh;
+    return mesh;
+}
+
+ParticleManager* BuildParticles(World& world, Transform* uiLayer) {
+    GameObject* go = world.CreateGameObject("ParticleManager");
+    auto* pm = go->AddComponent<ParticleManager>();
+    Transform* root = go->transform;
+
+    pm->bombParticle = Burst(world, "BombParticle", root, kOverArea, kFlame, 60, 9, 0.5f, 0.9f, 0.6f);
+    Burst(world, "Smoke", pm->bombParticle->transform, {}, {0.4f, 0.4f, 0.4f, 0.7f}, 25, 3, 0.9f, 1.4f,
+          -0.1f);
+    pm->boxCompleteParticle = Burst(world, "BoxCompleteParticle", root, kBoxRow, kConfetti, 40, 7, 0.25f);
+    Burst(world, "Stars", pm->boxCompleteParticle->transform, {}, kGold, 15, 5, 0.35f);
+    pm->moneyParticle = Burst(world, "MoneyParticle", root, kNearTopBar, kGold, 30, 5, 0.3f, 1.0f, 1.5f);
+    pm->handParticle = Burst(world, "HandParticle", root, kOverArea, kHandGlow, 20, 3, 0.3f, 0.6f, 0.3f);
+    pm->sparkParticle = Spray(world, "SparkParticle", root, kOverArea, kSparkle, 25, 0.6f, 0.15f, 1.5f);
+    pm->moneyCamParticle =
+        Burst(world, "MoneyCamParticle", root, kNearTopBar, kGold, 45, 6, 0.25f, 1.1f, 1.2f);
+    pm->keyParticle = Burst(world, "KeyParticle", root, kOverArea, kGold, 25, 4, 0.3f, 0.7f, 0.4f);
+    pm->keyParticleTemplate = KeyTemplate();
+
+    GameObject* holder = UiRect(world, "TextHolder", uiLayer, {0, 0}, kFloatingSize);
+    auto* pop = holder->AddComponent<PopAndGone>();
+    pop->popEase = Ease::OutBack;
+    pop->goneEase = Ease::InBack;
+    pop->popTime = 0.3f;
+    pop->stayTime = 2.0f;
+    pop->goneTime = 0.25f;
+    pm->textParticle = FillText(world, holder->transform, kFloatingFont, glm::vec4(1.0f), "");
+    holder->SetActive(false);
+    pm->textHolder = holder;
+
+    pm->texts = PraiseTexts(world, uiLayer, "en", "Praise");
+    pm->chinaTexts = PraiseTexts(world, uiLayer, "zh-CHS", "ChinaPraise");
+    pm->juicyMixGraphics = {JuiceTitle(world, uiLayer, "JuicyMix", TextOf("en", "juicyMix")),
+                            JuiceTitle(world, uiLayer, "JuicyMixChina", TextOf("zh-CHS", "juicyMix"))};
+    return pm;
+}
+
+AudioManager* BuildAudio(World& world) {
+    GameObject* go = world.CreateGameObject("AudioManager");
+    auto* am = go->AddComponent<AudioManager>();
+    Transform* root = go->transform;
+    am->buttonSFX = Sound(world, root, "buttonSFX", 880);
+    am->instantitateSFX = Sound(world, root, "instantitateSFX", 660);
+    am->boxCompleteSFX = Sound(world, root, "boxCompleteSFX", 1046);
+    am->bombSparkleSFX = Sound(world, root, "bombSparkleSFX", 1400);
+    am->bombExplodeSFX = Sound(world, root, "bombExplodeSFX", 110);
+    am->completeSFX = Sound(world, root, "completeSFX", 784);
+    am->wrongSFX = Sound(world, root, "wrongSFX", 220);
+    am->correctSFX = Sound(world, root, "correctSFX", 988);
+    am->failedSFX = Sound(world, root, "failedSFX", 196);
+    am->magnetSFX = Sound(world, root, "magnetSFX", 523);
+    am->moneySFX = Sound(world, root, "moneySFX", 1318);
+    am->bonusTimeSFX = Sound(world, root, "bonusTimeSFX", 698);
+    am->wooshSFX = Sound(world, root, "wooshSFX", 330);
+    am->bgm = Sound(world, root, "bgm", 262, true);
+    return am;
+}
+
+void BuildFeedback(World& world, Transform* uiLayer) {
+    BuildParticles(world, uiLayer);
+    BuildAudio(world);
+    world.CreateGameObject("VibrationManager")->AddComponent<VibrationManager>();
+    world.CreateGameObject("AnalyticsManager")->AddComponent<AnalyticsManager>();
+    world.CreateGameObject("PowerUpManager")->AddComponent<PowerUpManager>();
+}
+
+}  // namespace content

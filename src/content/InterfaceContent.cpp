@@ -1,0 +1,365 @@
+#include "content/InterfaceContent.h"
+
+#include <functional>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <memory>
+#include <string>
+
+#include "content/FeedbackContent.h"
+#include "level/LevelController.h"
+#include "platform/camera/Camera.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/World.h"
+#include "platform/i18n/Localization.h"
+#include "platform/loop/Engine.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "powerups/InGameKeyHolder.h"
+#include "screens/DailyTasks.h"
+#include "screens/ShopScript.h"
+#include "screens/StartPanelScript.h"
+#include "screens/WindowManager.h"
+#include "services/AdvertisementManager.h"
+#include "state/GameController.h"
+#include "state/GameMaster.h"
+
+namespace content {
+namespace {
+// Canvas units of the reference screen (1080 × 1920), y up, origin at the centre of the parent.
+constexpr float kTopBarHeight = 180;
+constexpr float kBonusTextHeight = 120;
+constexpr glm::vec2 kRoundButton{140, 140};
+constexpr glm::vec2 kWideButton{520, 150};
+constexpr glm::vec2 kDialogSize{900, 900};
+constexpr glm::vec2 kSmallDialogSize{900, 640};
+constexpr glm::vec2 kKeyIcon{90, 90};
+constexpr float kKeySpacing = 95;
+constexpr float kTitleFont = 96;
+constexpr float kBodyFont = 60;
+constexpr float kButtonFont = 64;
+constexpr float kIconFont = 48;
+constexpr int kKeyIcons = 3;
+constexpr int kDeveloperCoins = 1000;
+
+constexpr glm::vec4 kShade{0, 0, 0, 0.7f};
+constexpr glm::vec4 kDialog{0.98f, 0.96f, 0.92f, 1};
+constexpr glm::vec4 kInk{0.22f, 0.2f, 0.3f, 1};
+constexpr glm::vec4 kWhite{1, 1, 1, 1};
+constexpr glm::vec4 kGreen{0.3f, 0.78f, 0.35f, 1};
+constexpr glm::vec4 kBlue{0.22f, 0.55f, 0.96f, 1};
+constexpr glm::vec4 kOrange{1.0f, 0.6f, 0.15f, 1};
+constexpr glm::vec4 kRed{0.93f, 0.3f, 0.3f, 1};
+constexpr glm::vec4 kGrey{0.6f, 0.6f, 0.65f, 1};
+constexpr glm::vec4 kPurple{0.6f, 0.4f, 0.9f, 1};
+constexpr glm::vec4 kBarColour{0.15f, 0.18f, 0.3f, 0.55f};
+
+// Drawn as a nine-sliced rounded rectangle, so corners keep their radius at any size.
+std::shared_ptr<Sprite> Rounded() {
+    static std::shared_ptr<Sprite> sprite = Sprite::Create("ui/rounded", {96, 96});
+    return sprite;
+}
+
+GameObject* Rect(World& world, const std::string& name, Transform* parent, glm::vec2 position,
+                 glm::vec2 size) {
+    GameObject* go = world.CreateGameObject<RectTransform>(name, parent);
+    auto* rect = static_cast<RectTransform*>(go->transform);
+    rect->SetAnchoredPosition(position);
+    rect->SetSizeDelta(size);
+    return go;
+}
+
+// A layer over the whole screen; `shade` dims (and takes the pointer away from) the play area.
+GameObject* Layer(World& world, const std::string& name, Transform* parent, bool active, bool shade) {
+    GameObject* go = world.CreateGameObject<RectTransform>(name, parent);
+    static_cast<RectTransform*>(go->transform)->Stretch();
+    if (shade) go->AddComponent<Image>()->color = kShade;
+    go->SetActive(active);
+    return go;
+}
+
+Image* RoundedImage(GameObject* go, glm::vec4 colour) {
+    auto* image = go->AddComponent<Image>();
+    image->sprite = Rounded();
+    image->type = Image::Type::Sliced;
+    image->color = colour;
+    return image;
+}
+
+Text* Label(World& world, const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size,
+            float fontSize, const std::string& text, glm::vec4 colour = kInk) {
+    auto* label = Rect(world, name, parent, position, size)->AddComponent<Text>();
+    label->fontSize = fontSize;
+    label->text = text;
+    label->color = colour;
+    label->raycastTarget = false;
+    return label;
+}
+
+struct Control {
+    Button* button;
+    Text* caption;
+};
+
+// A rounded coloured button with a caption that fills it.
+Control MakeButton(World& world, const std::string& name, Transform* parent, glm::vec2 position,
+                   glm::vec2 size, glm::vec4 colour, const std::string& caption, float fontSize,
+                   std::function<void()> onClick) {
+    GameObject* go = Rect(world, name, parent, position, size);
+    RoundedImage(go, colour);
+    auto* button = go->AddComponent<Button>();
+    GameObject* textObject = world.CreateGameObject<RectTransform>("Text", go->transform);
+    static_cast<RectTransform*>(textObject->transform)->Stretch();
+    auto* text = textObject->AddComponent<Text>();
+    text->text = caption;
+    text->fontSize = fontSize;
+    text->color = kWhite;
+    text->raycastTarget = false;
+    if (onClick) button->onClick.AddListener(std::move(onClick));
+    return {button, text};
+}
+
+// Calls `method` on the window manager, if it is still there.
+std::function<void()> Call(WindowManager* windows, void (WindowManager::*method)()) {
+    Ref<WindowManager> ref(windows);
+    return [ref, method] {
+        if (ref) (ref.get()->*method)();
+    };
+}
+
+// A shaded full-screen panel with a rounded card in its middle; returns the card.
+GameObject* Dialog(World& world, const std::string& name, Transform* parent, glm::vec2 size,
+                   const std::string& title, GameObject** panel) {
+    *panel = Layer(world, name, parent, false, true);
+    GameObject* card = Rect(world, "Card", (*panel)->transform, {0, 0}, size);
+    RoundedImage(card, kDialog);
+    Label(world, "Title", card->transform, {0, size.y / 2 - 110}, {size.x - 80, 140}, kTitleFont, title);
+    return card;
+}
+
+GameObject* Bar(World& world, const std::string& name, Transform* parent, float height) {
+    GameObject* go = world.CreateGameObject<RectTransform>(name, parent);
+    auto* rect = static_cast<RectTransform*>(go->transform);
+    rect->SetAnchors({0, 1}, {1, 1});
+    rect->SetPivot({0.5f, 1});
+    rect->SetSizeDelta({0, height});
+    go->SetActive(false);
+    return go;
+}
+
+void BuildPausePanel(World& world, Transform* root, WindowManager* windows, InterfaceParts& parts) {
+    GameObject* panel = nullptr;
+    GameObject* card = Dialog(world, "PausePanel", root, kDialogSize, Localization::Get("paused"), &panel);
+    Transform* c = card->transform;
+    parts.resume =
+        MakeButton(world, "ResumeButton", c, {0, 100}, kWideButton, kGreen, Localization::Get("resume"),
+                   kButtonFont, Call(windows, &WindowManager::ClosePausePanel))
+            .button;
+    parts.pauseShop =
+        MakeButton(world, "ShopButton", c, {0, -80}, kWideButton, kOrange, Localization::Get("shop"),
+                   kButtonFont, Call(windows, &WindowManager::ShowShopPanel))
+            .button;
+    parts.home = MakeButton(world, "HomeButton", c, {0, -260}, kWideButton, kBlue, Localization::Get("home"),
+                            kButtonFont,
+                            [ref = Ref<WindowManager>(windows)] {
+                                if (ref) ref->ClosePausePanel();
+                                if (LevelController::_Instance) LevelController::_Instance->GoToMenu(true);
+                            })
+                     .button;
+    windows->pausePanel = panel;
+}
+
+void BuildExitPanel(World& world, Transform* root, WindowManager* windows, InterfaceParts& parts) {
+    GameObject* panel = nullptr;
+    GameObject* card =
+        Dialog(world, "ExitPanel", root, kSmallDialogSize, Localization::Get("quitQuestion"), &panel);
+    parts.quit = MakeButton(world, "QuitButton", card->transform, {-220, -160}, {380, 150}, kRed,
+                            Localization::Get("quit"), kButtonFont,
+                            [] {
+                                if (GameMaster::_Instance) GameMaster::_Instance->Save();
+                                Application::Quit();
+                            })
+                     .button;
+    parts.cancel =
+        MakeButton(world, "CancelButton", card->transform, {220, -160}, {380, 150}, kGreen,
+                   Localization::Get("cancel"), kButtonFont, Call(windows, &WindowManager::CloseExitPanel))
+            .button;
+    windows->exitPanel = panel;
+}
+
+void BuildRatePanel(World& world, Transform* root, WindowManager* windows) {
+    GameObject* panel = nullptr;
+    GameObject* card =
+        Dialog(world, "RatePanel", root, kSmallDialogSize, Localization::Get("rateTitle"), &panel);
+    Label(world, "Text", card->transform, {0, 40}, {800, 120}, kBodyFont, Localization::Get("rateText"));
+    Ref<WindowManager> ref(windows);
+    MakeButton(world, "RateButton", card->transform, {-220, -180}, {380, 150}, kGreen,
+               Localization::Get("rateNow"), kButtonFont, [ref] {
+                   // Rated once is enough: the request is not made again.
+                   GameMaster::rate = true;
+                   if (GameMaster::_Instance) GameMaster::_Instance->Save();
+                   if (ref) ref->CloseRatePanel();
+               });
+    MakeButton(world, "LaterButton", card->transform, {220, -180}, {380, 150}, kGrey,
+               Localization::Get("later"), kButtonFont, Call(windows, &WindowManager::CloseRatePanel));
+    windows->ratePanel = panel;
+}
+
+void BuildStorePanel(World& world, Transform* root, WindowManager* windows) {
+    GameObject* panel = nullptr;
+    GameObject* card = Dialog(world, "StorePanel", root, kDialogSize, Localization::Get("store"), &panel);
+    Label(world, "Text", card->transform, {0, 60}, {800, 200}, kBodyFont, Localization::Get("storeText"));
+    MakeButton(world, "CloseButton", card->transform, {0, -300}, kWideButton, kGrey,
+               Localization::Get("close"), kButtonFont, Call(windows, &WindowManager::CloseStorePanel));
+    windows->storePanel = panel;
+}
+
+void BuildNotifPanel(World& world, Transform* root, WindowManager* windows) {
+    GameObject* panel = nullptr;
+    GameObject* card =
+        Dialog(world, "NotifPanel", root, kSmallDialogSize, Localization::Get("notifQuestion"), &panel);
+    Ref<WindowManager> ref(windows);
+    MakeButton(world, "AllowButton", card->transform, {-220, -160}, {380, 150}, kGreen,
+               Localization::Get("allow"), kButtonFont, [ref] {
+                   GameMaster::notifAllowed = true;
+                   if (ref) ref->CloseNotifPanel();
+               });
+    MakeButton(world, "NotNowButton", card->transform, {220, -160}, {380, 150}, kGrey,
+               Localization::Get("notNow"), kButtonFont, Call(windows, &WindowManager::CloseNotifPanel));
+    windows->notifPanel = panel;
+}
+
+void BuildFailedPanel(World& world, Transform* root, WindowManager* windows, InterfaceParts& parts) {
+    GameObject* panel = nullptr;
+    GameObject* card =
+        Dialog(world, "LevelFailedPanel", root, kSmallDialogSize, Localization::Get("timeUp"), &panel);
+    Control more = MakeButton(world, "MoreSecondsButton", card->transform, {0, -20}, kWideButton, kGreen,
+                              Localization::Format("moreSec", ""), kButtonFont, [] {
+                                  if (AdvertisementManager::_Instance)
+                                      AdvertisementManager::_Instance->ShowReward("resume");
+                              });
+    parts.moreSeconds = more.button;
+    windows->failedButtonTxt = more.caption;
+    MakeButton(world, "NoThanksButton", card->transform, {0, -200}, {380, 120}, kGrey,
+               Localization::Get("noThanks"), kBodyFont, [] {
+                   if (GameController::_Instance) GameController::_Instance->ShowMainGame(true);
+               });
+    windows->levelFailedPanel = panel;
+}
+
+void BuildCheatPanel(World& world, Transform* root, WindowManager* windows) {
+    GameObject* panel = Layer(world, "CheatPanel", root, false, true);
+    Transform* p = panel->transform;
+    Label(world, "Title", p, {0, 700}, {900, 140}, kTitleFont, Localization::Get("developer"), kWhite);
+    const glm::vec2 size{460, 140};
+    MakeButton(world, "KeysButton", p, {-250, 400}, size, kPurple, "3 keys", kButtonFont, [] {
+        if (GameController::_Instance) GameController::_Instance->KeyCheat();
+    });
+    MakeButton(world, "CoinsButton", p, {250, 400}, size, kOrange, "+" + std::to_string(kDeveloperCoins),
+               kButtonFont, [] {
+                   if (GameController::_Instance) GameController::_Instance->AddMoney(kDeveloperCoins);
+               });
+    MakeButton(world, "JuiceButton", p, {-250, 200}, size, kRed, "Juice level", kButtonFont, [] {
+        if (LevelController::_Instance) LevelController::_Instance->StartJuice();
+    });
+    MakeButton(world, "FillBoxButton", p, {250, 200}, size, kBlue, "Fill a box", kButtonFont, [] {
+        if (LevelController::_Instance && LevelController::_Instance->isGameStarted)
+            LevelController::_Instance->CompleteRandomBox();
+    });
+    MakeButton(world, "CloseButton", p, {0, -600}, kWideButton, kGrey, Localization::Get("close"),
+               kButtonFont, Call(windows, &WindowManager::SwitchToCheat));
+    windows->cheatPanel = panel;
+}
+
+void BuildTopBar(World& world, Transform* staticRoot, WindowManager* windows, InterfaceParts& parts) {
+    GameObject* top = Bar(world, "TopBarInGame", staticRoot, kTopBarHeight);
+    RoundedImage(top, kBarColour)->raycastTarget = false;
+    windows->topBarInGame = top;
+    Transform* t = top->transform;
+
+    Control pause = MakeButton(world, "PauseBtn", t, {-450, 0}, kRoundButton, kBlue, "II", kButtonFont,
+                               Call(windows, &WindowManager::ShowPausePanel));
+    Control daily =
+        MakeButton(world, "DailyBtn", t, {-290, 0}, kRoundButton, kPurple, Localization::Get("daily"),
+                   kIconFont, Call(windows, &WindowManager::ShowDailyPanel));
+    Control shop = MakeButton(world, "ShopBtn", t, {440, 0}, kRoundButton, kOrange, Localization::Get("shop"),
+                              kIconFont, Call(windows, &WindowManager::ShowShopPanel));
+    GameObject* badge = Rect(world, "Notif", daily.button->transform, {55, 55}, {44, 44});
+    RoundedImage(badge, kRed)->raycastTarget = false;
+    badge->SetActive(false);
+    parts.dailyBadge = badge;
+    parts.pause = pause.button;
+    parts.daily = daily.button;
+    parts.shop = shop.button;
+    windows->pauseBtn = pause.button->gameObject;
+    windows->dailyBtn = daily.button->gameObject;
+    windows->shopBtn = shop.button->gameObject;
+    for (GameObject* go : {windows->pauseBtn.get(), windows->dailyBtn.get(), windows->shopBtn.get()})
+        go->SetActive(false);
+
+    GameObject* keys = Rect(world, "KeysHolder", t, {200, 0}, {kKeySpacing * kKeyIcons, kKeyIcon.y});
+    auto* holder = keys->AddComponent<InGameKeyHolder>();
+    const auto keySprite = Sprite::PictureOf(KeyMesh());
+    for (int i = 0; i < kKeyIcons; ++i) {
+        GameObject* icon = Rect(world, "Key" + std::to_string(i), keys->transform,
+                                {(static_cast<float>(i) - 1) * kKeySpacing, 0}, kKeyIcon);
+        auto* image = icon->AddComponent<Image>();
+        image->sprite = keySprite;
+        image->preserveAspect = true;
+        image->raycastTarget = false;
+        icon->SetActive(false);
+        holder->keys.emplace_back(icon);
+    }
+    keys->SetActive(false);
+    parts.keys = holder;
+    windows->keysHolder = keys;
+}
+}  // namespace
+
+InterfaceParts BuildInterface(World& world, GameObject* mainCamera) {
+    InterfaceParts parts;
+    GameObject* canvas = world.CreateGameObject<RectTransform>("Canvas");
+    canvas->AddComponent<Canvas>()->worldCamera = mainCamera->GetComponent<Camera>();
+    canvas->AddComponent<CanvasScaler>();
+    auto* windows = canvas->AddComponent<WindowManager>();
+    parts.canvas = canvas;
+    parts.windows = windows;
+    Transform* root = canvas->transform;
+
+    // The fixed layer holds the bars, the moving layer the texts and effects that come and go; the
+    // developer panel hides both.
+    GameObject* staticPanel = Layer(world, "StaticPanel", root, true, false);
+    GameObject* dynamicPanel = Layer(world, "DynamicPanel", root, true, false);
+    windows->staticPanel = staticPanel;
+    windows->dynamicPanel = dynamicPanel;
+    parts.dynamicLayer = dynamicPanel;
+    BuildTopBar(world, staticPanel->transform, windows, parts);
+    windows->cheatBarInGame = Bar(world, "CheatBarInGame", staticPanel->transform, kTopBarHeight);
+    windows->bonusTextInGame = Bar(world, "BonusTextInGame", staticPanel->transform, kBonusTextHeight);
+    Label(world, "Text", windows->bonusTextInGame->transform, {0, 0}, {900, kBonusTextHeight}, kBodyFont,
+          Localization::Get("bonusLevel"), kWhite);
+
+    // The start, level-complete and chest panels and the progress bar come from the panel builders.
+    GameObject* shop = Layer(world, "ShopPanel", root, false, true);
+    shop->AddComponent<ShopScript>()->moneyTxt =
+        Label(world, "MoneyTxt", shop->transform, {300, 850}, {400, 100}, kBodyFont, "", kWhite);
+    windows->shopPanel = shop;
+    windows->dailyPanel = Layer(world, "DailyPanel", root, false, true);
+
+    BuildPausePanel(world, root, windows, parts);
+    BuildFailedPanel(world, root, windows, parts);
+    BuildStorePanel(world, root, windows);
+    BuildRatePanel(world, root, windows);
+    BuildNotifPanel(world, root, windows);
+    BuildExitPanel(world, root, windows, parts);
+    BuildCheatPanel(world, root, windows);
+    return parts;
+}
+
+}  // namespace content
