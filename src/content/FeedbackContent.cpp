@@ -1,5 +1,7 @@
 #include "content/FeedbackContent.h"
 
+#include "content/UiKit.h"
+
 #include <cmath>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -56,27 +58,6 @@ constexpr float kJuiceFont = 150;
 
 constexpr int kPraiseWords = 6;
 
-GameObject* UiRect(World& world, const std::string& name, Transform* parent, glm::vec2 position,
-                   glm::vec2 size) {
-    GameObject* go = world.CreateGameObject<RectTransform>(name, parent);
-    auto* rect = static_cast<RectTransform*>(go->transform);
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return go;
-}
-
-Text* FillText(World& world, Transform* parent, float fontSize, glm::vec4 colour, const std::string& text) {
-    GameObject* go = world.CreateGameObject<RectTransform>("Text", parent);
-    static_cast<RectTransform*>(go->transform)->Stretch();
-    auto* label = go->AddComponent<Text>();
-    label->fontSize = fontSize;
-    label->color = colour;
-    label->text = text;
-    // Feedback never stands between the finger and the play area.
-    label->raycastTarget = false;
-    return label;
-}
-
 void Pop(GameObject* go, float time) {
     auto* pop = go->AddComponent<PopObject>();
     pop->startScale = glm::vec3(0.2f);
@@ -100,8 +81,8 @@ std::vector<Ref<GameObject>> PraiseTexts(World& world, Transform* parent, const 
     std::vector<Ref<GameObject>> list;
     for (int i = 0; i < kPraiseWords; ++i) {
         GameObject* go = UiRect(world, prefix + std::to_string(i), parent, kPraisePosition, kPraiseSize);
-        FillText(world, go->transform, kPraiseFont, kPraiseColour,
-                 TextOf(culture, "praise" + std::to_string(i)));
+        UiCaption(world, go->transform, kPraiseFont, TextOf(culture, "praise" + std::to_string(i)),
+                  kPraiseColour);
         Pop(go, 0.35f);
         go->SetActive(false);
         list.emplace_back(go);
@@ -111,7 +92,7 @@ std::vector<Ref<GameObject>> PraiseTexts(World& world, Transform* parent, const 
 
 GameObject* JuiceTitle(World& world, Transform* parent, const std::string& name, const std::string& text) {
     GameObject* go = UiRect(world, name, parent, kJuicePosition, kPraiseSize);
-    FillText(world, go->transform, kJuiceFont, kJuiceColour, text);
+    UiCaption(world, go->transform, kJuiceFont, text, kJuiceColour);
     auto* pop = go->AddComponent<PopAndGone>();
     pop->popEase = Ease::OutBack;
     pop->goneEase = Ease::InBack;
@@ -192,7 +173,7 @@ ParticleManager* BuildParticles(World& world, Transform* uiLayer) {
     pop->popTime = 0.3f;
     pop->stayTime = 2.0f;
     pop->goneTime = 0.25f;
-    pm->textParticle = FillText(world, holder->transform, kFloatingFont, glm::vec4(1.0f), "");
+    pm->textParticle = UiCaption(world, holder->transform, kFloatingFont, "", glm::vec4(1.0f));
     holder->SetActive(false);
     pm->textHolder = holder;
 

@@ -1,5 +1,7 @@
 #include "content/InterfaceContent.h"
 
+#include "content/UiKit.h"
+
 #include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -66,24 +68,6 @@ std::shared_ptr<Sprite> Rounded() {
     return sprite;
 }
 
-GameObject* Rect(World& world, const std::string& name, Transform* parent, glm::vec2 position,
-                 glm::vec2 size) {
-    GameObject* go = world.CreateGameObject<RectTransform>(name, parent);
-    auto* rect = static_cast<RectTransform*>(go->transform);
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return go;
-}
-
-// A layer over the whole screen; `shade` dims (and takes the pointer away from) the play area.
-GameObject* Layer(World& world, const std::string& name, Transform* parent, bool active, bool shade) {
-    GameObject* go = world.CreateGameObject<RectTransform>(name, parent);
-    static_cast<RectTransform*>(go->transform)->Stretch();
-    if (shade) go->AddComponent<Image>()->color = kShade;
-    go->SetActive(active);
-    return go;
-}
-
 Image* RoundedImage(GameObject* go, glm::vec4 colour) {
     auto* image = go->AddComponent<Image>();
     image->sprite = Rounded();
@@ -94,12 +78,7 @@ Image* RoundedImage(GameObject* go, glm::vec4 colour) {
 
 Text* Label(World& world, const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size,
             float fontSize, const std::string& text, glm::vec4 colour = kInk) {
-    auto* label = Rect(world, name, parent, position, size)->AddComponent<Text>();
-    label->fontSize = fontSize;
-    label->text = text;
-    label->color = colour;
-    label->raycastTarget = false;
-    return label;
+    return UiLabel(world, name, parent, position, size, fontSize, text, colour);
 }
 
 struct Control {
@@ -111,33 +90,24 @@ struct Control {
 Control MakeButton(World& world, const std::string& name, Transform* parent, glm::vec2 position,
                    glm::vec2 size, glm::vec4 colour, const std::string& caption, float fontSize,
                    std::function<void()> onClick) {
-    GameObject* go = Rect(world, name, parent, position, size);
+    GameObject* go = UiRect(world, name, parent, position, size);
     RoundedImage(go, colour);
     auto* button = go->AddComponent<Button>();
-    GameObject* textObject = world.CreateGameObject<RectTransform>("Text", go->transform);
-    static_cast<RectTransform*>(textObject->transform)->Stretch();
-    auto* text = textObject->AddComponent<Text>();
-    text->text = caption;
-    text->fontSize = fontSize;
-    text->color = kWhite;
-    text->raycastTarget = false;
+    Text* text = UiCaption(world, go->transform, fontSize, caption, kWhite);
     if (onClick) button->onClick.AddListener(std::move(onClick));
     return {button, text};
 }
 
 // Calls `method` on the window manager, if it is still there.
 std::function<void()> Call(WindowManager* windows, void (WindowManager::*method)()) {
-    Ref<WindowManager> ref(windows);
-    return [ref, method] {
-        if (ref) (ref.get()->*method)();
-    };
+    return CallOn(windows, method);
 }
 
 // A shaded full-screen panel with a rounded card in its middle; returns the card.
 GameObject* Dialog(World& world, const std::string& name, Transform* parent, glm::vec2 size,
                    const std::string& title, GameObject** panel) {
-    *panel = Layer(world, name, parent, false, true);
-    GameObject* card = Rect(world, "Card", (*panel)->transform, {0, 0}, size);
+    *panel = UiLayer(world, name, parent, false, kShade);
+    GameObject* card = UiRect(world, "Card", (*panel)->transform, {0, 0}, size);
     RoundedImage(card, kDialog);
     Label(world, "Title", card->transform, {0, size.y / 2 - 110}, {size.x - 80, 140}, kTitleFont, title);
     return card;
@@ -254,7 +224,7 @@ void BuildFailedPanel(World& world, Transform* root, WindowManager* windows, Int
 }
 
 void BuildCheatPanel(World& world, Transform* root, WindowManager* windows) {
-    GameObject* panel = Layer(world, "CheatPanel", root, false, true);
+    GameObject* panel = UiLayer(world, "CheatPanel", root, false, kShade);
     Transform* p = panel->transform;
     Label(world, "Title", p, {0, 700}, {900, 140}, kTitleFont, Localization::Get("developer"), kWhite);
     const glm::vec2 size{460, 140};
@@ -290,7 +260,7 @@ void BuildTopBar(World& world, Transform* staticRoot, WindowManager* windows, In
                    kIconFont, Call(windows, &WindowManager::ShowDailyPanel));
     Control shop = MakeButton(world, "ShopBtn", t, {440, 0}, kRoundButton, kOrange, Localization::Get("shop"),
                               kIconFont, Call(windows, &WindowManager::ShowShopPanel));
-    GameObject* badge = Rect(world, "Notif", daily.button->transform, {55, 55}, {44, 44});
+    GameObject* badge = UiRect(world, "Notif", daily.button->transform, {55, 55}, {44, 44});
     RoundedImage(badge, kRed)->raycastTarget = false;
     badge->SetActive(false);
     parts.dailyBadge = badge;
@@ -303,12 +273,12 @@ void BuildTopBar(World& world, Transform* staticRoot, WindowManager* windows, In
     for (GameObject* go : {windows->pauseBtn.get(), windows->dailyBtn.get(), windows->shopBtn.get()})
         go->SetActive(false);
 
-    GameObject* keys = Rect(world, "KeysHolder", t, {200, 0}, {kKeySpacing * kKeyIcons, kKeyIcon.y});
+    GameObject* keys = UiRect(world, "KeysHolder", t, {200, 0}, {kKeySpacing * kKeyIcons, kKeyIcon.y});
     auto* holder = keys->AddComponent<InGameKeyHolder>();
     const auto keySprite = Sprite::PictureOf(KeyMesh());
     for (int i = 0; i < kKeyIcons; ++i) {
-        GameObject* icon = Rect(world, "Key" + std::to_string(i), keys->transform,
-                                {(static_cast<float>(i) - 1) * kKeySpacing, 0}, kKeyIcon);
+        GameObject* icon = UiRect(world, "Key" + std::to_string(i), keys->transform,
+                                  {(static_cast<float>(i) - 1) * kKeySpacing, 0}, kKeyIcon);
         auto* image = icon->AddComponent<Image>();
         image->sprite = keySprite;
         image->preserveAspect = true;
@@ -334,8 +304,8 @@ InterfaceParts BuildInterface(World& world, GameObject* mainCamera) {
 
     // The fixed layer holds the bars, the moving layer the texts and effects that come and go; the
     // developer panel hides both.
-    GameObject* staticPanel = Layer(world, "StaticPanel", root, true, false);
-    GameObject* dynamicPanel = Layer(world, "DynamicPanel", root, true, false);
+    GameObject* staticPanel = UiLayer(world, "StaticPanel", root, true);
+    GameObject* dynamicPanel = UiLayer(world, "DynamicPanel", root, true);
     windows->staticPanel = staticPanel;
     windows->dynamicPanel = dynamicPanel;
     parts.dynamicLayer = dynamicPanel;
@@ -346,11 +316,11 @@ InterfaceParts BuildInterface(World& world, GameObject* mainCamera) {
           Localization::Get("bonusLevel"), kWhite);
 
     // The start, level-complete and chest panels and the progress bar come from the panel builders.
-    GameObject* shop = Layer(world, "ShopPanel", root, false, true);
+    GameObject* shop = UiLayer(world, "ShopPanel", root, false, kShade);
     shop->AddComponent<ShopScript>()->moneyTxt =
         Label(world, "MoneyTxt", shop->transform, {300, 850}, {400, 100}, kBodyFont, "", kWhite);
     windows->shopPanel = shop;
-    windows->dailyPanel = Layer(world, "DailyPanel", root, false, true);
+    windows->dailyPanel = UiLayer(world, "DailyPanel", root, false, kShade);
 
     BuildPausePanel(world, root, windows, parts);
     BuildFailedPanel(world, root, windows, parts);

@@ -1,5 +1,7 @@
 #include "content/PanelsContent.h"
 
+#include "content/UiKit.h"
+
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <string>
@@ -53,56 +55,16 @@ constexpr float kBoomParticleAt = 1.0f;
 constexpr float kCompleteParticleAt = 1.4f;
 constexpr float kCollectLength = 3.0f;
 
-GameObject* Rect(World& world, const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size,
-                 bool active = true) {
-    GameObject* go = world.CreateGameObject<RectTransform>(name, parent);
-    auto* rect = static_cast<RectTransform*>(go->transform);
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    go->SetActive(active);
-    return go;
-}
-
-// A panel over the whole screen that dims the play area behind it.
-GameObject* FullPanel(World& world, const std::string& name, Transform* parent, bool active,
-                      bool shade = true) {
-    GameObject* go = world.CreateGameObject<RectTransform>(name, parent);
-    static_cast<RectTransform*>(go->transform)->Stretch();
-    if (shade) go->AddComponent<Image>()->color = kPanelShade;
-    go->SetActive(active);
-    return go;
-}
-
-Text* Label(World& world, const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size,
-            float fontSize, const std::string& text = "") {
-    auto* label = Rect(world, name, parent, position, size)->AddComponent<Text>();
-    label->fontSize = fontSize;
-    label->text = text;
-    label->raycastTarget = false;
-    return label;
-}
-
-// A label filling its parent, for button captions.
-Text* Caption(World& world, Transform* parent, float fontSize, const std::string& text = "") {
-    GameObject* go = world.CreateGameObject<RectTransform>("Text", parent);
-    static_cast<RectTransform*>(go->transform)->Stretch();
-    auto* label = go->AddComponent<Text>();
-    label->fontSize = fontSize;
-    label->text = text;
-    label->raycastTarget = false;
-    return label;
-}
-
 Button* MakeButton(World& world, const std::string& name, Transform* parent, glm::vec2 position,
                    glm::vec2 size, glm::vec4 colour) {
-    GameObject* go = Rect(world, name, parent, position, size);
+    GameObject* go = UiRect(world, name, parent, position, size);
     go->AddComponent<Image>()->color = colour;
     return go->AddComponent<Button>();
 }
 
 // A horizontal gauge that fills from the left over a dark track.
 Image* Gauge(World& world, const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size) {
-    GameObject* track = Rect(world, name, parent, position, size);
+    GameObject* track = UiRect(world, name, parent, position, size);
     auto* back = track->AddComponent<Image>();
     back->color = {0.15f, 0.15f, 0.15f, 1};
     back->raycastTarget = false;
@@ -120,24 +82,21 @@ Image* Gauge(World& world, const std::string& name, Transform* parent, glm::vec2
 
 template <class T>
 void OnClick(Button* button, T* target, void (T::*method)()) {
-    Ref<T> ref(target);
-    button->onClick.AddListener([ref, method] {
-        if (ref) (ref.get()->*method)();
-    });
+    button->onClick.AddListener(CallOn(target, method));
 }
 }  // namespace
 
 StartPanelParts BuildStartPanel(World& world, Transform* parent) {
     StartPanelParts parts;
-    parts.panel = FullPanel(world, "StartPanel", parent, true, false);
+    parts.panel = UiLayer(world, "StartPanel", parent, true);
     Transform* root = parts.panel->transform;
     auto* script = parts.panel->AddComponent<StartPanelScript>();
     parts.script = script;
-    script->moneyTxt = Label(world, "MoneyTxt", root, {300, 850}, {400, 100}, 60);
-    script->lvlTxt = Label(world, "LvlTxt", root, {0, 550}, {800, 140}, 100);
+    script->moneyTxt = UiLabel(world, "MoneyTxt", root, {300, 850}, {400, 100}, 60);
+    script->lvlTxt = UiLabel(world, "LvlTxt", root, {0, 550}, {800, 140}, 100);
 
     parts.play = MakeButton(world, "PlayButton", root, {0, -500}, {600, 180}, kButtonGreen);
-    script->playTxt = Caption(world, parts.play->transform, 70);
+    script->playTxt = UiCaption(world, parts.play->transform, 70);
     parts.play->onClick.AddListener([] {
         if (LevelController::_Instance) LevelController::_Instance->StartTheGame();
     });
@@ -145,14 +104,14 @@ StartPanelParts BuildStartPanel(World& world, Transform* parent) {
     parts.gift = MakeButton(world, "GiftButton", root, {-250, -150}, kButtonSize, kButtonBlue);
     script->giftBtn = parts.gift;
     script->filler = Gauge(world, "GiftGauge", parts.gift->transform, {0, -40}, {360, 30});
-    script->boxCountTxt = Label(world, "BoxCountTxt", parts.gift->transform, {0, 20}, {400, 70}, 48);
+    script->boxCountTxt = UiLabel(world, "BoxCountTxt", parts.gift->transform, {0, 20}, {400, 70}, 48);
     parts.gift->onClick.AddListener([] {
         if (GameController::_Instance) GameController::_Instance->ShowStand();
     });
 
     parts.findOne = MakeButton(world, "FindOneButton", root, {250, -150}, kButtonSize, kButtonBlue);
     script->findBtn = parts.findOne;
-    script->findCountTxt = Caption(world, parts.findOne->transform, 48);
+    script->findCountTxt = UiCaption(world, parts.findOne->transform, 48);
     parts.findOne->onClick.AddListener([] {
         if (LevelController::_Instance) LevelController::_Instance->StartFindOne();
     });
@@ -161,18 +120,18 @@ StartPanelParts BuildStartPanel(World& world, Transform* parent) {
 
 ProgressBarParts BuildProgressBar(World& world, Transform* parent) {
     ProgressBarParts parts;
-    parts.holder = Rect(world, "ProgressBar", parent, {0, 700}, {900, 120}, false);
-    GameObject* barObject = Rect(world, "Bar", parts.holder->transform, {0, 0}, {900, 120});
+    parts.holder = UiRect(world, "ProgressBar", parent, {0, 700}, {900, 120}, false);
+    GameObject* barObject = UiRect(world, "Bar", parts.holder->transform, {0, 0}, {900, 120});
     auto* bar = barObject->AddComponent<LevelProgressBar>();
     parts.bar = bar;
     bar->filler = Gauge(world, "Track", barObject->transform, {0, 0}, kWideBarSize);
-    bar->currentTxt = Label(world, "CurrentTxt", barObject->transform, {-410, 0}, {100, 100}, 56);
-    bar->nextTxt = Label(world, "NextTxt", barObject->transform, {410, 0}, {100, 100}, 56);
-    bar->bonusSticker = Label(world, "BonusSticker", barObject->transform, {410, 90}, {220, 70}, 40,
-                              Localization::Get("bonusLevel"))
+    bar->currentTxt = UiLabel(world, "CurrentTxt", barObject->transform, {-410, 0}, {100, 100}, 56);
+    bar->nextTxt = UiLabel(world, "NextTxt", barObject->transform, {410, 0}, {100, 100}, 56);
+    bar->bonusSticker = UiLabel(world, "BonusSticker", barObject->transform, {410, 90}, {220, 70}, 40,
+                                Localization::Get("bonusLevel"))
                             ->gameObject;
-    bar->fruitSticker = Label(world, "FruitSticker", barObject->transform, {410, 90}, {220, 70}, 40,
-                              Localization::Get("juiceLevel"))
+    bar->fruitSticker = UiLabel(world, "FruitSticker", barObject->transform, {410, 90}, {220, 70}, 40,
+                                Localization::Get("juiceLevel"))
                             ->gameObject;
     bar->bonusSticker->SetActive(false);
     bar->fruitSticker->SetActive(false);
@@ -180,15 +139,15 @@ ProgressBarParts BuildProgressBar(World& world, Transform* parent) {
 }
 
 GiftProgress* BuildGiftGauge(World& world, Transform* parent) {
-    GameObject* go = Rect(world, "GiftProgress", parent, {-380, 560}, {240, 90}, false);
+    GameObject* go = UiRect(world, "GiftProgress", parent, {-380, 560}, {240, 90}, false);
     auto* gift = go->AddComponent<GiftProgress>();
-    gift->holder = Rect(world, "Holder", go->transform, {0, 0}, {240, 90});
+    gift->holder = UiRect(world, "Holder", go->transform, {0, 0}, {240, 90});
     gift->fill = Gauge(world, "Gauge", gift->holder->transform, {0, 0}, {220, 40});
     return gift;
 }
 
 TimerScript* BuildTimer(World& world, Transform* parent) {
-    GameObject* go = Rect(world, "Timer", parent, {0, 560}, {300, 110}, false);
+    GameObject* go = UiRect(world, "Timer", parent, {0, 560}, {300, 110}, false);
     auto* timer = go->AddComponent<TimerScript>();
     auto* text = go->AddComponent<Text>();
     text->fontSize = 80;
@@ -199,25 +158,25 @@ TimerScript* BuildTimer(World& world, Transform* parent) {
 
 CompletePanelParts BuildCompletePanel(World& world, Transform* parent) {
     CompletePanelParts parts;
-    parts.panel = FullPanel(world, "LevelCompletePanel", parent, false);
+    parts.panel = UiLayer(world, "LevelCompletePanel", parent, false, kPanelShade);
     Transform* root = parts.panel->transform;
     auto* script = parts.panel->AddComponent<CompletePanel>();
     parts.script = script;
-    Label(world, "Title", root, {0, 600}, {900, 160}, 100, Localization::Get("levelComplete"));
+    UiLabel(world, "Title", root, {0, 600}, {900, 160}, 100, Localization::Get("levelComplete"));
 
-    GameObject* giftHolder = Rect(world, "GiftHolder", root, {0, 250}, {700, 200});
+    GameObject* giftHolder = UiRect(world, "GiftHolder", root, {0, 250}, {700, 200});
     script->giftHolder = giftHolder;
     script->filler = Gauge(world, "GiftGauge", giftHolder->transform, {0, -30}, {600, 50});
-    script->percentTxt = Label(world, "PercentTxt", giftHolder->transform, {0, 50}, {600, 80}, 56);
+    script->percentTxt = UiLabel(world, "PercentTxt", giftHolder->transform, {0, 50}, {600, 80}, 56);
 
-    script->monetTxt = Label(world, "MonetTxt", root, {0, 0}, {600, 140}, 90);
+    script->monetTxt = UiLabel(world, "MonetTxt", root, {0, 0}, {600, 140}, 90);
 
     parts.triple = MakeButton(world, "TripleButton", root, {0, -300}, {600, 170}, kButtonGreen);
-    script->x3Txt = Caption(world, parts.triple->transform, 70);
+    script->x3Txt = UiCaption(world, parts.triple->transform, 70);
     OnClick(parts.triple, script, &CompletePanel::ShowAd);
 
     parts.collect = MakeButton(world, "CollectButton", root, {0, -520}, kButtonSize, kButtonGrey);
-    Caption(world, parts.collect->transform, 56, Localization::Get("collect"));
+    UiCaption(world, parts.collect->transform, 56, Localization::Get("collect"));
     parts.collect->onClick.AddListener([ref = Ref<CompletePanel>(script)] {
         if (ref) ref->GetMoney(false);
     });
@@ -230,18 +189,18 @@ Template ChestTileTemplate() {
         static_cast<RectTransform*>(tile->transform)->SetSizeDelta(kChestCell);
         auto* ui = tile->AddComponent<ChestUI>();
 
-        GameObject* moneyObject = FullPanel(world, "Money", tile->transform, false, false);
+        GameObject* moneyObject = UiLayer(world, "Money", tile->transform, false);
         ui->money = moneyObject;
-        ui->moneyTxt = Caption(world, moneyObject->transform, 60);
+        ui->moneyTxt = UiCaption(world, moneyObject->transform, 60);
 
-        GameObject* objObject = FullPanel(world, "Obj", tile->transform, false, false);
+        GameObject* objObject = UiLayer(world, "Obj", tile->transform, false);
         ui->obj = objObject;
         auto* picture = objObject->AddComponent<Image>();
         picture->preserveAspect = true;
         picture->raycastTarget = false;
         ui->objSprite = picture;
 
-        GameObject* chestObject = FullPanel(world, "Chest", tile->transform, true, false);
+        GameObject* chestObject = UiLayer(world, "Chest", tile->transform, true);
         chestObject->AddComponent<Image>()->color = {0.7f, 0.45f, 0.2f, 1};
         OnClick(chestObject->AddComponent<Button>(), ui, &ChestUI::OpenChest);
         ui->chestBtn = chestObject;
@@ -251,26 +210,27 @@ Template ChestTileTemplate() {
 
 ChestPanelParts BuildChestPanel(World& world, Transform* parent) {
     ChestPanelParts parts;
-    parts.panel = FullPanel(world, "KeyPanel", parent, false);
+    parts.panel = UiLayer(world, "KeyPanel", parent, false, kPanelShade);
     Transform* root = parts.panel->transform;
     auto* script = parts.panel->AddComponent<ChestPanel>();
     parts.script = script;
-    Label(world, "Title", root, {0, 800}, {900, 140}, 90, Localization::Get("keyChest"));
+    UiLabel(world, "Title", root, {0, 800}, {900, 140}, 90, Localization::Get("keyChest"));
 
-    GameObject* best = Rect(world, "BestPrize", root, {0, 560}, {300, 300});
+    GameObject* best = UiRect(world, "BestPrize", root, {0, 560}, {300, 300});
     script->bestPrize = best;
-    Label(world, "Title", best->transform, {0, 170}, {400, 60}, 44, Localization::Get("bestPrize"));
-    auto* bestSprite = Rect(world, "BestSprite", best->transform, {0, 0}, {240, 240})->AddComponent<Image>();
+    UiLabel(world, "Title", best->transform, {0, 170}, {400, 60}, 44, Localization::Get("bestPrize"));
+    auto* bestSprite =
+        UiRect(world, "BestSprite", best->transform, {0, 0}, {240, 240})->AddComponent<Image>();
     bestSprite->preserveAspect = true;
     bestSprite->raycastTarget = false;
     script->bestSprite = bestSprite;
-    GameObject* bestMoney = Rect(world, "BestPrizeMoney", root, {0, 560}, {300, 300}, false);
+    GameObject* bestMoney = UiRect(world, "BestPrizeMoney", root, {0, 560}, {300, 300}, false);
     script->bestPrizeMoney = bestMoney;
-    Label(world, "Title", bestMoney->transform, {0, 170}, {400, 60}, 44, Localization::Get("bestPrize"));
-    Caption(world, bestMoney->transform, 90,
-            GameMaster::GetDollarSign() + std::to_string(ChestPanel::kBestPrizeMoney));
+    UiLabel(world, "Title", bestMoney->transform, {0, 170}, {400, 60}, 44, Localization::Get("bestPrize"));
+    UiCaption(world, bestMoney->transform, 90,
+              GameMaster::GetDollarSign() + std::to_string(ChestPanel::kBestPrizeMoney));
 
-    GameObject* holder = Rect(world, "ChestHolder", root, {0, -20}, {800, 800});
+    GameObject* holder = UiRect(world, "ChestHolder", root, {0, -20}, {800, 800});
     auto* grid = holder->AddComponent<GridLayoutGroup>();
     grid->cellSize = kChestCell;
     grid->spacing = kChestSpacing;
@@ -278,30 +238,30 @@ ChestPanelParts BuildChestPanel(World& world, Transform* parent) {
     script->chestHolder = holder->transform;
     script->chestUITemplate = ChestTileTemplate();
 
-    GameObject* keyRow = Rect(world, "KeyRow", root, {0, -560}, {500, 140});
+    GameObject* keyRow = UiRect(world, "KeyRow", root, {0, -560}, {500, 140});
     script->keyPanel = keyRow;
     for (int i = 0; i < kKeyIcons; ++i) {
-        GameObject* key = Rect(world, "Key" + std::to_string(i), keyRow->transform,
-                               {static_cast<float>(i - 1) * 150.0f, 0}, kKeyIconSize);
+        GameObject* key = UiRect(world, "Key" + std::to_string(i), keyRow->transform,
+                                 {static_cast<float>(i - 1) * 150.0f, 0}, kKeyIconSize);
         auto* image = key->AddComponent<Image>();
         image->color = kGauge;
         image->raycastTarget = false;
         script->keys.push_back(key);
     }
 
-    GameObject* buttons = Rect(world, "ButtonsPanel", root, {0, -620}, {900, 400}, false);
+    GameObject* buttons = UiRect(world, "ButtonsPanel", root, {0, -620}, {900, 400}, false);
     script->buttonsPanel = buttons;
     parts.rvKey = MakeButton(world, "RVKeyButton", buttons->transform, {0, 80}, {600, 160}, kButtonGreen);
-    Caption(world, parts.rvKey->transform, 56, Localization::Get("getKeys"));
+    UiCaption(world, parts.rvKey->transform, 56, Localization::Get("getKeys"));
     OnClick(parts.rvKey, script, &ChestPanel::RVKey);
     script->rvBtn = parts.rvKey->gameObject;
     parts.noThanks =
         MakeButton(world, "NoThanksButton", buttons->transform, {0, -110}, kButtonSize, kButtonGrey);
-    Caption(world, parts.noThanks->transform, 50, Localization::Get("noThanks"));
+    UiCaption(world, parts.noThanks->transform, 50, Localization::Get("noThanks"));
     OnClick(parts.noThanks, script, &ChestPanel::NoThanks);
     script->noThanksBtn = parts.noThanks->gameObject;
     parts.done = MakeButton(world, "DoneButton", buttons->transform, {0, 0}, kButtonSize, kButtonGreen);
-    Caption(world, parts.done->transform, 56, Localization::Get("done"));
+    UiCaption(world, parts.done->transform, 56, Localization::Get("done"));
     OnClick(parts.done, script, &ChestPanel::NoThanks);
     script->doneBtn = parts.done->gameObject;
     parts.done->gameObject->SetActive(false);
@@ -317,13 +277,13 @@ StandControlsParts BuildStandControls(World& world, GameObject* standCamera, Sta
     Transform* root = parts.canvas->transform;
 
     parts.claim = MakeButton(world, "ClaimButton", root, {0, -500}, {600, 180}, kButtonGreen);
-    Caption(world, parts.claim->transform, 64, Localization::Get("claim"));
+    UiCaption(world, parts.claim->transform, 64, Localization::Get("claim"));
     parts.claim->onClick.AddListener([] {
         if (AdvertisementManager::_Instance) AdvertisementManager::_Instance->ShowReward("gift");
     });
 
     parts.continueButton = MakeButton(world, "ContinueButton", root, {0, -720}, kButtonSize, kButtonGrey);
-    Caption(world, parts.continueButton->transform, 50, Localization::Get("continue"));
+    UiCaption(world, parts.continueButton->transform, 50, Localization::Get("continue"));
     OnClick(parts.continueButton, stand, &StandScript::CloseStand);
     return parts;
 }
