@@ -44,9 +44,14 @@ bool Free(const ObjScript& o) {
     const glm::vec3 p = o.transform->position();
     return std::fabs(p.x) <= 5.2f && std::fabs(p.z) <= 8.2f && p.y > -1.0f;
 }
+// A box takes drops once it stands in the row: boxes of a batch wait beside the area until the whole
+// batch has been made, then slide in.
 bool Ready(const BoxScript& b) {
     Engine* e = Engine::CurrentOrNull();
-    return !b.isDone && b.boxInput && e && !e->tweens().IsTweening(b.transform);
+    CatchObject* catcher = Catcher();
+    if (b.isDone || !b.boxInput || !e || !catcher || e->tweens().IsTweening(b.transform)) return false;
+    const float x = b.transform->position().x;
+    return x >= catcher->xMin - 1 && x <= catcher->xMax + 1;
 }
 std::string ModeName(const LevelController& lc) {
     if (lc.bonusLevel) return "bonus";
