@@ -156,7 +156,7 @@ bool AutoplayBot::ClickButtonNamed(std::initializer_list<const char*> names) {
     Engine* e = Engine::CurrentOrNull();
     if (!e) return false;
     for (Button* b : e->world().FindObjectsOfType<Button>()) {
-        if (!b->interactable) continue;
+        if (!b->interactable || !b->gameObject->activeInHierarchy()) continue;
         const std::string& n = b->gameObject->name;
         if (std::none_of(names.begin(), names.end(), [&](const char* want) { return n == want; })) continue;
         auto* rect = dynamic_cast<RectTransform*>(b->transform);
@@ -176,13 +176,18 @@ bool AutoplayBot::HandlePanels() {
     const bool panelOpen = wm && wm->isWindowOpen;
     Camera* main = Camera::main();
     const bool standShown = !main || !main->gameObject->activeInHierarchy();
-    if (!panelOpen && !standShown) return false;
+    // The start panel is the first screen past level 1 and after leaving a level to the menu.
+    LevelController* lc = LC();
+    const bool inMenu = wm && wm->startPanel && wm->startPanel->activeInHierarchy() && lc && !lc->isGameStarted;
+    if (!panelOpen && !standShown && !inMenu) return false;
     if (pointerDown_) ReleasePointer();
     phase_ = Phase::Idle;
     if (++idleFrames_ % 30 != 0) return true;  // give panels time to pop in
     // Collect the plain payout, open chests while keys last, then leave; leave the gift stand.
     if (GameMaster::keyCount > 0 && ClickButtonNamed({"Chest"})) return true;
-    ClickButtonNamed({"CollectButton", "ContinueButton", "NoThanksButton", "DoneButton", "CloseButton"});
+    if (ClickButtonNamed({"CollectButton", "ContinueButton", "NoThanksButton", "DoneButton", "CloseButton"}))
+        return true;
+    if (inMenu && !panelOpen) ClickButtonNamed({"PlayButton"});
     return true;
 }
 
