@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,9 +39,15 @@ protected:
         status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
         std::ifstream in(outFile);
         std::vector<std::string> lines;
-        const std::regex report(R"(^(main|bonus|juice|findone) level \d+ objects \d+ boxes \d+ seconds [0-9.]+( coins -?\d+)?$)");
-        for (std::string line; std::getline(in, line);)
-            if (std::regex_match(line, report)) lines.push_back(line);
+        // A report line: "<mode> level L objects O boxes B seconds S[ coins C]".
+        for (std::string line; std::getline(in, line);) {
+            char mode[16] = {};
+            int level = 0, objects = 0, boxes = 0;
+            double seconds = 0;
+            if (std::sscanf(line.c_str(), "%15s level %d objects %d boxes %d seconds %lf", mode, &level, &objects,
+                            &boxes, &seconds) == 5)
+                lines.push_back(line);
+        }
         return lines;
     }
 };
