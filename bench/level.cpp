@@ -41,7 +41,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kLevelObjects = 169;
 constexpr int kMeasuredFrames = 1200;
 
-btVector3 Bt(glm::vec3 v) { return {v.x, v.y, v.z}; }
+btVector3 Bt(glm::vec3 v) {
+    return {v.x, v.y, v.z};
+}
 btTransform PoseOf(const Transform& t) {
     const glm::quat q = t.rotation();
     return btTransform(btQuaternion(q.x, q.y, q.z, q.w), Bt(t.position()));
@@ -170,7 +172,8 @@ void BM_BigLevelFrameWithBot(benchmark::State& state) {
             if (!c->attachedRigidbody() && c->gameObject->activeInHierarchy()) bare.AddStatic(*c);
         int bodies = 0;
         for (Rigidbody* rb : engine.world().FindObjectsOfType<Rigidbody>())
-            if (auto* c = rb->gameObject->GetComponent<MeshCollider>(); c && rb->gameObject->activeInHierarchy()) {
+            if (auto* c = rb->gameObject->GetComponent<MeshCollider>();
+                c && rb->gameObject->activeInHierarchy()) {
                 bare.AddBody(*rb, *c);
                 ++bodies;
             }

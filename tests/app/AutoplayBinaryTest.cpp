@@ -33,8 +33,8 @@ protected:
         const std::string outFile = data / "stdout.txt";
         const std::string command = std::string("'") + std::getenv("QUORVEL_BINARY") +
                                     "' --headless --fast --autoplay --levels " + std::to_string(levels) +
-                                    " --seed " + std::to_string(seed) + " --data-dir '" + data.path() + "' >'" +
-                                    outFile + "' 2>/dev/null";
+                                    " --seed " + std::to_string(seed) + " --data-dir '" + data.path() +
+                                    "' >'" + outFile + "' 2>/dev/null";
         const int raw = std::system(command.c_str());
         status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
         std::ifstream in(outFile);
@@ -44,8 +44,8 @@ protected:
             char mode[16] = {};
             int level = 0, objects = 0, boxes = 0;
             double seconds = 0;
-            if (std::sscanf(line.c_str(), "%15s level %d objects %d boxes %d seconds %lf", mode, &level, &objects,
-                            &boxes, &seconds) == 5)
+            if (std::sscanf(line.c_str(), "%15s level %d objects %d boxes %d seconds %lf", mode, &level,
+                            &objects, &boxes, &seconds) == 5)
                 lines.push_back(line);
         }
         return lines;

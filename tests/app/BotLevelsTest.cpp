@@ -54,14 +54,15 @@ protected:
             if (!o) continue;
             const glm::vec3 p = o->transform->position();
             auto* rb = o->gameObject->GetComponent<Rigidbody>();
-            std::snprintf(line, sizeof line, "%s tag %s at (%.2f, %.2f, %.2f)%s\n", ModelsName(o->objName).data(),
-                          o->gameObject->tag.c_str(), p.x, p.y, p.z, rb && rb->isKinematic ? " kinematic" : "");
+            std::snprintf(line, sizeof line, "%s tag %s at (%.2f, %.2f, %.2f)%s\n",
+                          ModelsName(o->objName).data(), o->gameObject->tag.c_str(), p.x, p.y, p.z,
+                          rb && rb->isKinematic ? " kinematic" : "");
             s += line;
         }
         for (const auto& b : level()->boxes)
             if (b) {
-                std::snprintf(line, sizeof line, "box %s %d/%d%s\n", ModelsName(b->model).data(), b->currentCount,
-                              b->maxCount, b->isDone ? " done" : "");
+                std::snprintf(line, sizeof line, "box %s %d/%d%s\n", ModelsName(b->model).data(),
+                              b->currentCount, b->maxCount, b->isDone ? " done" : "");
                 s += line;
             }
         return s;
@@ -78,7 +79,8 @@ class BotFinishesLevelTest : public BotLevelsTest, public ::testing::WithParamIn
 TEST_P(BotFinishesLevelTest, LevelEndsWithItsReportLine) {
     const LevelRun r = GetParam();
     const Outcome o = Play(r.level, r.seed, 900);
-    ASSERT_EQ(o.lines.size(), 1u) << "level " << r.level << " seed " << r.seed << " did not end; left:\n" << o.stuck;
+    ASSERT_EQ(o.lines.size(), 1u) << "level " << r.level << " seed " << r.seed << " did not end; left:\n"
+                                  << o.stuck;
     const std::string prefix = "main level " + std::to_string(r.level) + " objects ";
     EXPECT_EQ(o.lines[0].rfind(prefix, 0), 0u) << o.lines[0];
     EXPECT_NE(o.lines[0].find(" coins "), std::string::npos) << "the panel showed the payout: " << o.lines[0];
@@ -87,7 +89,8 @@ TEST_P(BotFinishesLevelTest, LevelEndsWithItsReportLine) {
 
 // One seed of each size of level, and a big one of 100 to 169 objects.
 INSTANTIATE_TEST_SUITE_P(Levels, BotFinishesLevelTest,
-                         ::testing::Values(LevelRun{1, 1}, LevelRun{2, 3}, LevelRun{3, 5}, LevelRun{4, 5}, LevelRun{5, 5}, LevelRun{6, 2}),
+                         ::testing::Values(LevelRun{1, 1}, LevelRun{2, 3}, LevelRun{3, 5}, LevelRun{4, 5},
+                                           LevelRun{5, 5}, LevelRun{6, 2}),
                          [](const auto& info) {
                              return "Level" + std::to_string(info.param.level) + "Seed" +
                                     std::to_string(info.param.seed);

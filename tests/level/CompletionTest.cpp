@@ -27,7 +27,8 @@ protected:
     // A batch of `n` boxes standing in the row, each still wanting one object.
     std::vector<BoxScript*> Batch(int n) {
         std::vector<BoxScript*> out;
-        for (int i = 0; i < n; ++i) out.push_back(MakeBox(Models::Avocado_01, 1, {3.0f * static_cast<float>(i), 0, 10}));
+        for (int i = 0; i < n; ++i)
+            out.push_back(MakeBox(Models::Avocado_01, 1, {3.0f * static_cast<float>(i), 0, 10}));
         return out;
     }
     Grid3D* gridParent = nullptr;
@@ -57,9 +58,11 @@ TEST_F(CompletionTest, LastBoxClosingSendsAllOutFromTheLastToTheFirst) {
         BoxScript* box = boxes[static_cast<size_t>(3 - k)];
         const double delay = 2 + 0.5 * (k + 1);
         Seconds(t0 + delay - 0.05 - Time::timeAsDouble);
-        EXPECT_EQ(box->transform->position(), start[static_cast<size_t>(3 - k)]) << "box " << 3 - k << " too early";
+        EXPECT_EQ(box->transform->position(), start[static_cast<size_t>(3 - k)])
+            << "box " << 3 - k << " too early";
         Seconds(0.1);
-        EXPECT_NE(box->transform->position(), start[static_cast<size_t>(3 - k)]) << "box " << 3 - k << " too late";
+        EXPECT_NE(box->transform->position(), start[static_cast<size_t>(3 - k)])
+            << "box " << 3 - k << " too late";
     }
     EXPECT_FALSE(log.Contains("Level Complete"));
 }

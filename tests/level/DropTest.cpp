@@ -121,7 +121,8 @@ TEST_F(DropTest, MagnetFillsAnOpenBoxWhateverItsKind) {
     ASSERT_FALSE(box->boxInput->objs.empty());
     EXPECT_EQ(box->boxInput->objs[0].get(), magnet->gameObject);
     EXPECT_EQ(box->currentCount, 0) << "the magnet does not count";
-    for (ObjScript* o : {a, b, c}) EXPECT_EQ(o->transform->parent(), box->transform) << "pulled toward the box";
+    for (ObjScript* o : {a, b, c})
+        EXPECT_EQ(o->transform->parent(), box->transform) << "pulled toward the box";
     const std::vector<Ref<ObjScript>> pulled{a, b, c};
     for (int i = 0; i < 300 && !box->isDone; ++i) Steps(1);
     EXPECT_EQ(box->currentCount, 3);

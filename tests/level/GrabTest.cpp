@@ -65,8 +65,8 @@ TEST_F(GrabTest, TheHigherOfTwoStackedObjectsIsPicked) {
 
 TEST_F(GrabTest, TouchOnBareFloorPicksTheNearestObjectWithinReach) {
     const glm::vec3 floorPoint(2.5f, 0, 0.2f);
-    ObjScript* farther = Still(MakeObject(Models::Avocado_01, {2, 0.3f, 0}));     // 0.62 away
-    ObjScript* nearest = Still(MakeObject(Models::Book_02, {3, 0.3f, 0.2f}));     // 0.58 away
+    ObjScript* farther = Still(MakeObject(Models::Avocado_01, {2, 0.3f, 0}));  // 0.62 away
+    ObjScript* nearest = Still(MakeObject(Models::Book_02, {3, 0.3f, 0.2f}));  // 0.58 away
     ObjScript* outOfReach = Still(MakeObject(Models::Marker_01, {2.5f, 0.3f, -1.5f}));
     Press(floorPoint);
     EXPECT_EQ(catcher->currentObj.get(), nearest->gameObject);
@@ -143,8 +143,9 @@ TEST_F(GrabTest, CarriedObjectNeverLeavesTheArea) {
     ASSERT_EQ(catcher->currentObj.get(), obj->gameObject);
     const float w = static_cast<float>(camera->pixelWidth);
     const float h = static_cast<float>(camera->pixelHeight);
-    for (const glm::vec2 corner : {glm::vec2(-200, -200), glm::vec2(w + 200, -200), glm::vec2(w + 200, h + 200),
-                                   glm::vec2(-200, h + 200), glm::vec2(w / 2, h * 2)}) {
+    for (const glm::vec2 corner :
+         {glm::vec2(-200, -200), glm::vec2(w + 200, -200), glm::vec2(w + 200, h + 200),
+          glm::vec2(-200, h + 200), glm::vec2(w / 2, h * 2)}) {
         for (int i = 0; i < 60; ++i) {
             MoveTo(pointer + (corner - pointer) * 0.1f);
             const glm::vec3 p = obj->transform->position();

@@ -52,7 +52,8 @@ protected:
         ScriptedInput::PointerDown(pointer);
         Frames(1);
         ASSERT_EQ(catcher->currentObj.get(), obj->gameObject);
-        const float height = catcher->yMaxSize - (catcher->zMax - z) / (catcher->zMax - catcher->zMin) * catcher->ySize;
+        const float height =
+            catcher->yMaxSize - (catcher->zMax - z) / (catcher->zMax - catcher->zMin) * catcher->ySize;
         const glm::vec2 to(cam->WorldToScreenPoint({x, height, z}));
         for (int i = 1; i <= 20; ++i) {
             ScriptedInput::PointerMove(pointer + (to - pointer) * (static_cast<float>(i) / 20));
