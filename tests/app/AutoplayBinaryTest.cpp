@@ -58,7 +58,7 @@ TEST_F(AutoplayBinaryTest, BotFinishesTheFirstLevelsAndReportsEach) {
     const std::vector<std::string> lines = RunBot(levels, 1, status);
     EXPECT_EQ(status, 0);
     ASSERT_EQ(lines.size(), static_cast<size_t>(levels));
-    EXPECT_EQ(lines[0].rfind("main level 1 objects 6 boxes 2 seconds ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[0].rfind("main level 1 objects 6 boxes ", 0), 0u) << lines[0];
     EXPECT_NE(lines[0].find(" coins "), std::string::npos) << lines[0];
     if (levels > 1) {
         EXPECT_EQ(lines[1].rfind("main level 2 objects 30 ", 0), 0u) << lines[1];

@@ -25,9 +25,10 @@ protected:
     };
 
     // Plays main level `n` from its start, as the bot plays it, until its report line or `maxSeconds`.
-    Outcome Play(int n, uint64_t seed, double maxSeconds) {
+    Outcome Play(int n, uint64_t seed, double maxSeconds, int objects = 0) {
         Random::InitState(seed);
         GameMaster::level = n;
+        GameMaster::levelObjCount = objects;  // a level in progress keeps its count
         StartGameMaster();
         content::RegisterGameScenes(engine->scenes());
         engine->scenes().LoadScene("Game_Invert");
@@ -96,14 +97,15 @@ INSTANTIATE_TEST_SUITE_P(Levels, BotFinishesLevelTest,
                                     std::to_string(info.param.seed);
                          });
 
-// For trying many seeds by hand: BOT_LEVEL=6 BOT_SEED=17 test_app --gtest_filter='*ChosenLevel*'
+// For trying many seeds by hand: BOT_LEVEL=6 BOT_SEED=17 [BOT_OBJECTS=169] test_app --gtest_filter='*ChosenLevel*'
 TEST_F(BotLevelsTest, ChosenLevelFromTheEnvironment) {
     const char* levelText = std::getenv("BOT_LEVEL");
     if (!levelText) GTEST_SKIP() << "set BOT_LEVEL (and BOT_SEED) to play one level";
     const char* seedText = std::getenv("BOT_SEED");
     const int n = std::atoi(levelText);
     const uint64_t seed = seedText ? std::strtoull(seedText, nullptr, 10) : 1;
-    const Outcome o = Play(n, seed, 900);
+    const char* objectsText = std::getenv("BOT_OBJECTS");
+    const Outcome o = Play(n, seed, 900, objectsText ? std::atoi(objectsText) : 0);
     for (const auto& line : o.lines) std::printf("%s\n", line.c_str());
     EXPECT_FALSE(o.lines.empty()) << "level " << n << " seed " << seed << " did not end; left:\n" << o.stuck;
 }
