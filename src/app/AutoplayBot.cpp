@@ -15,7 +15,10 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/log/Debug.h"
 #include "platform/loop/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/core/Transform.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -28,6 +31,7 @@ namespace {
 constexpr int kDragFrames = 12;
 constexpr int kMaxHoldFrames = 90;
 constexpr int kCooldownFrames = 12;
+constexpr int kMaxSettleFrames = 120;
 // Where the carried object is let go: the far part of the area, from where the release throws it on.
 constexpr float kReleaseZ = 6.5f;
 constexpr float kArriveDistance = 0.35f;
@@ -44,9 +48,14 @@ bool Free(const ObjScript& o) {
     const glm::vec3 p = o.transform->position();
     return std::fabs(p.x) <= 5.2f && std::fabs(p.z) <= 8.2f && p.y > -1.0f;
 }
+// A box takes drops once it stands in the row: boxes of a batch wait beside the area until the whole
+// batch has been made, then slide in.
 bool Ready(const BoxScript& b) {
     Engine* e = Engine::CurrentOrNull();
-    return !b.isDone && b.boxInput && e && !e->tweens().IsTweening(b.transform);
+    CatchObject* catcher = Catcher();
+    if (b.isDone || !b.boxInput || !e || !catcher || e->tweens().IsTweening(b.transform)) return false;
+    const float x = b.transform->position().x;
+    return x >= catcher->xMin - 1 && x <= catcher->xMax + 1;
 }
 std::string ModeName(const LevelController& lc) {
     if (lc.bonusLevel) return "bonus";
@@ -93,39 +102,61 @@ void AutoplayBot::TrackLevel() {
     LevelController* lc = LC();
     if (!lc) return;
     if (lc->isGameStarted && !levelRunning_) {
+        if (awaitingPayout_) FinishLevel(false);
         levelRunning_ = true;
         mode_ = ModeName(*lc);
         levelNumber_ = GameMaster::level;
         objects_ = 0;
         boxesSeen_.clear();
+        boxCount_ = 0;
         levelStart_ = Time::timeAsDouble;
     }
     if (levelRunning_) {
         objects_ = std::max(objects_, lc->allObjects.size());
-        for (const auto& b : lc->boxes)
-            if (b) boxesSeen_.insert(b.get());
+        std::erase_if(boxesSeen_, [](const Ref<BoxScript>& b) { return !b; });
+        for (const auto& b : lc->boxes) {
+            if (!b || std::find(boxesSeen_.begin(), boxesSeen_.end(), b) != boxesSeen_.end()) continue;
+            boxesSeen_.push_back(b);
+            ++boxCount_;
+        }
     }
     const auto lines = log_->lines();
     for (; logSeen_ < lines.size(); ++logSeen_) {
         if (lines[logSeen_].text != "Level Complete" || !levelRunning_) continue;
         levelRunning_ = false;
-        ++finishedLevels_;
-        char line[200];
-        std::snprintf(line, sizeof line, "%s level %d objects %zu boxes %zu seconds %.1f coins %d", mode_.c_str(),
-                      levelNumber_, objects_, boxesSeen_.size(), Time::timeAsDouble - levelStart_, GameMaster::sessionCoin);
-        report_(line);
+        awaitingPayout_ = true;
+        levelEnd_ = Time::timeAsDouble;
     }
     if (lines.size() > 4096) {
         log_->Clear();
         logSeen_ = 0;
     }
+    // The level pays what its boxes earned once the level-complete panel offers it; every box has
+    // left and paid in by then.
+    WindowManager* wm = WindowManager::_Instance.get();
+    if (awaitingPayout_ && wm && wm->levelCompletePanel && wm->levelCompletePanel->activeInHierarchy())
+        FinishLevel(true);
+}
+
+void AutoplayBot::FinishLevel(bool coinsKnown) {
+    awaitingPayout_ = false;
+    ++finishedLevels_;
+    LevelController* lc = LC();
+    char line[200];
+    int n = std::snprintf(line, sizeof line, "%s level %d objects %zu boxes %d seconds %.1f", mode_.c_str(),
+                          levelNumber_, objects_, boxCount_, levelEnd_ - levelStart_);
+    if (coinsKnown && n > 0 && static_cast<size_t>(n) < sizeof line) {
+        const int coins = lc && lc->findOne ? lc->findOneMoney : GameMaster::sessionCoin;
+        std::snprintf(line + n, sizeof line - static_cast<size_t>(n), " coins %d", coins);
+    }
+    report_(line);
 }
 
 bool AutoplayBot::ClickButtonNamed(std::initializer_list<const char*> names) {
     Engine* e = Engine::CurrentOrNull();
     if (!e) return false;
     for (Button* b : e->world().FindObjectsOfType<Button>()) {
-        if (!b->interactable) continue;
+        if (!b->interactable || !b->gameObject->activeInHierarchy()) continue;
         const std::string& n = b->gameObject->name;
         if (std::none_of(names.begin(), names.end(), [&](const char* want) { return n == want; })) continue;
         auto* rect = dynamic_cast<RectTransform*>(b->transform);
@@ -145,13 +176,18 @@ bool AutoplayBot::HandlePanels() {
     const bool panelOpen = wm && wm->isWindowOpen;
     Camera* main = Camera::main();
     const bool standShown = !main || !main->gameObject->activeInHierarchy();
-    if (!panelOpen && !standShown) return false;
+    // The start panel is the first screen past level 1 and after leaving a level to the menu.
+    LevelController* lc = LC();
+    const bool inMenu = wm && wm->startPanel && wm->startPanel->activeInHierarchy() && lc && !lc->isGameStarted;
+    if (!panelOpen && !standShown && !inMenu) return false;
     if (pointerDown_) ReleasePointer();
     phase_ = Phase::Idle;
     if (++idleFrames_ % 30 != 0) return true;  // give panels time to pop in
     // Collect the plain payout, open chests while keys last, then leave; leave the gift stand.
     if (GameMaster::keyCount > 0 && ClickButtonNamed({"Chest"})) return true;
-    ClickButtonNamed({"CollectButton", "ContinueButton", "NoThanksButton", "DoneButton", "CloseButton"});
+    if (ClickButtonNamed({"CollectButton", "ContinueButton", "NoThanksButton", "DoneButton", "CloseButton"}))
+        return true;
+    if (inMenu && !panelOpen) ClickButtonNamed({"PlayButton"});
     return true;
 }
 
@@ -163,6 +199,34 @@ Ref<BoxScript> AutoplayBot::OpenBoxFor(int kind) const {
     return nullptr;
 }
 
+bool AutoplayBot::PickPointFor(const ObjScript& obj, glm::vec2& screen) const {
+    Camera* cam = Camera::main();
+    CatchObject* catcher = Catcher();
+    if (!cam || !catcher) return false;
+    LevelController* lc = LC();
+    HandScript* hand = lc ? lc->hand.get() : nullptr;
+    const bool handShows = hand && hand->gameObject->activeInHierarchy();
+    const glm::vec3 c = obj.transform->position();
+    const float r = 0.15f;
+    for (const glm::vec3 offset : {glm::vec3(0), glm::vec3(r, 0, 0), glm::vec3(-r, 0, 0), glm::vec3(0, 0, r),
+                                   glm::vec3(0, 0, -r), glm::vec3(0, r, 0)}) {
+        const glm::vec2 point(cam->WorldToScreenPoint(c + offset));
+        const GameObject* top = nullptr;
+        for (const RaycastHit& hit : Physics::RaycastAll(cam->ScreenPointToRay(point), 1000.0f)) {
+            if (!hit.collider || hit.collider->transform == catcher->transform) continue;
+            GameObject* go = hit.collider->gameObject;
+            if (!go->CompareTag("obj")) continue;
+            if (handShows && !(hand->obj && hand->obj->gameObject == go)) continue;
+            if (!top || go->transform->position().y > top->transform->position().y) top = go;
+        }
+        if (top == obj.gameObject) {
+            screen = point;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool AutoplayBot::ChooseTarget(Ref<ObjScript>& obj, Ref<BoxScript>& box) {
     LevelController* lc = LC();
     if (!lc) return false;
@@ -171,26 +235,46 @@ bool AutoplayBot::ChooseTarget(Ref<ObjScript>& obj, Ref<BoxScript>& box) {
         box = lc->hand->box;
         return obj && box && Free(*obj) && Ready(*box);
     }
-    ObjScript* best = nullptr;
-    BoxScript* bestBox = nullptr;
+    std::vector<std::pair<ObjScript*, BoxScript*>> candidates;
     for (const auto& b : lc->boxes) {
         if (!b || !Ready(*b)) continue;
-        for (const auto& o : lc->allObjects) {
-            if (!o || o->objName != b->model || !Free(*o) || failed_.count(o.get())) continue;
-            // The highest one is the one a touch reaches.
-            if (!best || o->transform->position().y > best->transform->position().y) {
-                best = o.get();
-                bestBox = b.get();
-            }
-        }
+        for (const auto& o : lc->allObjects)
+            if (o && o->objName == b->model && Free(*o) && !failed_.count(o.get())) candidates.emplace_back(o.get(), b.get());
     }
-    if (!best) {
+    if (candidates.empty()) {
         failed_.clear();  // everything was tried once; the pile has moved since
         return false;
     }
-    obj = best;
-    box = bestBox;
+    // The highest ones are the ones a touch reaches; take the first that nothing covers, else the
+    // highest, whose cover then comes up first and is put aside.
+    std::sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
+        return a.first->transform->position().y > b.first->transform->position().y;
+    });
+    for (const auto& [o, b] : candidates) {
+        glm::vec2 point;
+        if (!PickPointFor(*o, point)) continue;
+        obj = o;
+        box = b;
+        return true;
+    }
+    obj = candidates.front().first;
+    box = candidates.front().second;
     return true;
+}
+
+glm::vec3 AutoplayBot::SetAsideSpot(glm::vec3 from) const {
+    // The near half of the area, where nothing is thrown; the spot farthest from where the pick was.
+    glm::vec3 best(0, 0, -6.5f);
+    float bestDistance = -1;
+    for (const glm::vec3 spot : {glm::vec3(-4, 0, -6.5f), glm::vec3(4, 0, -6.5f), glm::vec3(-4, 0, -2.5f),
+                                 glm::vec3(4, 0, -2.5f), glm::vec3(0, 0, -6.5f)}) {
+        const float d = glm::length(glm::vec2(spot.x - from.x, spot.z - from.z));
+        if (d > bestDistance) {
+            best = spot;
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 glm::vec2 AutoplayBot::ScreenForCarry(float x, float z) const {
@@ -216,7 +300,7 @@ void AutoplayBot::Play() {
             if (!lc->isGameStarted || !ChooseTarget(obj, box)) return;
             target_ = obj;
             box_ = box;
-            dragFrom_ = glm::vec2(cam->WorldToScreenPoint(obj->transform->position()));
+            if (!PickPointFor(*obj, dragFrom_)) dragFrom_ = glm::vec2(cam->WorldToScreenPoint(obj->transform->position()));
             Press(dragFrom_);
             phase_ = Phase::Picked;
             phaseFrames_ = 0;
@@ -239,9 +323,9 @@ void AutoplayBot::Play() {
                 const glm::vec3 bp = box->transform->position();
                 carryGoal_ = {std::clamp(bp.x, catcher->xMin, catcher->xMax), 0, kReleaseZ};
             } else {
-                // Nothing open takes it: put it back at the near side, off the pile.
+                // Nothing open takes it: put it down out of the way.
                 box_ = nullptr;
-                carryGoal_ = {carried->transform->position().x * 0.5f, 0, -5.5f};
+                carryGoal_ = SetAsideSpot(target_ ? target_->transform->position() : carried->transform->position());
             }
             dragTo_ = ScreenForCarry(carryGoal_.x, carryGoal_.z);
             phase_ = Phase::Dragging;
@@ -263,18 +347,26 @@ void AutoplayBot::Play() {
                 carried && glm::length(glm::vec2(carried->transform->position().x - carryGoal_.x,
                                                  carried->transform->position().z - carryGoal_.z)) < kArriveDistance;
             if (!carried || arrived || phaseFrames_ > kMaxHoldFrames) {
+                released_ = carried;
                 ReleasePointer();
                 phase_ = Phase::Cooldown;
                 phaseFrames_ = 0;
             }
             return;
         }
-        case Phase::Cooldown:
-            if (phaseFrames_ >= kCooldownFrames) {
+        case Phase::Cooldown: {
+            // The next touch waits until the thrown object has landed or been taken, so it does not
+            // catch it in flight.
+            GameObject* thrown = released_.get();
+            auto* rb = thrown ? thrown->GetComponent<Rigidbody>() : nullptr;
+            const bool settled = !thrown || !thrown->CompareTag("obj") || !rb || glm::length(rb->velocity()) < 1.0f;
+            if (phaseFrames_ >= kCooldownFrames && (settled || phaseFrames_ >= kMaxSettleFrames)) {
                 phase_ = Phase::Idle;
                 phaseFrames_ = 0;
+                released_ = nullptr;
             }
             return;
+        }
         case Phase::Clicking:
             return;
     }

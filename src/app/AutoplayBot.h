@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/core/Ref.h"
 
@@ -35,6 +36,12 @@ private:
     bool ClickButtonNamed(std::initializer_list<const char*> names);
     void Play();
     bool ChooseTarget(Ref<ObjScript>& obj, Ref<BoxScript>& box);
+    // A screen point where a touch picks `obj` by the finger's own rule (topmost "obj" under the
+    // pointer), if there is one.
+    bool PickPointFor(const ObjScript& obj, glm::vec2& screen) const;
+    // Where to put down an object that no open box takes: a free corner away from the next target.
+    glm::vec3 SetAsideSpot(glm::vec3 from) const;
+    void FinishLevel(bool coinsKnown);
     Ref<BoxScript> OpenBoxFor(int kind) const;
     // The screen point whose carry target lands at world (x, z).
     glm::vec2 ScreenForCarry(float x, float z) const;
@@ -55,6 +62,7 @@ private:
     glm::vec3 carryGoal_{0.0f};
     Ref<ObjScript> target_;
     Ref<BoxScript> box_;
+    Ref<GameObject> released_;
     std::unordered_set<const void*> failed_;
     int idleFrames_ = 0;
 
@@ -63,7 +71,10 @@ private:
     std::string mode_;
     int levelNumber_ = 0;
     size_t objects_ = 0;
-    std::unordered_set<const void*> boxesSeen_;
+    std::vector<Ref<BoxScript>> boxesSeen_;
+    int boxCount_ = 0;
+    bool awaitingPayout_ = false;
     double levelStart_ = 0;
+    double levelEnd_ = 0;
     int finishedLevels_ = 0;
 };

@@ -1,7 +1,9 @@
 #include "content/PlayArea.h"
 
+#include "content/BoxTemplates.h"
 #include "content/SceneKit.h"
 #include "level/CatchObject.h"
+#include "level/RestrictAreaPosition.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
@@ -24,6 +26,21 @@ constexpr float kBarrierHeight = 12.0f;
 // Low on the far side, so a throw from the far part of the area clears it toward the boxes.
 constexpr float kFarBarrierHeight = 2.6f;
 const glm::vec3 kSpawn(0, 9, -2);
+// Where an object that got out of reach is put back: over the middle of the area, clear of the pipe.
+const glm::vec3 kReturnPoint(0, 6, -3);
+// The shelf under the box row, x in [-8, 8], z in kBoxRowZ ± 2.1.
+constexpr float kShelfHalfWidth = 8.0f;
+constexpr float kShelfHalfDepth = 2.1f;
+
+// A trigger that puts any free object entering it back into the area.
+void ReturnZone(World& world, const char* name, Transform* parent, glm::vec3 center, glm::vec3 size) {
+    GameObject* go = world.CreateGameObject(name, parent);
+    go->transform->SetLocalPosition(center);
+    auto* trigger = go->AddComponent<BoxCollider>();
+    trigger->isTrigger = true;
+    trigger->size = size;
+    go->AddComponent<RestrictAreaPosition>()->afterPos = kReturnPoint;
+}
 }  // namespace
 
 PlayArea BuildPlayArea(World& world) {
@@ -41,7 +58,7 @@ PlayArea BuildPlayArea(World& world) {
     a.floor->tag = "floor";
     a.floor->AddComponent<BoxCollider>()->size = {2 * kAreaHalfWidth + 2 * kWallThickness, 1,
                                                   2 * kAreaHalfDepth + 2 * kWallThickness};
-    Wall(world, "Shelf", root, {0, -0.5f, kBoxRowZ}, {16, 1, 4.2f}, kShelfColor);
+    Wall(world, "Shelf", root, {0, -0.5f, kBoxRowZ}, {2 * kShelfHalfWidth, 1, 2 * kShelfHalfDepth}, kShelfColor);
 
     const float wx = kAreaHalfWidth + kWallThickness / 2;
     const float wz = kAreaHalfDepth + kWallThickness / 2;
@@ -63,9 +80,20 @@ PlayArea BuildPlayArea(World& world) {
          {}, false);
     Wall(world, "BarrierFar", root, {0, kFarBarrierHeight / 2, wz},
          {2 * kAreaHalfWidth, kFarBarrierHeight, kWallThickness}, {}, false);
-    // Behind the boxes a backboard stops throws that would fly past them.
-    Wall(world, "Backboard", root, {0, 4, kBoxRowZ + 2.4f}, {16, 8, 0.5f}, {}, false);
+    // Right behind the boxes a backboard as tall as the side barriers stops throws that would fly past
+    // them; flush with their backs, so nothing can drop between a box and the board.
+    constexpr float kBoardThickness = 0.5f;
+    Wall(world, "Backboard", root,
+         {0, kBarrierHeight / 2, kBoxRowZ + kBoxInner + kBoxWall + kBoardThickness / 2},
+         {2 * kShelfHalfWidth, kBarrierHeight, kBoardThickness}, {}, false);
     Wall(world, "Ceiling", root, {0, kBarrierHeight, 0}, {2 * kAreaHalfWidth, 0.5f, depth}, {}, false);
+
+    // Whatever misses a box (between two boxes, in front of the row, where no box stands) lands on the
+    // shelf, out of the finger's reach; a thin layer over the shelf puts it back into the area. Objects a
+    // box has taken are no longer free, and a thrown object meets the box's detector well above it.
+    ReturnZone(world, "ShelfReturn", root, {0, 0.3f, kBoxRowZ}, {2 * kShelfHalfWidth, 0.6f, 2 * kShelfHalfDepth});
+    // Anything that leaves the scene altogether falls into a thick slab far below it.
+    ReturnZone(world, "FallReturn", root, {0, -20, 0}, {160, 30, 160});
 
     a.objHolder = world.CreateGameObject("ObjHolder", root)->transform;
     GameObject* boxHolder = world.CreateGameObject("BoxHolder", root);

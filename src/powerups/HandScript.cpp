@@ -10,6 +10,8 @@
 
 void HandScript::SelectBox() {
     LevelController* lc = LevelController::_Instance.get();
+    // No box to point at: a box kept from an earlier call must not stand in for one.
+    box = nullptr;
     if (!lc || lc->boxes.empty()) return;
     for (int i = 0; i < 101; ++i) {
         box = lc->boxes[static_cast<size_t>(Random::Range(0, static_cast<int>(lc->boxes.size())))];
