@@ -21,8 +21,8 @@ namespace content {
 namespace {
 // The rig places the main camera above the near edge of the play area, looking down at it; the camera
 // itself rests at the rig's origin because the shake punches it from there.
-constexpr glm::vec3 kCameraRigPosition{0, 26, -16};
-constexpr glm::vec3 kCameraRigEuler{56, 0, 0};
+constexpr glm::vec3 kCameraRigPosition{0, 22, -15};
+constexpr glm::vec3 kCameraRigEuler{53.5f, 0, 0};
 // The stand is away from the play area so the two cameras never see each other's subject.
 constexpr glm::vec3 kStandCameraPosition{100, 3, -8};
 constexpr glm::vec3 kStandCameraEuler{12, 0, 0};
