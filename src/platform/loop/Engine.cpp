@@ -2,16 +2,22 @@
 
 #include <cassert>
 #include <cmath>
+#include <vector>
 
 #include "platform/core/SceneManager.h"
 #include "platform/time/Time.h"
 
 namespace {
 Engine* gCurrent = nullptr;
+// Every live engine, newest last; the newest is current. Tests end engines in any order.
+std::vector<Engine*>& Live() {
+    static std::vector<Engine*> live;
+    return live;
+}
 }
 
 Engine::Engine() : scenes_(std::make_unique<SceneManager>(*this)) {
-    previous_ = gCurrent;
+    Live().push_back(this);
     gCurrent = this;
     Time::Reset();
 }
@@ -23,7 +29,8 @@ Engine::~Engine() {
     while (!facilities_.empty()) facilities_.pop_back();
     routines_.Clear();
     tweens_.Clear();
-    gCurrent = previous_;
+    std::erase(Live(), this);
+    gCurrent = Live().empty() ? nullptr : Live().back();
 }
 
 Engine& Engine::Current() {

@@ -69,7 +69,6 @@ private:
     std::function<void()> renderHook_;
     bool quitRequested_ = false;
     std::vector<std::pair<const void*, std::unique_ptr<Facility>>> facilities_;
-    Engine* previous_ = nullptr;
 };
 
 // Unity-style free functions over the current engine.
