@@ -132,6 +132,7 @@ TEST(SaveTool, MutatedFilesNeverCrashTheDumpOrTheMapping) {
     int printed = 0;
     for (const char* name : {"playerdata_basic.bin", "playerdata_tasks5.bin", "abtest_3.bin"}) {
         const auto original = Bytes(Vector(name));
+        ASSERT_FALSE(original.empty()) << "missing test vector " << Vector(name);
         for (int round = 0; round < 1500; ++round) {
             auto bytes = original;
             const size_t at = rng() % bytes.size();
