@@ -21,6 +21,7 @@
 #include "content/ABTestContent.h"
 #include "content/GameScenes.h"
 #include "platform/core/SceneManager.h"
+#include "platform/camera/Camera.h"
 #include "platform/files/DataFolder.h"
 #include "platform/input/Input.h"
 #include "platform/loop/Engine.h"
@@ -120,20 +121,25 @@ void BM_GameFrame(benchmark::State& state) {
     GameMaster::_Instance->Save();
     AutoplayBot bot([](const std::string&) {});
     engine.SetInputHook([&] {
+        // As the window loop does: cameras and input know the screen before the bot aims.
+        const glm::ivec2 size = gWindow->drawableSize();
+        for (Camera* c : engine.world().FindObjectsOfType<Camera>()) c->SetScreenSize(size.x, size.y);
+        Input::SetScreenSize(size.x, size.y);
         bot.Tick();
         Input::BeginFrame();
         EventSystem::ProcessInput();
     });
     // Past the loading scene (which waits for the configuration in real time), the start panel and the
     // pour, unseen.
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     auto renderers = [&] { return engine.world().FindObjectsOfType<MeshRenderer>().size(); };
     while (renderers() < 100 && std::chrono::steady_clock::now() < give_up) {
         engine.Frame(1.0f / 60.0f);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     for (int i = 0; i < 6 * 60; ++i) engine.Frame(1.0f / 60.0f);
-    std::printf("game time %.1f s, %zu mesh renderers, level %d\n", Time::timeAsDouble, renderers(), GameMaster::level);
+    std::printf("game time %.1f s, scene %s (%d loads), %zu mesh renderers, level %d\n", Time::timeAsDouble,
+                engine.scenes().activeSceneName().c_str(), engine.scenes().loadCount(), renderers(), GameMaster::level);
     engine.SetRenderHook([&] { gRenderer->Render(engine.world(), gWindow->drawableSize()); });
     DrawFrame(engine);
     for (auto _ : state) DrawFrame(engine);
