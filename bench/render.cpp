@@ -2,7 +2,8 @@
 // frame, and the time from process start to the first frame on screen.
 //   SDL_VIDEODRIVER=offscreen ./build/release/bench/bench_render
 // Knobs: BENCH_MSAA=<samples> (llvmpipe draws without by default), BENCH_SHADOW=<map size>,
-// BENCH_NO_SHADOW=1.
+// BENCH_NO_SHADOW=1. The real game: BM_GameFrame plays level BENCH_GAME_LEVEL (default 7) with the bot,
+// from a save written into BENCH_GAME_DATA (default a fresh folder under /tmp, kept for screenshots).
 
 #include <benchmark/benchmark.h>
 
@@ -14,8 +15,21 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
+#include "app/AutoplayBot.h"
+#include "content/ABTestContent.h"
+#include "content/GameScenes.h"
+#include "platform/core/SceneManager.h"
+#include "platform/camera/Camera.h"
+#include "platform/files/DataFolder.h"
+#include "platform/input/Input.h"
 #include "platform/loop/Engine.h"
+#include "platform/random/Random.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/time/Time.h"
+#include "platform/ui/EventSystem.h"
+#include "state/GameMaster.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "window/DemoScene.h"
@@ -76,6 +90,71 @@ BENCHMARK(BM_Frame)
     ->ArgNames({"objects", "moving"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The data folder of the game run: a fresh one unless named.
+std::string GameData() {
+    if (const char* named = std::getenv("BENCH_GAME_DATA")) return named;
+    char pattern[] = "/tmp/quorvel-bench-XXXXXX";
+    return mkdtemp(pattern) ? pattern : "";
+}
+
+// A frame of the real game as the window draws it, with the bot playing a big level.
+void BM_GameFrame(benchmark::State& state) {
+    const std::string dir = GameData();
+    if (dir.empty()) {
+        state.SkipWithError("cannot write a save");
+        return;
+    }
+    DataFolder::SetPath(dir);
+    Random::InitState(1);
+    Engine engine;
+    content::RegisterGameScenes(engine.scenes());
+    engine.scenes().LoadScene(0);
+    engine.Frame(1.0f / 60.0f);
+    // The save is read; the game scene is not built yet: start it at the wanted level, saved so that a
+    // screenshot run can use the folder too.
+    if (!GameMaster::_Instance) {
+        state.SkipWithError("no GameMaster in the first scene");
+        return;
+    }
+    GameMaster::level = std::getenv("BENCH_GAME_LEVEL") ? std::atoi(std::getenv("BENCH_GAME_LEVEL")) : 7;
+    GameMaster::_Instance->Save();
+    AutoplayBot bot([](const std::string&) {});
+    engine.SetInputHook([&] {
+        // As the window loop does: cameras and input know the screen before the bot aims.
+        const glm::ivec2 size = gWindow->drawableSize();
+        for (Camera* c : engine.world().FindObjectsOfType<Camera>()) c->SetScreenSize(size.x, size.y);
+        Input::SetScreenSize(size.x, size.y);
+        bot.Tick();
+        Input::BeginFrame();
+        EventSystem::ProcessInput();
+    });
+    // Past the loading scene (which waits for the configuration in real time), the start panel and the
+    // pour, unseen.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto renderers = [&] { return engine.world().FindObjectsOfType<MeshRenderer>().size(); };
+    while (renderers() < 100 && std::chrono::steady_clock::now() < give_up) {
+        engine.Frame(1.0f / 60.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (int i = 0; i < 6 * 60; ++i) engine.Frame(1.0f / 60.0f);
+    std::printf("game time %.1f s, scene %s (%d loads), %zu mesh renderers, level %d\n", Time::timeAsDouble,
+                engine.scenes().activeSceneName().c_str(), engine.scenes().loadCount(), renderers(), GameMaster::level);
+    engine.SetRenderHook([&] { gRenderer->Render(engine.world(), gWindow->drawableSize()); });
+    DrawFrame(engine);
+    for (auto _ : state) DrawFrame(engine);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] = gRenderer->stats().drawCalls;
+    state.counters["objects"] = GameMaster::levelMaxObjCount;
+    state.counters["renderers"] = gRenderer->stats().instances;
+    state.counters["batches"] = gRenderer->stats().batches;
+    state.counters["shadow_passes"] = gRenderer->stats().shadowPasses;
+    engine.SetRenderHook(nullptr);
+    engine.SetInputHook(nullptr);
+    std::printf("game data folder: %s (level %d)\n", dir.c_str(), GameMaster::level);
+}
+BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(120);
 
 }  // namespace
 

@@ -6,10 +6,13 @@
 #include <memory>
 #include <thread>
 
+#include "content/SoundBank.h"
+#include "platform/audio/detail/AudioBackend.h"
+#include "platform/audio/detail/OpenAlAudioBackend.h"
 #include "platform/camera/Camera.h"
+#include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
-#include "platform/core/World.h"
 #include "platform/loop/Engine.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
@@ -21,6 +24,23 @@ int WindowRunner::Run() {
     const bool screenshot = !options_.screenshot.empty();
     // A screenshot run steps fixed frames as fast as it can, so the same seed gives the same picture.
     wo.vsync = !screenshot;
+
+    // Sound only in a real window run: with no device the game plays on silently. The clips are made on
+    // a thread of their own while the window opens; a clip played before it is done waits for it alone.
+    std::thread synth;
+    if (!screenshot) {
+        if (auto device = audio::detail::OpenAlAudioBackend::Open()) {
+            audio::detail::InstallBackend(std::move(device));
+            synth = std::thread([] { content::SoundBank::RenderAll(); });
+        }
+    }
+    struct Silence {
+        std::thread& synth;
+        ~Silence() {
+            if (synth.joinable()) synth.join();
+            audio::detail::InstallBackend(nullptr);
+        }
+    } silence{synth};
 
     std::string error;
     std::unique_ptr<Window> window = Window::Create(wo, error);

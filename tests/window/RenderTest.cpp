@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "platform/particles/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 #include "platform/render/Window.h"
@@ -154,6 +155,44 @@ TEST_F(RenderTest, DrawCallsDoNotGrowWithObjectsOfOneKind) {
     Draw();
     EXPECT_EQ(renderer->stats().instances, 200);
     EXPECT_EQ(renderer->stats().drawCalls, callsFor10);
+}
+
+TEST_F(RenderTest, ParticlesAreSoftRoundSpotsOfTheirColourInOneCall) {
+    demo::Scene scene = demo::Build(world(), 0);
+    const glm::vec3 at(2.0f, 2.0f, -2.0f);  // over the open floor, in front of everything
+    GameObject* fx = world().CreateGameObject("fx");
+    fx->transform->SetPosition(at);
+    auto* ps = fx->AddComponent<ParticleSystem>();
+    ps->startSpeed = 0;
+    ps->startSize = 1.2f;
+    ps->startLifetime = 10;
+    ps->radius = 0;
+    ps->rateOverTime = 0;
+    ps->fadeOut = false;
+    ps->startColor = demo::Rgb(0x2040FF);
+    Draw();  // the shadow map, drawn once while nothing moves
+    const std::vector<uint8_t> before = Draw();
+    const int callsWithout = renderer->stats().drawCalls;
+    ps->Emit(1);
+    const std::vector<uint8_t> one = Draw();
+    EXPECT_EQ(renderer->stats().particles, 1);
+    EXPECT_EQ(renderer->stats().drawCalls, callsWithout + 1);
+    const glm::ivec2 c = ScreenOf(*scene.camera, at);
+    const Pixel mid = At(one, c.x, c.y);
+    EXPECT_GT(mid.b, mid.r + 100) << mid.r << "," << mid.g << "," << mid.b;
+    // Round and soft: the spot's rim along the diagonal keeps what was behind it.
+    const glm::ivec2 edge = ScreenOf(*scene.camera, at + 0.58f * glm::vec3(1, 0, 0));
+    const int reach = edge.x - c.x;
+    ASSERT_GT(reach, 6);
+    const Pixel corner = At(one, c.x + reach - 2, c.y - reach + 2);
+    const Pixel behind = At(before, c.x + reach - 2, c.y - reach + 2);
+    EXPECT_NEAR(corner.b, behind.b, 6);
+    EXPECT_NEAR(corner.r, behind.r, 6);
+
+    ps->Emit(299);
+    Draw();
+    EXPECT_EQ(renderer->stats().particles, 300);
+    EXPECT_EQ(renderer->stats().drawCalls, callsWithout + 1);
 }
 
 TEST_F(RenderTest, SharedMaterialRecoloursEveryUser) {

@@ -19,6 +19,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
@@ -85,6 +86,13 @@ struct Quad {
     int order = 0;
 };
 
+struct ParticleInstance {
+    glm::vec3 center;
+    glm::vec4 color;
+    float size;
+};
+static_assert(sizeof(ParticleInstance) == 32, "particle attributes assume a packed layout");
+
 struct LitUniforms {
     GLint viewProj, lightViewProj, color, mainTex, texScaleOffset, lightDir, lightColor, sky, ground,
         cameraPos, gloss, unlit, shadowStrength, receiveShadows, shadowMap, shadowTexel;
@@ -127,6 +135,9 @@ struct Renderer::Impl {
     GLint depthViewProj = -1, bgTop = -1, bgBottom = -1;
     GLint quadMvp = -1, quadRect = -1, quadUvRect = -1, quadTex = -1, quadColor = -1;
     GLuint emptyVao = 0, quadVao = 0, quadVbo = 0, instanceVbo = 0;
+    GLuint particleProgram = 0, particleVao = 0, particleVbo = 0;
+    GLint particleViewProj = -1, particleRight = -1, particleUp = -1;
+    size_t particleCapacity = 0;
     size_t instanceCapacity = 0;
     GLuint whiteTexture = 0;
     GLuint shadowFbo = 0, shadowTexture = 0;
@@ -151,17 +162,17 @@ struct Renderer::Impl {
         if (!hasContext) return;
         for (auto& [key, m] : meshes) Release(m);
         for (auto& [key, t] : textures) glDeleteTextures(1, &t.id);
-        GLuint buffers[] = {quadVbo, instanceVbo};
-        glDeleteBuffers(2, buffers);
-        GLuint arrays[] = {emptyVao, quadVao};
-        glDeleteVertexArrays(2, arrays);
+        GLuint buffers[] = {quadVbo, instanceVbo, particleVbo};
+        glDeleteBuffers(3, buffers);
+        GLuint arrays[] = {emptyVao, quadVao, particleVao};
+        glDeleteVertexArrays(3, arrays);
         glDeleteTextures(1, &whiteTexture);
         glDeleteTextures(1, &shadowTexture);
         glDeleteFramebuffers(1, &shadowFbo);
         glDeleteFramebuffers(1, &sceneFbo);
         GLuint scene[] = {sceneColor, sceneDepth};
         glDeleteRenderbuffers(2, scene);
-        for (GLuint p : {lit, depth, backgroundProgram, quad}) glDeleteProgram(p);
+        for (GLuint p : {lit, depth, backgroundProgram, quad, particleProgram}) glDeleteProgram(p);
     }
 
     // A text's rasterised image, kept while it is drawn; null when the font is missing.
@@ -176,6 +187,7 @@ struct Renderer::Impl {
                 return nullptr;
             }
             entry.texture = std::make_shared<Texture>(image.width, image.height, std::move(image.rgba));
+            entry.texture->repeat = false;
         }
         entry.lastUsed = frame;
         Register(entry.texture);
@@ -272,8 +284,9 @@ struct Renderer::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                         t.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.smooth ? GL_LINEAR : GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        const GLint wrap = t.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     }
 
     // Drops GPU copies whose resources are gone.
@@ -428,6 +441,29 @@ bool Renderer::Init(std::string& error) {
     if (!r.backgroundProgram) return false;
     r.quad = BuildProgram(kQuadVertex, kQuadFragment, error);
     if (!r.quad) return false;
+    r.particleProgram = BuildProgram(kParticleVertex, kParticleFragment, error);
+    if (!r.particleProgram) return false;
+    r.particleViewProj = glGetUniformLocation(r.particleProgram, "uViewProj");
+    r.particleRight = glGetUniformLocation(r.particleProgram, "uRight");
+    r.particleUp = glGetUniformLocation(r.particleProgram, "uUp");
+    glGenVertexArrays(1, &r.particleVao);
+    glGenBuffers(1, &r.particleVbo);
+    glBindVertexArray(r.particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, r.particleVbo);
+    {
+        const auto stride = static_cast<GLsizei>(sizeof(ParticleInstance));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(ParticleInstance, center)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(ParticleInstance, color)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(ParticleInstance, size)));
+        for (GLuint i = 0; i < 3; ++i) glVertexAttribDivisor(i, 1);
+    }
+    glBindVertexArray(0);
 
     auto at = [&](const char* name) { return glGetUniformLocation(r.lit, name); };
     r.u = {at("uViewProj"),       at("uLightViewProj"),  at("uColor"),      at("uMainTex"),
@@ -650,6 +686,18 @@ void Renderer::Render(World& world, glm::ivec2 drawableSize) {
         quads.push_back(q);
     }
 
+    // Every live particle of every system, drawn together.
+    std::vector<ParticleInstance> sparks;
+    for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>()) {
+        if (!ps->enabled() || ps->particles().empty()) continue;
+        for (const ParticleSystem::Particle& p : ps->particles()) {
+            const glm::vec4 color = ps->ParticleColor(p);
+            if (color.a <= 0.0f || p.size <= 0.0f) continue;
+            sparks.push_back({ps->ParticleWorldPosition(p), color, p.size});
+        }
+    }
+    stats_.particles = static_cast<int>(sparks.size());
+
     std::vector<Instance> all;
     for (Batch& b : batches) {
         b.firstInstance = all.size();
@@ -794,6 +842,35 @@ void Renderer::Render(World& world, glm::ivec2 drawableSize) {
                 ++stats_.drawCalls;
                 ++stats_.sprites;
             }
+            glDepthMask(GL_TRUE);
+            glDisable(GL_BLEND);
+        }
+
+        if (!sparks.empty()) {
+            // Back to front, so that the soft edges blend over what lies behind them.
+            const glm::vec3 forward = cam.transform->forward();
+            std::sort(sparks.begin(), sparks.end(),
+                      [&](const ParticleInstance& a, const ParticleInstance& b) {
+                          return glm::dot(a.center - eye, forward) > glm::dot(b.center - eye, forward);
+                      });
+            glBindBuffer(GL_ARRAY_BUFFER, r.particleVbo);
+            const size_t bytes = sparks.size() * sizeof(ParticleInstance);
+            if (bytes > r.particleCapacity) r.particleCapacity = std::max(bytes, r.particleCapacity * 2);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.particleCapacity), nullptr,
+                         GL_STREAM_DRAW);
+            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), sparks.data());
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_DEPTH_TEST);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            glUseProgram(r.particleProgram);
+            glUniformMatrix4fv(r.particleViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+            glUniform3fv(r.particleRight, 1, glm::value_ptr(cam.transform->right()));
+            glUniform3fv(r.particleUp, 1, glm::value_ptr(cam.transform->up()));
+            glBindVertexArray(r.particleVao);
+            glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(sparks.size()));
+            ++stats_.drawCalls;
             glDepthMask(GL_TRUE);
             glDisable(GL_BLEND);
         }

@@ -1,7 +1,8 @@
 #pragma once
 // Draws a world through its enabled cameras into the current GL context: a gradient background, a
 // soft shadow from one key light, lit meshes batched by mesh and material (one instanced call per
-// batch, however many objects share it), sprites and 3D texts, then the UI canvases on top. Also photographs
+// batch, however many objects share it), sprites and 3D texts, the particles as soft round spots facing the
+// camera (one instanced call for every system), then the UI canvases on top. Also photographs
 // meshes into textures for the kinds' pictures. Needs a current OpenGL 3.3 context (see Window); nothing here
 // runs headless.
 
@@ -23,6 +24,7 @@ struct RenderStats {
     int batches = 0;       // mesh + material groups drawn
     int instances = 0;     // mesh renderers drawn
     int sprites = 0;       // sprites and 3D texts drawn
+    int particles = 0;     // particles drawn (one instanced call for all of them)
     int triangles = 0;     // in the main pass
     int shadowPasses = 0;  // 0 when nothing that casts moved
     int pictures = 0;      // mesh pictures made this frame

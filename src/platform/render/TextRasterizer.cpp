@@ -134,10 +134,18 @@ TextImage TextRasterizer::Render(const std::vector<TextLine>& lines, float pixel
         image.height += i + 1 < laid.size() ? lineHeight(laid[i]) : laid[i].ascent + laid[i].descent;
     }
     if (image.width > 0 && image.height > 0) {
-        image.rgba.assign(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4, 0);
         const auto r = static_cast<uint8_t>(std::clamp(color.r, 0.0f, 1.0f) * 255.0f + 0.5f);
         const auto g = static_cast<uint8_t>(std::clamp(color.g, 0.0f, 1.0f) * 255.0f + 0.5f);
         const auto b = static_cast<uint8_t>(std::clamp(color.b, 0.0f, 1.0f) * 255.0f + 0.5f);
+        // Clear pixels carry the text's colour too: filtering mixes them into the glyphs' edges, and black
+        // ones would darken a light text drawn small.
+        image.rgba.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
+        for (size_t i = 0; i < image.rgba.size(); i += 4) {
+            image.rgba[i] = r;
+            image.rgba[i + 1] = g;
+            image.rgba[i + 2] = b;
+            image.rgba[i + 3] = 0;
+        }
         const float a = std::clamp(color.a, 0.0f, 1.0f);
         int top = 0;
         for (const LaidLine& l : laid) {

@@ -22,6 +22,9 @@ public:
 
     // Filtering for drawing larger or smaller than the image.
     bool smooth = true;
+    // Tiles when drawn with a texture scale; off for images drawn once (texts), whose filtered edges would
+    // otherwise pick up the opposite edge.
+    bool repeat = true;
     // Colours already multiplied by alpha (the renderer's pictures are), which changes how it blends.
     bool premultipliedAlpha = false;
 

@@ -217,4 +217,37 @@ void main() {
 }
 )";
 
+const char* const kParticleVertex = R"(
+// One instance per particle; six corners of a quad made from the vertex number.
+layout(location = 0) in vec3 iCenter;
+layout(location = 1) in vec4 iColor;
+layout(location = 2) in float iSize;
+uniform mat4 uViewProj;
+uniform vec3 uRight;  // the camera's axes in the world, so the quad faces it
+uniform vec3 uUp;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    const vec2 corners[6] = vec2[6](vec2(-1, -1), vec2(1, -1), vec2(1, 1), vec2(-1, -1), vec2(1, 1), vec2(-1, 1));
+    vec2 c = corners[gl_VertexID];
+    vCorner = c;
+    vColor = iColor;
+    vec3 world = iCenter + (uRight * c.x + uUp * c.y) * (iSize * 0.5);
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(
+in vec2 vCorner;
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    // A soft round spot: full in the middle, fading to nothing at the rim.
+    float r = length(vCorner);
+    float a = vColor.a * (1.0 - smoothstep(0.35, 1.0, r));
+    if (a < 0.004) discard;
+    fragColor = vec4(vColor.rgb * a, a);  // premultiplied
+}
+)";
+
 }  // namespace render::detail
