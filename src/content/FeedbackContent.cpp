@@ -1,5 +1,7 @@
 #include "content/FeedbackContent.h"
 
+#include "content/SoundBank.h"
+
 #include "content/UiKit.h"
 
 #include <cmath>
@@ -111,21 +113,10 @@ Template KeyTemplate() {
     });
 }
 
-// A short soft blip, different per sound, until the synthesized sounds replace it.
-AudioClipHandle Blip(const std::string& name, float frequency) {
-    constexpr float kLength = 0.08f;
-    constexpr float kVolume = 0.2f;
-    return AudioClip::FromGenerator(name, kLength, [frequency](double t) {
-        const double fade = 1.0 - t / kLength;
-        return static_cast<float>(kVolume * fade * std::sin(2 * std::numbers::pi * frequency * t));
-    });
-}
-
-AudioRef Sound(World& world, Transform* parent, const std::string& name, float frequency,
-               bool music = false) {
+AudioRef Sound(World& world, Transform* parent, const std::string& name, bool music = false) {
     GameObject* go = world.CreateGameObject(name, parent);
     auto* source = go->AddComponent<AudioSource>();
-    source->clip = Blip(name, frequency);
+    source->clip = SoundBank::ClipFor(name);
     source->loop = music;
     auto* sound = go->AddComponent<AudioObject>();
     sound->aSource = source;
@@ -188,20 +179,20 @@ AudioManager* BuildAudio(World& world) {
     GameObject* go = world.CreateGameObject("AudioManager");
     auto* am = go->AddComponent<AudioManager>();
     Transform* root = go->transform;
-    am->buttonSFX = Sound(world, root, "buttonSFX", 880);
-    am->instantitateSFX = Sound(world, root, "instantitateSFX", 660);
-    am->boxCompleteSFX = Sound(world, root, "boxCompleteSFX", 1046);
-    am->bombSparkleSFX = Sound(world, root, "bombSparkleSFX", 1400);
-    am->bombExplodeSFX = Sound(world, root, "bombExplodeSFX", 110);
-    am->completeSFX = Sound(world, root, "completeSFX", 784);
-    am->wrongSFX = Sound(world, root, "wrongSFX", 220);
-    am->correctSFX = Sound(world, root, "correctSFX", 988);
-    am->failedSFX = Sound(world, root, "failedSFX", 196);
-    am->magnetSFX = Sound(world, root, "magnetSFX", 523);
-    am->moneySFX = Sound(world, root, "moneySFX", 1318);
-    am->bonusTimeSFX = Sound(world, root, "bonusTimeSFX", 698);
-    am->wooshSFX = Sound(world, root, "wooshSFX", 330);
-    am->bgm = Sound(world, root, "bgm", 262, true);
+    am->buttonSFX = Sound(world, root, "buttonSFX");
+    am->instantitateSFX = Sound(world, root, "instantitateSFX");
+    am->boxCompleteSFX = Sound(world, root, "boxCompleteSFX");
+    am->bombSparkleSFX = Sound(world, root, "bombSparkleSFX");
+    am->bombExplodeSFX = Sound(world, root, "bombExplodeSFX");
+    am->completeSFX = Sound(world, root, "completeSFX");
+    am->wrongSFX = Sound(world, root, "wrongSFX");
+    am->correctSFX = Sound(world, root, "correctSFX");
+    am->failedSFX = Sound(world, root, "failedSFX");
+    am->magnetSFX = Sound(world, root, "magnetSFX");
+    am->moneySFX = Sound(world, root, "moneySFX");
+    am->bonusTimeSFX = Sound(world, root, "bonusTimeSFX");
+    am->wooshSFX = Sound(world, root, "wooshSFX");
+    am->bgm = Sound(world, root, "bgm", true);
     return am;
 }
 
