@@ -20,18 +20,18 @@
 #include "app/AutoplayBot.h"
 #include "content/ABTestContent.h"
 #include "content/GameScenes.h"
-#include "platform/core/SceneManager.h"
 #include "platform/camera/Camera.h"
+#include "platform/core/SceneManager.h"
 #include "platform/files/DataFolder.h"
 #include "platform/input/Input.h"
 #include "platform/loop/Engine.h"
 #include "platform/random/Random.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
 #include "platform/time/Time.h"
 #include "platform/ui/EventSystem.h"
 #include "state/GameMaster.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
 #include "window/DemoScene.h"
 
 namespace {
@@ -139,7 +139,8 @@ void BM_GameFrame(benchmark::State& state) {
     }
     for (int i = 0; i < 6 * 60; ++i) engine.Frame(1.0f / 60.0f);
     std::printf("game time %.1f s, scene %s (%d loads), %zu mesh renderers, level %d\n", Time::timeAsDouble,
-                engine.scenes().activeSceneName().c_str(), engine.scenes().loadCount(), renderers(), GameMaster::level);
+                engine.scenes().activeSceneName().c_str(), engine.scenes().loadCount(), renderers(),
+                GameMaster::level);
     engine.SetRenderHook([&] { gRenderer->Render(engine.world(), gWindow->drawableSize()); });
     DrawFrame(engine);
     for (auto _ : state) DrawFrame(engine);

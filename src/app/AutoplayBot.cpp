@@ -11,6 +11,7 @@
 #include "level/ObjScript.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/log/Debug.h"
@@ -18,7 +19,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/core/Transform.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -36,7 +36,9 @@ constexpr int kMaxSettleFrames = 120;
 constexpr float kReleaseZ = 6.5f;
 constexpr float kArriveDistance = 0.35f;
 
-LevelController* LC() { return LevelController::_Instance.get(); }
+LevelController* LC() {
+    return LevelController::_Instance.get();
+}
 CatchObject* Catcher() {
     Engine* e = Engine::CurrentOrNull();
     return e ? e->world().FindObjectOfType<CatchObject>() : nullptr;
@@ -178,7 +180,8 @@ bool AutoplayBot::HandlePanels() {
     const bool standShown = !main || !main->gameObject->activeInHierarchy();
     // The start panel is the first screen past level 1 and after leaving a level to the menu.
     LevelController* lc = LC();
-    const bool inMenu = wm && wm->startPanel && wm->startPanel->activeInHierarchy() && lc && !lc->isGameStarted;
+    const bool inMenu =
+        wm && wm->startPanel && wm->startPanel->activeInHierarchy() && lc && !lc->isGameStarted;
     if (!panelOpen && !standShown && !inMenu) return false;
     if (pointerDown_) ReleasePointer();
     phase_ = Phase::Idle;
@@ -239,7 +242,8 @@ bool AutoplayBot::ChooseTarget(Ref<ObjScript>& obj, Ref<BoxScript>& box) {
     for (const auto& b : lc->boxes) {
         if (!b || !Ready(*b)) continue;
         for (const auto& o : lc->allObjects)
-            if (o && o->objName == b->model && Free(*o) && !failed_.count(o.get())) candidates.emplace_back(o.get(), b.get());
+            if (o && o->objName == b->model && Free(*o) && !failed_.count(o.get()))
+                candidates.emplace_back(o.get(), b.get());
     }
     if (candidates.empty()) {
         failed_.clear();  // everything was tried once; the pile has moved since
@@ -282,7 +286,8 @@ glm::vec2 AutoplayBot::ScreenForCarry(float x, float z) const {
     CatchObject* catcher = Catcher();
     if (!cam || !catcher) return {0, 0};
     // The carry target lies under the pointer at the carry height of that depth.
-    const float height = catcher->yMaxSize - (catcher->zMax - z) / (catcher->zMax - catcher->zMin) * catcher->ySize;
+    const float height =
+        catcher->yMaxSize - (catcher->zMax - z) / (catcher->zMax - catcher->zMin) * catcher->ySize;
     return glm::vec2(cam->WorldToScreenPoint({x, height, z}));
 }
 
@@ -300,7 +305,8 @@ void AutoplayBot::Play() {
             if (!lc->isGameStarted || !ChooseTarget(obj, box)) return;
             target_ = obj;
             box_ = box;
-            if (!PickPointFor(*obj, dragFrom_)) dragFrom_ = glm::vec2(cam->WorldToScreenPoint(obj->transform->position()));
+            if (!PickPointFor(*obj, dragFrom_))
+                dragFrom_ = glm::vec2(cam->WorldToScreenPoint(obj->transform->position()));
             Press(dragFrom_);
             phase_ = Phase::Picked;
             phaseFrames_ = 0;
@@ -325,7 +331,8 @@ void AutoplayBot::Play() {
             } else {
                 // Nothing open takes it: put it down out of the way.
                 box_ = nullptr;
-                carryGoal_ = SetAsideSpot(target_ ? target_->transform->position() : carried->transform->position());
+                carryGoal_ =
+                    SetAsideSpot(target_ ? target_->transform->position() : carried->transform->position());
             }
             dragTo_ = ScreenForCarry(carryGoal_.x, carryGoal_.z);
             phase_ = Phase::Dragging;
@@ -344,8 +351,9 @@ void AutoplayBot::Play() {
         case Phase::Holding: {
             GameObject* carried = catcher->currentObj.get();
             const bool arrived =
-                carried && glm::length(glm::vec2(carried->transform->position().x - carryGoal_.x,
-                                                 carried->transform->position().z - carryGoal_.z)) < kArriveDistance;
+                carried &&
+                glm::length(glm::vec2(carried->transform->position().x - carryGoal_.x,
+                                      carried->transform->position().z - carryGoal_.z)) < kArriveDistance;
             if (!carried || arrived || phaseFrames_ > kMaxHoldFrames) {
                 released_ = carried;
                 ReleasePointer();
@@ -359,7 +367,8 @@ void AutoplayBot::Play() {
             // catch it in flight.
             GameObject* thrown = released_.get();
             auto* rb = thrown ? thrown->GetComponent<Rigidbody>() : nullptr;
-            const bool settled = !thrown || !thrown->CompareTag("obj") || !rb || glm::length(rb->velocity()) < 1.0f;
+            const bool settled =
+                !thrown || !thrown->CompareTag("obj") || !rb || glm::length(rb->velocity()) < 1.0f;
             if (phaseFrames_ >= kCooldownFrames && (settled || phaseFrames_ >= kMaxSettleFrames)) {
                 phase_ = Phase::Idle;
                 phaseFrames_ = 0;

@@ -53,8 +53,8 @@ int GameApp::Run() {
     DataFolder::SetPath(options_.dataDir.empty() ? DataFolder::DefaultPath() : options_.dataDir);
     Debug::SetLogFile(DataFolder::PathOf("/quorvel.log"));
     if (!options_.lang.empty()) Localization::OverrideSystemLanguage(options_.lang);
-    Random::InitState(options_.seed.value_or(static_cast<uint64_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count())));
+    Random::InitState(options_.seed.value_or(
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
 
     content::SetConfigLaunchOptions({options_.testBuild, options_.configUrl});
     Engine engine;

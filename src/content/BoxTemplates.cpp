@@ -84,14 +84,16 @@ BoxParts Common(World& world, Transform* parent, const char* name, glm::vec4 col
     BoxColliders(world, t);
 
     MeshBuilder lidMesh;
-    lidMesh.AddRoundedBox({2 * kOuter + 0.1f, 0.2f, 2 * kOuter + 0.1f}, 0.08f, {{0, kBoxHeight + 0.1f, 0}}, trim);
+    lidMesh.AddRoundedBox({2 * kOuter + 0.1f, 0.2f, 2 * kOuter + 0.1f}, 0.08f, {{0, kBoxHeight + 0.1f, 0}},
+                          trim);
     lidMesh.AddSphere(0.18f, {{0, kBoxHeight + 0.3f, 0}}, color);
     p.lid = MeshObject(world, "Lid", t, lidMesh.Build("lid"), ColorMaterial({1, 1, 1, 1}));
 
     p.info = world.CreateGameObject("Info", t);
     p.info->transform->SetLocalPosition(kSignPosition);
     p.info->transform->SetLocalEulerAngles(kSignTilt);
-    GameObject* board = Block(world, "Board", p.info->transform, {0, 0, 0.08f}, {1.9f, 1.9f, 0.1f}, kSignColor, 0.25f);
+    GameObject* board =
+        Block(world, "Board", p.info->transform, {0, 0, 0.08f}, {1.9f, 1.9f, 0.1f}, kSignColor, 0.25f);
     board->GetComponent<MeshRenderer>()->castShadows = false;
     GameObject* picture = world.CreateGameObject("Picture", p.info->transform);
     picture->transform->SetLocalPosition({0, 0.22f, 0});
@@ -166,21 +168,26 @@ BoxTemplates MakeBoxTemplates(std::shared_ptr<Mesh> coinMesh) {
         MeshBuilder juice;
         juice.AddRoundedBox({2 * kBoxInner - 0.1f, 2 * kBoxInner - 0.1f, kBoxHeight - 0.2f}, 0.1f,
                             {{0, 0, (kBoxHeight - 0.2f) / 2}});
-        GameObject* juiceObj = MeshObject(world, "Juice", juiceRoot->transform, juice.Build("juice"),
-                                          std::make_shared<Material>("juice", glm::vec4(1, 0.6f, 0.2f, 0.9f)));
+        GameObject* juiceObj =
+            MeshObject(world, "Juice", juiceRoot->transform, juice.Build("juice"),
+                       std::make_shared<Material>("juice", glm::vec4(1, 0.6f, 0.2f, 0.9f)));
         juiceObj->transform->SetLocalScale({1, 1, 0});
         auto* box = Wire<FruitBoxScript>(p);
         box->juiceObj = juiceObj;
-        box->splashParticle = Burst(world, "Splash", p.root->transform, {0, kBoxHeight, 0}, {1, 1, 1, 1}, 20, 5, 0.2f);
+        box->splashParticle =
+            Burst(world, "Splash", p.root->transform, {0, kBoxHeight, 0}, {1, 1, 1, 1}, 20, 5, 0.2f);
         return p.root;
     });
     t.completeBox = Template("CompleteBox", [coinMesh](World& world, Transform* parent) {
         GameObject* root = world.CreateGameObject("CompleteBox", parent);
-        MeshObject(world, "Body", root->transform, BoxBodyMesh(kBoxColor, kBoxTrim), ColorMaterial({1, 1, 1, 1}));
+        MeshObject(world, "Body", root->transform, BoxBodyMesh(kBoxColor, kBoxTrim),
+                   ColorMaterial({1, 1, 1, 1}));
         BoxColliders(world, root->transform);
         MeshBuilder lidMesh;
-        lidMesh.AddRoundedBox({2 * kOuter + 0.1f, 0.2f, 2 * kOuter + 0.1f}, 0.08f, {{0, kBoxHeight + 0.1f, 0}}, kBoxTrim);
-        GameObject* lid = MeshObject(world, "Lid", root->transform, lidMesh.Build("lid"), ColorMaterial({1, 1, 1, 1}));
+        lidMesh.AddRoundedBox({2 * kOuter + 0.1f, 0.2f, 2 * kOuter + 0.1f}, 0.08f,
+                              {{0, kBoxHeight + 0.1f, 0}}, kBoxTrim);
+        GameObject* lid =
+            MeshObject(world, "Lid", root->transform, lidMesh.Build("lid"), ColorMaterial({1, 1, 1, 1}));
         GameObject* objParent = world.CreateGameObject("Objects", root->transform);
         auto* cb = root->AddComponent<CompleteBox>();
         cb->lid = lid;

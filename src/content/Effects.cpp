@@ -6,8 +6,8 @@
 
 namespace content {
 
-ParticleSystem* Burst(World& world, const std::string& name, Transform* parent, glm::vec3 position, glm::vec4 color,
-                      int count, float speed, float size, float lifetime, float gravity) {
+ParticleSystem* Burst(World& world, const std::string& name, Transform* parent, glm::vec3 position,
+                      glm::vec4 color, int count, float speed, float size, float lifetime, float gravity) {
     GameObject* go = world.CreateGameObject(name, parent);
     go->transform->SetLocalPosition(position);
     auto* ps = go->AddComponent<ParticleSystem>();
@@ -27,8 +27,8 @@ ParticleSystem* Burst(World& world, const std::string& name, Transform* parent, 
     return ps;
 }
 
-ParticleSystem* Spray(World& world, const std::string& name, Transform* parent, glm::vec3 position, glm::vec4 color,
-                      float rate, float speed, float size, float lifetime) {
+ParticleSystem* Spray(World& world, const std::string& name, Transform* parent, glm::vec3 position,
+                      glm::vec4 color, float rate, float speed, float size, float lifetime) {
     GameObject* go = world.CreateGameObject(name, parent);
     go->transform->SetLocalPosition(position);
     auto* ps = go->AddComponent<ParticleSystem>();

@@ -20,13 +20,20 @@ constexpr float kObjectAngularDrag = 0.5f;
 
 ::Primitive ToMeshPrimitive(PrimitiveShape shape) {
     switch (shape) {
-        case PrimitiveShape::Sphere: return ::Primitive::Sphere;
-        case PrimitiveShape::Box: return ::Primitive::Box;
-        case PrimitiveShape::RoundedBox: return ::Primitive::RoundedBox;
-        case PrimitiveShape::Cylinder: return ::Primitive::Cylinder;
-        case PrimitiveShape::Capsule: return ::Primitive::Capsule;
-        case PrimitiveShape::Cone: return ::Primitive::Cone;
-        case PrimitiveShape::Torus: return ::Primitive::Torus;
+        case PrimitiveShape::Sphere:
+            return ::Primitive::Sphere;
+        case PrimitiveShape::Box:
+            return ::Primitive::Box;
+        case PrimitiveShape::RoundedBox:
+            return ::Primitive::RoundedBox;
+        case PrimitiveShape::Cylinder:
+            return ::Primitive::Cylinder;
+        case PrimitiveShape::Capsule:
+            return ::Primitive::Capsule;
+        case PrimitiveShape::Cone:
+            return ::Primitive::Cone;
+        case PrimitiveShape::Torus:
+            return ::Primitive::Torus;
     }
     return ::Primitive::Box;
 }
@@ -42,8 +49,8 @@ const ObjectTemplates::Shared& ObjectTemplates::SharedOf(Models kind) {
     MeshBuilder builder;
     for (const RecipePart& part : recipe.parts) {
         const float param = part.shape == PrimitiveShape::Torus ? part.size.y / 2 : part.radius;
-        builder.AddShape(ToMeshPrimitive(part.shape), part.size, {part.offset, part.rotation, glm::vec3(1)}, part.color,
-                         param);
+        builder.AddShape(ToMeshPrimitive(part.shape), part.size, {part.offset, part.rotation, glm::vec3(1)},
+                         part.color, param);
     }
     Shared s;
     s.mesh = builder.Build(std::string(ModelsName(kind)));
@@ -52,7 +59,9 @@ const ObjectTemplates::Shared& ObjectTemplates::SharedOf(Models kind) {
     return shared_.emplace(static_cast<int>(kind), std::move(s)).first->second;
 }
 
-std::shared_ptr<Mesh> ObjectTemplates::MeshOf(Models kind) { return SharedOf(kind).mesh; }
+std::shared_ptr<Mesh> ObjectTemplates::MeshOf(Models kind) {
+    return SharedOf(kind).mesh;
+}
 
 Template ObjectTemplates::For(Models kind) {
     const Shared& s = SharedOf(kind);

@@ -52,13 +52,15 @@ PlayArea BuildPlayArea(World& world) {
 
     // The floor runs on under the row of boxes.
     MeshBuilder floorMesh;
-    floorMesh.AddRoundedBox({2 * kAreaHalfWidth + 2 * kWallThickness, 1, 2 * kAreaHalfDepth + 2 * kWallThickness}, 0.2f);
+    floorMesh.AddRoundedBox(
+        {2 * kAreaHalfWidth + 2 * kWallThickness, 1, 2 * kAreaHalfDepth + 2 * kWallThickness}, 0.2f);
     a.floor = MeshObject(world, "Floor", root, floorMesh.Build("floor"), a.floorMaterial);
     a.floor->transform->SetLocalPosition({0, -0.5f, 0});
     a.floor->tag = "floor";
     a.floor->AddComponent<BoxCollider>()->size = {2 * kAreaHalfWidth + 2 * kWallThickness, 1,
                                                   2 * kAreaHalfDepth + 2 * kWallThickness};
-    Wall(world, "Shelf", root, {0, -0.5f, kBoxRowZ}, {2 * kShelfHalfWidth, 1, 2 * kShelfHalfDepth}, kShelfColor);
+    Wall(world, "Shelf", root, {0, -0.5f, kBoxRowZ}, {2 * kShelfHalfWidth, 1, 2 * kShelfHalfDepth},
+         kShelfColor);
 
     const float wx = kAreaHalfWidth + kWallThickness / 2;
     const float wz = kAreaHalfDepth + kWallThickness / 2;
@@ -74,10 +76,12 @@ PlayArea BuildPlayArea(World& world) {
     wall("WallRight", {wx, kWallHeight / 2, 0}, {kWallThickness, kWallHeight, depth});
     wall("WallNear", {0, kWallHeight / 2, -wz}, {2 * kAreaHalfWidth, kWallHeight, kWallThickness});
     wall("WallFar", {0, kWallHeight / 2, wz}, {2 * kAreaHalfWidth, kWallHeight, kWallThickness});
-    Wall(world, "BarrierLeft", root, {-wx, kBarrierHeight / 2, 0}, {kWallThickness, kBarrierHeight, depth}, {}, false);
-    Wall(world, "BarrierRight", root, {wx, kBarrierHeight / 2, 0}, {kWallThickness, kBarrierHeight, depth}, {}, false);
-    Wall(world, "BarrierNear", root, {0, kBarrierHeight / 2, -wz}, {2 * kAreaHalfWidth, kBarrierHeight, kWallThickness},
+    Wall(world, "BarrierLeft", root, {-wx, kBarrierHeight / 2, 0}, {kWallThickness, kBarrierHeight, depth},
          {}, false);
+    Wall(world, "BarrierRight", root, {wx, kBarrierHeight / 2, 0}, {kWallThickness, kBarrierHeight, depth},
+         {}, false);
+    Wall(world, "BarrierNear", root, {0, kBarrierHeight / 2, -wz},
+         {2 * kAreaHalfWidth, kBarrierHeight, kWallThickness}, {}, false);
     Wall(world, "BarrierFar", root, {0, kFarBarrierHeight / 2, wz},
          {2 * kAreaHalfWidth, kFarBarrierHeight, kWallThickness}, {}, false);
     // Right behind the boxes a backboard as tall as the side barriers stops throws that would fly past
@@ -91,7 +95,8 @@ PlayArea BuildPlayArea(World& world) {
     // Whatever misses a box (between two boxes, in front of the row, where no box stands) lands on the
     // shelf, out of the finger's reach; a thin layer over the shelf puts it back into the area. Objects a
     // box has taken are no longer free, and a thrown object meets the box's detector well above it.
-    ReturnZone(world, "ShelfReturn", root, {0, 0.3f, kBoxRowZ}, {2 * kShelfHalfWidth, 0.6f, 2 * kShelfHalfDepth});
+    ReturnZone(world, "ShelfReturn", root, {0, 0.3f, kBoxRowZ},
+               {2 * kShelfHalfWidth, 0.6f, 2 * kShelfHalfDepth});
     // Anything that leaves the scene altogether falls into a thick slab far below it.
     ReturnZone(world, "FallReturn", root, {0, -20, 0}, {160, 30, 160});
 
@@ -106,7 +111,8 @@ PlayArea BuildPlayArea(World& world) {
     MeshBuilder pipeMesh;
     pipeMesh.AddCylinder(1.1f, 6, {{0, 3, 0}}, kPipeColor);
     pipeMesh.AddTorus(1.15f, 0.18f, {{0, 0.05f, 0}}, kPipeRimColor);
-    a.pipe = MeshObject(world, "Pipe", pipeParent->transform, pipeMesh.Build("pipe"), ColorMaterial({1, 1, 1, 1}));
+    a.pipe =
+        MeshObject(world, "Pipe", pipeParent->transform, pipeMesh.Build("pipe"), ColorMaterial({1, 1, 1, 1}));
     a.pipe->SetActive(false);
     GameObject* spawn = world.CreateGameObject("SpawnPoint", root);
     spawn->transform->SetLocalPosition(kSpawn);

@@ -30,8 +30,8 @@ GameObject* MeshObject(World& world, const std::string& name, Transform* parent,
     return go;
 }
 
-GameObject* Block(World& world, const std::string& name, Transform* parent, glm::vec3 position, glm::vec3 size,
-                  glm::vec4 color, float cornerRadius) {
+GameObject* Block(World& world, const std::string& name, Transform* parent, glm::vec3 position,
+                  glm::vec3 size, glm::vec4 color, float cornerRadius) {
     MeshBuilder b;
     b.AddRoundedBox(size, std::min({cornerRadius, size.x / 2, size.y / 2, size.z / 2}));
     GameObject* go = MeshObject(world, name, parent, b.Build(name), ColorMaterial(color));
@@ -41,7 +41,8 @@ GameObject* Block(World& world, const std::string& name, Transform* parent, glm:
 
 GameObject* Wall(World& world, const std::string& name, Transform* parent, glm::vec3 position, glm::vec3 size,
                  glm::vec4 color, bool visible) {
-    GameObject* go = visible ? Block(world, name, parent, position, size, color) : world.CreateGameObject(name, parent);
+    GameObject* go =
+        visible ? Block(world, name, parent, position, size, color) : world.CreateGameObject(name, parent);
     if (!visible) go->transform->SetLocalPosition(position);
     go->AddComponent<BoxCollider>()->size = size;
     return go;

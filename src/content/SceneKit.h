@@ -18,8 +18,8 @@ namespace content {
 std::shared_ptr<Material> ColorMaterial(glm::vec4 color);
 
 // A visible rounded box of `size` at local `position` under `parent`.
-GameObject* Block(World& world, const std::string& name, Transform* parent, glm::vec3 position, glm::vec3 size,
-                  glm::vec4 color, float cornerRadius = 0.08f);
+GameObject* Block(World& world, const std::string& name, Transform* parent, glm::vec3 position,
+                  glm::vec3 size, glm::vec4 color, float cornerRadius = 0.08f);
 // A static box collider of `size` at local `position`, with a visible block unless `visible` is false.
 GameObject* Wall(World& world, const std::string& name, Transform* parent, glm::vec3 position, glm::vec3 size,
                  glm::vec4 color, bool visible = true);

@@ -55,7 +55,8 @@ double Wave(double cycles) {
     constexpr int kSize = 4096;
     static const std::vector<float> table = [] {
         std::vector<float> t(kSize + 1);
-        for (int i = 0; i <= kSize; ++i) t[static_cast<size_t>(i)] = static_cast<float>(std::sin(kTau * i / kSize));
+        for (int i = 0; i <= kSize; ++i)
+            t[static_cast<size_t>(i)] = static_cast<float>(std::sin(kTau * i / kSize));
         return t;
     }();
     const double x = (cycles - std::floor(cycles)) * kSize;

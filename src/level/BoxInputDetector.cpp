@@ -51,7 +51,8 @@ void BoxInputDetector::Checking(Collider& other) {
         Shrink(go->transform);
         Vibrate(TapticModel::success);
         HideHand();
-        if (Random::value() < kPraiseChance && ParticleManager::_Instance) ParticleManager::_Instance->TextParticleShow();
+        if (Random::value() < kPraiseChance && ParticleManager::_Instance)
+            ParticleManager::_Instance->TextParticleShow();
         return;
     }
     if (obj && box && !box->isDone && obj->objName == Models::Magnet) {

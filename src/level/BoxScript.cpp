@@ -27,14 +27,19 @@ void BoxScript::FillRequierements(Models _model, int _count) {
     if (countTxt) countTxt->text = "0/" + std::to_string(maxCount);
 }
 
-bool BoxScript::CanAdd(const ObjScript& _obj) const { return !isDone && _obj.objName == model; }
+bool BoxScript::CanAdd(const ObjScript& _obj) const {
+    return !isDone && _obj.objName == model;
+}
 
 void BoxScript::GetIn(glm::vec3 endPos, float _delay) {
     if (info) info->transform->SetLocalScale({0, 0, 0});
     if (doneSprite) doneSprite->SetActive(false);
-    tween::LocalMove(transform, endPos, 1).SetDelay(_delay).SetEase(Ease::OutSine).OnComplete([self = Ref<BoxScript>(this)] {
-        if (self) self->GetInEnd();
-    });
+    tween::LocalMove(transform, endPos, 1)
+        .SetDelay(_delay)
+        .SetEase(Ease::OutSine)
+        .OnComplete([self = Ref<BoxScript>(this)] {
+            if (self) self->GetInEnd();
+        });
     StartRoutine("GetInDelay", GetInDelay(_delay));
 }
 
@@ -51,9 +56,11 @@ void BoxScript::GetInEnd() {
 void BoxScript::LidOut() {
     if (!lid) return;
     lid->transform->SetLocalPosition({0, 0, 0});
-    tween::LocalMove(lid->transform, {0, 0, 15}, 1).SetEase(Ease::InSine).OnComplete([self = Ref<BoxScript>(this)] {
-        if (self) self->SetLeadDeactive();
-    });
+    tween::LocalMove(lid->transform, {0, 0, 15}, 1)
+        .SetEase(Ease::InSine)
+        .OnComplete([self = Ref<BoxScript>(this)] {
+            if (self) self->SetLeadDeactive();
+        });
 }
 
 void BoxScript::SetLeadDeactive() {
@@ -75,7 +82,8 @@ void BoxScript::AddToBox(ObjScript* _obj) {
         tween::Scale(body->transform, glm::vec3(1, 0.8f, 1), 2).SetEase(Ease::Punch);
     }
     Checking();
-    if (GameController::_Instance && GameController::_Instance->daily && !GameController::_Instance->daily->isTodayDone)
+    if (GameController::_Instance && GameController::_Instance->daily &&
+        !GameController::_Instance->daily->isTodayDone)
         GameController::_Instance->daily->AddTaskCount(TaskMode::objectCollect, _obj->objName);
 }
 
@@ -116,9 +124,12 @@ void BoxScript::LidIn() {
 }
 
 void BoxScript::GetOut(glm::vec3 endPos, float _delay) {
-    tween::LocalMove(transform, endPos, 1).SetDelay(_delay).SetEase(Ease::InSine).OnComplete([self = Ref<BoxScript>(this)] {
-        if (self) self->GetOutEnd();
-    });
+    tween::LocalMove(transform, endPos, 1)
+        .SetDelay(_delay)
+        .SetEase(Ease::InSine)
+        .OnComplete([self = Ref<BoxScript>(this)] {
+            if (self) self->GetOutEnd();
+        });
 }
 
 void BoxScript::GetOutEnd() {

@@ -27,10 +27,14 @@ constexpr float kCarryFollow = 8.0f;
 constexpr float kThrow = 40.0f;
 constexpr float kFarThrowZ = 4.0f;
 
-bool PanelOpen() { return WindowManager::_Instance && WindowManager::_Instance->isWindowOpen; }
+bool PanelOpen() {
+    return WindowManager::_Instance && WindowManager::_Instance->isWindowOpen;
+}
 }  // namespace
 
-bool CatchObject::IsPointerOverUIObject() const { return EventSystem::IsPointerOverUIObject(glm::vec2(Input::mousePosition())); }
+bool CatchObject::IsPointerOverUIObject() const {
+    return EventSystem::IsPointerOverUIObject(glm::vec2(Input::mousePosition()));
+}
 
 void CatchObject::Update() {
     if (!currentObj) currentObj = nullptr;
@@ -57,7 +61,8 @@ void CatchObject::Pick() {
             const bool handShows = hand && hand->gameObject->activeInHierarchy();
             const bool isHandObject = hand && hand->obj && hand->obj->gameObject == go;
             if (handShows && !isHandObject) continue;
-            if (!currentObj || go->transform->position().y > currentObj->transform->position().y) currentObj = go;
+            if (!currentObj || go->transform->position().y > currentObj->transform->position().y)
+                currentObj = go;
         } else if (go->CompareTag("floor")) {
             floorPoint = hit.point;
         }
@@ -78,7 +83,8 @@ void CatchObject::Pick() {
     ObjScript* obj = go->GetComponent<ObjScript>();
     if (obj && obj->objName == Models::Key) {
         if (GameController::_Instance) GameController::_Instance->AddKey(1);
-        if (ParticleManager::_Instance) ParticleManager::_Instance->KeyParticlePlay(go->transform->position());
+        if (ParticleManager::_Instance)
+            ParticleManager::_Instance->KeyParticlePlay(go->transform->position());
         ::Destroy(go);
         currentObj = nullptr;
         return;

@@ -20,7 +20,8 @@ void SetKinematic(GameObject* go, bool value) {
 void CompleteBox::SetBox(Models _model, int _count) {
     model = _model;
     count = _count;
-    const Template* tmpl = LevelController::_Instance ? LevelController::_Instance->GetObjectTemplate(_model) : nullptr;
+    const Template* tmpl =
+        LevelController::_Instance ? LevelController::_Instance->GetObjectTemplate(_model) : nullptr;
     if (!tmpl) return;
     for (int i = 0; i < _count; ++i) {
         GameObject* go = tmpl->Instantiate(objParent.get());
@@ -54,7 +55,8 @@ void CompleteBox::Update() {
         GameObject* go = ref.get();
         if (!go) continue;
         glm::vec3 p = go->transform->localPosition();
-        const glm::vec3 c(std::clamp(p.x, -1.0f, 1.0f), std::clamp(p.y, 0.0f, 3.0f), std::clamp(p.z, -1.0f, 1.0f));
+        const glm::vec3 c(std::clamp(p.x, -1.0f, 1.0f), std::clamp(p.y, 0.0f, 3.0f),
+                          std::clamp(p.z, -1.0f, 1.0f));
         if (c != p) go->transform->SetLocalPosition(c);
     }
 }
@@ -73,7 +75,8 @@ void CompleteBox::ChangeToCoin() {
 }
 
 void CompleteBox::MoveCoins() {
-    const glm::vec3 target = WindowManager::_Instance ? WindowManager::_Instance->transform->position() : glm::vec3(0);
+    const glm::vec3 target =
+        WindowManager::_Instance ? WindowManager::_Instance->transform->position() : glm::vec3(0);
     for (int i = 0; i < count && i < static_cast<int>(coins.size()); ++i) {
         GameObject* coin = coins[static_cast<size_t>(i)].get();
         if (!coin) continue;

@@ -18,12 +18,15 @@ void FruitBoxScript::AddToBox(ObjScript* _obj) {
     if (inputParticle) inputParticle->startColor = _obj->objColor;
     if (splashParticle) splashParticle->Play();
     if (juiceObj) {
-        if (auto* r = juiceObj->GetComponent<MeshRenderer>(); r && r->material()) r->material()->color = _obj->objColor;
+        if (auto* r = juiceObj->GetComponent<MeshRenderer>(); r && r->material())
+            r->material()->color = _obj->objColor;
         tween::Kill(juiceObj->transform);
         tween::Scale(juiceObj->transform, glm::vec3(1, 1, static_cast<float>(currentCount) / 10.0f), 1)
             .SetEase(Ease::OutElastic);
     }
-    if (boxInput) std::erase_if(boxInput->objs, [&](const Ref<GameObject>& o) { return o.identity() == _obj->gameObject; });
+    if (boxInput)
+        std::erase_if(boxInput->objs,
+                      [&](const Ref<GameObject>& o) { return o.identity() == _obj->gameObject; });
     std::erase_if(inBoxList, [&](const Ref<ObjScript>& o) { return o.identity() == _obj; });
     ::Destroy(_obj->gameObject, 1);
 }

@@ -17,6 +17,7 @@ void Grid3D::SetPosition() {
         const int row = i / c;
         const int column = i % c;
         childs[static_cast<size_t>(i)]->SetLocalPosition(
-            {(sizeX + spaceX) * static_cast<float>(column) - offX, (sizeY + spaceY) * static_cast<float>(row) - offY, 0});
+            {(sizeX + spaceX) * static_cast<float>(column) - offX,
+             (sizeY + spaceY) * static_cast<float>(row) - offY, 0});
     }
 }

@@ -8,9 +8,11 @@ void JeweleryBoxScript::Start() {
 }
 
 void JeweleryBoxScript::LidOut() {
-    if (lid) tween::LocalRotate(lid->transform, glm::vec3(-140, 0, 0), 2).SetDelay(0.4f).SetEase(Ease::OutBounce);
+    if (lid)
+        tween::LocalRotate(lid->transform, glm::vec3(-140, 0, 0), 2).SetDelay(0.4f).SetEase(Ease::OutBounce);
 }
 
 void JeweleryBoxScript::LidIn() {
-    if (lid) tween::LocalRotate(lid->transform, glm::quat(1, 0, 0, 0), 2).SetDelay(0.4f).SetEase(Ease::OutBounce);
+    if (lid)
+        tween::LocalRotate(lid->transform, glm::quat(1, 0, 0, 0), 2).SetDelay(0.4f).SetEase(Ease::OutBounce);
 }

@@ -8,6 +8,7 @@
 #include "level/ObjScript.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/i18n/Localization.h"
 #include "platform/input/Input.h"
 #include "platform/log/Debug.h"
 #include "platform/loop/Engine.h"
@@ -15,15 +16,14 @@
 #include "platform/random/Random.h"
 #include "platform/time/Time.h"
 #include "platform/tween/Tween.h"
-#include "platform/i18n/Localization.h"
 #include "powerups/HandScript.h"
-#include "powerups/PowerUpManager.h"
-#include "screens/GiftProgress.h"
 #include "powerups/InGameKeyHolder.h"
+#include "powerups/PowerUpManager.h"
+#include "screens/DailyTasks.h"
+#include "screens/GiftProgress.h"
 #include "screens/LevelProgressBar.h"
 #include "screens/TimerScript.h"
 #include "screens/WindowManager.h"
-#include "screens/DailyTasks.h"
 #include "services/ABTest_Script.h"
 #include "services/AdvertisementManager.h"
 #include "services/AnalyticsManager.h"
@@ -43,8 +43,12 @@ constexpr int kMaxContainers = 20;
 const glm::vec3 kBoxEntry(10, 0, 0);
 const glm::vec3 kBoxExit(-10, 0, 0);
 
-bool ConfigBool(const std::string& key) { return ABTest_Script::_Instance && ABTest_Script::_Instance->GetAsBool(key); }
-int ConfigInt(const std::string& key) { return ABTest_Script::_Instance ? ABTest_Script::_Instance->GetAsInt(key) : 0; }
+bool ConfigBool(const std::string& key) {
+    return ABTest_Script::_Instance && ABTest_Script::_Instance->GetAsBool(key);
+}
+int ConfigInt(const std::string& key) {
+    return ABTest_Script::_Instance ? ABTest_Script::_Instance->GetAsInt(key) : 0;
+}
 
 void Vibrate(TapticModel model) {
     if (VibrationManager::_instance) VibrationManager::_instance->Vibrate(model);
@@ -58,9 +62,13 @@ void FloatingText(const std::string& text, float seconds) {
     if (ParticleManager::_Instance) ParticleManager::_Instance->TextParticleShow(text, seconds);
 }
 
-WindowManager* WM() { return WindowManager::_Instance.get(); }
+WindowManager* WM() {
+    return WindowManager::_Instance.get();
+}
 
-ObjScript* ObjOf(GameObject* go) { return go ? go->GetComponent<ObjScript>() : nullptr; }
+ObjScript* ObjOf(GameObject* go) {
+    return go ? go->GetComponent<ObjScript>() : nullptr;
+}
 
 template <class List>
 int Count(const List& list) {
@@ -115,12 +123,30 @@ void LevelController::PrepareObjects() {
         return;
     }
     switch (GameMaster::level) {
-        case 1: lvlObjCount = 6; maxCount = 2; break;
-        case 2: lvlObjCount = 30; maxCount = 4; break;
-        case 3: lvlObjCount = 45; maxCount = 6; break;
-        case 4: lvlObjCount = 60; maxCount = 8; break;
-        case 5: lvlObjCount = 75; maxCount = 10; break;
-        default: lvlObjCount = Random::Range(100, 170); maxCount = 20; break;
+        case 1:
+            lvlObjCount = 6;
+            maxCount = 2;
+            break;
+        case 2:
+            lvlObjCount = 30;
+            maxCount = 4;
+            break;
+        case 3:
+            lvlObjCount = 45;
+            maxCount = 6;
+            break;
+        case 4:
+            lvlObjCount = 60;
+            maxCount = 8;
+            break;
+        case 5:
+            lvlObjCount = 75;
+            maxCount = 10;
+            break;
+        default:
+            lvlObjCount = Random::Range(100, 170);
+            maxCount = 20;
+            break;
     }
     if (GameMaster::levelObjCount > 0) {
         lvlObjCount = GameMaster::levelObjCount;
@@ -136,7 +162,8 @@ bool LevelController::IsSelected(const Template& t) const {
 }
 
 template <class OwnedList>
-void LevelController::AddOwned(const OwnedList& entries, const std::vector<Template>& templates, int& attempts) {
+void LevelController::AddOwned(const OwnedList& entries, const std::vector<Template>& templates,
+                               int& attempts) {
     const int count = entries.Count();
     auto templateAt = [&](int entry) -> const Template* {
         const int index = entries[entry];
@@ -184,28 +211,38 @@ void LevelController::MainLevelObjects() {
 namespace {
 void TakeFirst(std::vector<Template>& selected, const std::vector<Template>& from, int count) {
     selected.clear();
-    for (int i = 0; i < count && i < static_cast<int>(from.size()); ++i) selected.push_back(from[static_cast<size_t>(i)]);
+    for (int i = 0; i < count && i < static_cast<int>(from.size()); ++i)
+        selected.push_back(from[static_cast<size_t>(i)]);
 }
 }  // namespace
 
-void LevelController::BonusLevelObjects() { TakeFirst(selectedTemplates, dollarTemplates, maxCount); }
-void LevelController::FruitLevelObjects() { TakeFirst(selectedTemplates, fruitsTemplates, maxCount); }
-void LevelController::FindOneLevelObjects() { TakeFirst(selectedTemplates, shoesTemplates, maxCount); }
+void LevelController::BonusLevelObjects() {
+    TakeFirst(selectedTemplates, dollarTemplates, maxCount);
+}
+void LevelController::FruitLevelObjects() {
+    TakeFirst(selectedTemplates, fruitsTemplates, maxCount);
+}
+void LevelController::FindOneLevelObjects() {
+    TakeFirst(selectedTemplates, shoesTemplates, maxCount);
+}
 
 std::shared_ptr<Sprite> LevelController::GetObjectSprite(Models _model) const {
     auto search = [&](const std::vector<Template>& list) -> std::shared_ptr<Sprite> {
         for (const Template& t : list)
-            if (ObjScript* o = t.prototypeComponent<ObjScript>(); o && o->objName == _model) return o->picture;
+            if (ObjScript* o = t.prototypeComponent<ObjScript>(); o && o->objName == _model)
+                return o->picture;
         return nullptr;
     };
     if (findOne) return search(shoesTemplates);
-    for (const auto* list : {&objTemplates, &specialTemplates, &VIPTemplates, &dollarTemplates, &keyTemplates})
+    for (const auto* list :
+         {&objTemplates, &specialTemplates, &VIPTemplates, &dollarTemplates, &keyTemplates})
         if (auto sprite = search(*list)) return sprite;
     return nullptr;
 }
 
 const Template* LevelController::GetObjectTemplate(Models _model) const {
-    for (const auto* list : {&objTemplates, &specialTemplates, &VIPTemplates, &dollarTemplates, &keyTemplates})
+    for (const auto* list :
+         {&objTemplates, &specialTemplates, &VIPTemplates, &dollarTemplates, &keyTemplates})
         for (const Template& t : *list)
             if (ObjScript* o = t.prototypeComponent<ObjScript>(); o && o->objName == _model) return &t;
     return nullptr;
@@ -224,10 +261,12 @@ void LevelController::StartTheGame() {
     StartRoutine("InstantiateObjects", InstantiateObjects());
     isGameStarted = true;
     if (WM() && WM()->progressBar && WM()->progressBar->transform->childCount() > 0)
-        if (auto* bar = WM()->progressBar->transform->GetChild(0)->gameObject->GetComponent<LevelProgressBar>())
+        if (auto* bar =
+                WM()->progressBar->transform->GetChild(0)->gameObject->GetComponent<LevelProgressBar>())
             bar->SetOnStart();
     if (GameController::_Instance && GameController::_Instance->daily) {
-        if (GameController::_Instance->daily->isTodayDone && !GameMaster::taskCollected && WM()) WM()->ShowDailyPanel();
+        if (GameController::_Instance->daily->isTodayDone && !GameMaster::taskCollected && WM())
+            WM()->ShowDailyPanel();
     }
 }
 
@@ -297,7 +336,8 @@ Routine LevelController::InstantiateObjects() {
     for (int i = 0; i < lvlObjCount; ++i) {
         if (!findOne) {
             if (!selectedTemplates.empty()) {
-                const Template t = selectedTemplates[static_cast<size_t>(Random::Range(0, Count(selectedTemplates)))];
+                const Template t =
+                    selectedTemplates[static_cast<size_t>(Random::Range(0, Count(selectedTemplates)))];
                 InstantiateTemplate(t, true);
             }
             if (IsTheMainGame() && !keyReleased && GameMaster::keyCount <= 2) {
@@ -311,8 +351,9 @@ Routine LevelController::InstantiateObjects() {
                 isFindSet += 1;
                 InstantiateTemplate(selectedTemplates[0], true);
             } else if (Count(selectedTemplates) > 1) {
-                InstantiateTemplate(selectedTemplates[static_cast<size_t>(Random::Range(1, Count(selectedTemplates)))],
-                                    false);
+                InstantiateTemplate(
+                    selectedTemplates[static_cast<size_t>(Random::Range(1, Count(selectedTemplates)))],
+                    false);
             }
         }
         if (AudioManager::_Instance) AudioManager::_Instance->instantitateSFX.PlayOnce();
@@ -367,7 +408,9 @@ GameObject* LevelController::InstantiateTemplate(const Template& _template, bool
     return clone;
 }
 
-void LevelController::AddNewObject(const Template& _go) { StartRoutine("NewObjEnum", NewObjEnum(_go)); }
+void LevelController::AddNewObject(const Template& _go) {
+    StartRoutine("NewObjEnum", NewObjEnum(_go));
+}
 
 Routine LevelController::NewObjEnum(Template _go) {
     PipeInOut(true);
@@ -389,7 +432,9 @@ Routine LevelController::NewObjEnum(Template _go) {
 
 // ---- Boxes -------------------------------------------------------------------------------------------
 
-void LevelController::CreateBoxes(float _delay) { StartRoutine("CreateEnum", CreateEnum(_delay)); }
+void LevelController::CreateBoxes(float _delay) {
+    StartRoutine("CreateEnum", CreateEnum(_delay));
+}
 
 Routine LevelController::CreateEnum(float _delay) {
     co_await Wait(_delay);
@@ -430,7 +475,8 @@ Routine LevelController::CreateEnum(float _delay) {
         }
         if (ConfigBool("InterstitialInLevelEnable") && maxInterTmp < ConfigInt("interstitialInLevelMax")) {
             maxInterTmp += 1;
-            if (maxInterTmp >= 2 && AdvertisementManager::_Instance) AdvertisementManager::_Instance->ShowInterstitial();
+            if (maxInterTmp >= 2 && AdvertisementManager::_Instance)
+                AdvertisementManager::_Instance->ShowInterstitial();
         }
     }
     std::erase_if(boxes, [](const Ref<BoxScript>& b) { return !b; });
@@ -544,7 +590,8 @@ void LevelController::LevelComplete() {
     DailyTasks* daily = GameController::_Instance ? GameController::_Instance->daily.get() : nullptr;
     if (findOne) {
         TimerScript* timer = timerGO ? timerGO->GetComponent<TimerScript>() : nullptr;
-        if (AnalyticsManager::_Instance) AnalyticsManager::_Instance->LogFindOneComplete(timer ? timer->timeConsumed : 0);
+        if (AnalyticsManager::_Instance)
+            AnalyticsManager::_Instance->LogFindOneComplete(timer ? timer->timeConsumed : 0);
     } else if (IsTheMainGame()) {
         if (AnalyticsManager::_Instance) AnalyticsManager::_Instance->LogLevelComplete();
         GameMaster::levelObjCount = 0;
@@ -612,7 +659,8 @@ Routine LevelController::LevelCompleteEnum() {
 }
 
 void LevelController::ShowGiftBaloon() {
-    if (gift && GameController::_Instance && GameController::_Instance->IsSpecialRemains()) gift->gameObject->SetActive(true);
+    if (gift && GameController::_Instance && GameController::_Instance->IsSpecialRemains())
+        gift->gameObject->SetActive(true);
 }
 
 void LevelController::ClearAll() {

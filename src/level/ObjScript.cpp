@@ -2,4 +2,6 @@
 
 #include "platform/core/GameObject.h"
 
-void ObjScript::OnEnable() { gameObject->tag = "obj"; }
+void ObjScript::OnEnable() {
+    gameObject->tag = "obj";
+}

@@ -46,7 +46,9 @@ void HandScript::Begin() {
     tween::Scale(obj->transform, 1.2f, 0.4f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
 }
 
-void HandScript::StartAnim() { StartRoutine("Anim", Anim()); }
+void HandScript::StartAnim() {
+    StartRoutine("Anim", Anim());
+}
 
 void HandScript::Pose(const Transform* pose, float duration) {
     if (!hand || !pose) return;

@@ -19,8 +19,12 @@ constexpr int kTestPowerUps = 999;
 void Show(const Ref<GameObject>& go, bool active) {
     if (go) go->SetActive(active);
 }
-bool InTest() { return ABTest_Script::_Instance && ABTest_Script::_Instance->isInTest; }
-bool Config(const std::string& key) { return ABTest_Script::_Instance && ABTest_Script::_Instance->GetAsBool(key); }
+bool InTest() {
+    return ABTest_Script::_Instance && ABTest_Script::_Instance->isInTest;
+}
+bool Config(const std::string& key) {
+    return ABTest_Script::_Instance && ABTest_Script::_Instance->GetAsBool(key);
+}
 }  // namespace
 
 void WindowManager::Awake() {
@@ -41,7 +45,8 @@ void WindowManager::OnDestroy() {
 }
 
 void WindowManager::Update() {
-    if (Input::touchCount() >= 3 && InTest() && Input::GetTouch(2).phase == TouchPhase::Began) SwitchToCheat();
+    if (Input::touchCount() >= 3 && InTest() && Input::GetTouch(2).phase == TouchPhase::Began)
+        SwitchToCheat();
     if (Input::GetKeyDown(KeyCode::I)) SwitchToCheat();
     if (Input::GetKeyDown(KeyCode::Escape) && !isWindowOpen) ShowExitPanel();
 }
@@ -121,7 +126,8 @@ void WindowManager::CloseShopPanel() {
 }
 
 void WindowManager::ShowFailePanel() {
-    const std::string seconds = ABTest_Script::_Instance ? ABTest_Script::_Instance->GetAsString("findOneTime") : "";
+    const std::string seconds =
+        ABTest_Script::_Instance ? ABTest_Script::_Instance->GetAsString("findOneTime") : "";
     if (failedButtonTxt) failedButtonTxt->text = Localization::Format("moreSec", seconds);
     if (AudioManager::_Instance) AudioManager::_Instance->failedSFX.Play();
     isWindowOpen = true;
@@ -164,8 +170,10 @@ void WindowManager::ClosePausePanel() {
 }
 
 void WindowManager::ShowDailyPanel() {
-    if (!LevelController::_Instance || !LevelController::_Instance->isGameStarted || !Config("dailyTask")) return;
-    if (GameController::_Instance && GameController::_Instance->daily && GameController::_Instance->daily->notif)
+    if (!LevelController::_Instance || !LevelController::_Instance->isGameStarted || !Config("dailyTask"))
+        return;
+    if (GameController::_Instance && GameController::_Instance->daily &&
+        GameController::_Instance->daily->notif)
         GameController::_Instance->daily->notif->SetActive(false);
     ButtonSound();
     isWindowOpen = true;

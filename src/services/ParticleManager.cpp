@@ -36,7 +36,9 @@ void ParticleManager::OnDestroy() {
     if (_Instance == this) _Instance = nullptr;
 }
 
-void ParticleManager::KeyParticlePlay(glm::vec3 _pos) { StartRoutine("KeyEnum", KeyEnum(_pos)); }
+void ParticleManager::KeyParticlePlay(glm::vec3 _pos) {
+    StartRoutine("KeyEnum", KeyEnum(_pos));
+}
 
 Routine ParticleManager::KeyEnum(glm::vec3 _pos) {
     if (AudioManager::_Instance) AudioManager::_Instance->bonusTimeSFX.Play();
@@ -56,15 +58,26 @@ Routine ParticleManager::KeyEnum(glm::vec3 _pos) {
     co_await Wait(1.23f);
     if (clone) ::Destroy(clone.get());
     if (WindowManager::_Instance && WindowManager::_Instance->keysHolder)
-        if (auto* holder = WindowManager::_Instance->keysHolder->GetComponent<InGameKeyHolder>()) holder->SetKeys();
+        if (auto* holder = WindowManager::_Instance->keysHolder->GetComponent<InGameKeyHolder>())
+            holder->SetKeys();
     if (AudioManager::_Instance) AudioManager::_Instance->instantitateSFX.Play();
 }
 
-void ParticleManager::PlayBombParticle(glm::vec3 _pos) { PlayAt(bombParticle, _pos); }
-void ParticleManager::PlayHandParticle(glm::vec3 _pos) { PlayAt(handParticle, _pos); }
-void ParticleManager::PlayBoxCompleteParticle() { PlayHere(boxCompleteParticle); }
-void ParticleManager::PlayMoneyParticle() { PlayHere(moneyParticle); }
-void ParticleManager::PlayMoneyCamParticle() { PlayHere(moneyCamParticle); }
+void ParticleManager::PlayBombParticle(glm::vec3 _pos) {
+    PlayAt(bombParticle, _pos);
+}
+void ParticleManager::PlayHandParticle(glm::vec3 _pos) {
+    PlayAt(handParticle, _pos);
+}
+void ParticleManager::PlayBoxCompleteParticle() {
+    PlayHere(boxCompleteParticle);
+}
+void ParticleManager::PlayMoneyParticle() {
+    PlayHere(moneyParticle);
+}
+void ParticleManager::PlayMoneyCamParticle() {
+    PlayHere(moneyCamParticle);
+}
 
 void ParticleManager::PlaySparkParticle(bool _play) {
     if (!sparkParticle) return;
@@ -89,7 +102,9 @@ Routine ParticleManager::TextEnum(int _num) {
     if (text) text->SetActive(false);
 }
 
-void ParticleManager::TextParticleShow(const std::string& _txt, float _time) { TextParticleShow(_txt, {0, 0}, _time); }
+void ParticleManager::TextParticleShow(const std::string& _txt, float _time) {
+    TextParticleShow(_txt, {0, 0}, _time);
+}
 
 void ParticleManager::TextParticleShow(const std::string& _txt, glm::vec2 _offset, float _time) {
     if (!textHolder) return;

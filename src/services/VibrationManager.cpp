@@ -12,11 +12,23 @@ void VibrationManager::Vibrate(TapticModel model) {
                                             std::vector<int>(amp.begin(), amp.end()), -1);
     };
     switch (model) {
-        case TapticModel::heavy: Vibrator::Default().Vibrate(60, 200); break;
-        case TapticModel::medium: Vibrator::Default().Vibrate(40, 170); break;
-        case TapticModel::light: Vibrator::Default().Vibrate(20, 140); break;
-        case TapticModel::success: waveform(20, 40, 170, 140); break;
-        case TapticModel::warning: waveform(60, 40, 200, 170); break;
-        case TapticModel::error: waveform(60, 20, 200, 140); break;
+        case TapticModel::heavy:
+            Vibrator::Default().Vibrate(60, 200);
+            break;
+        case TapticModel::medium:
+            Vibrator::Default().Vibrate(40, 170);
+            break;
+        case TapticModel::light:
+            Vibrator::Default().Vibrate(20, 140);
+            break;
+        case TapticModel::success:
+            waveform(20, 40, 170, 140);
+            break;
+        case TapticModel::warning:
+            waveform(60, 40, 200, 170);
+            break;
+        case TapticModel::error:
+            waveform(60, 20, 200, 140);
+            break;
     }
 }

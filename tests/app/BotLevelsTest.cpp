@@ -97,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, BotFinishesLevelTest,
                                     std::to_string(info.param.seed);
                          });
 
-// For trying many seeds by hand: BOT_LEVEL=6 BOT_SEED=17 [BOT_OBJECTS=169] test_app --gtest_filter='*ChosenLevel*'
+// For trying many seeds by hand: BOT_LEVEL=6 BOT_SEED=17 [BOT_OBJECTS=169] test_app
+// --gtest_filter='*ChosenLevel*'
 TEST_F(BotLevelsTest, ChosenLevelFromTheEnvironment) {
     const char* levelText = std::getenv("BOT_LEVEL");
     if (!levelText) GTEST_SKIP() << "set BOT_LEVEL (and BOT_SEED) to play one level";

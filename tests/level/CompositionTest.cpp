@@ -36,9 +36,9 @@ TEST_F(Composition, ObjectsAndKindsFollowTheLevelAndTheMode) {
         bool findOne, juice, bonus;
         int objects, kinds;
     } cases[] = {
-        {1, false, false, false, 6, 2},   {2, false, false, false, 30, 4},  {3, false, false, false, 45, 6},
-        {4, false, false, false, 60, 8},  {5, false, false, false, 75, 10}, {3, true, false, false, 100, 6},
-        {3, false, true, false, 130, 9},  {3, false, false, true, 60, 1},
+        {1, false, false, false, 6, 2},  {2, false, false, false, 30, 4},  {3, false, false, false, 45, 6},
+        {4, false, false, false, 60, 8}, {5, false, false, false, 75, 10}, {3, true, false, false, 100, 6},
+        {3, false, true, false, 130, 9}, {3, false, false, true, 60, 1},
     };
     for (const auto& c : cases) {
         GameMaster::level = c.level;
@@ -174,8 +174,8 @@ TEST_F(Composition, AShortOrdinaryListEndsTheFillAfterItsAttempts) {
     lc->MainLevelObjects();
     const auto names = Names(lc->selectedTemplates);
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
-              std::set<std::string>({lc->objTemplates[0].name(), lc->objTemplates[1].name(),
-                                     lc->objTemplates[2].name()}));
+              std::set<std::string>(
+                  {lc->objTemplates[0].name(), lc->objTemplates[1].name(), lc->objTemplates[2].name()}));
 }
 
 TEST_F(Composition, OtherModesUseTheirWholeListInOrder) {
@@ -239,8 +239,8 @@ TEST_F(Composition, ANewGameRunsTheBonusAndJuiceCadence) {
         controller()->ShowMainGame(false);
         Frames(2);
     }
-    const std::vector<std::string> start = {"main 1", "main 2", "main 3", "bonus", "main 4", "juice",
-                                            "main 5", "bonus", "main 6"};
+    const std::vector<std::string> start = {"main 1", "main 2", "main 3", "bonus", "main 4",
+                                            "juice",  "main 5", "bonus",  "main 6"};
     ASSERT_EQ(std::vector<std::string>(modes.begin(), modes.begin() + 9), start);
     // After main 6 a juice level comes only when the bonus before drew one.
     size_t i = 9;
@@ -278,7 +278,7 @@ TEST_F(Composition, JuiceComesWhenItsSwitchIsOn) {
         int level, bonusLevelCount, adder;
         bool haveFruit, fruitDone, juice;
     } cases[] = {
-        {5, 3, 0, true, false, true},  {4, 0, 1, true, false, true}, {6, 1, 0, true, false, true},
+        {5, 3, 0, true, false, true},   {4, 0, 1, true, false, true}, {6, 1, 0, true, false, true},
         {6, 1, 0, false, false, false}, {6, 1, 0, true, true, false}, {3, 1, 0, true, false, false},
         {6, 2, 0, true, false, false},
     };

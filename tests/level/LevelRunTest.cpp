@@ -15,7 +15,9 @@
 namespace {
 const std::vector<DictionaryElements> kNoKeys = {{"keyChest", "false"}};
 
-int Poured(const LevelController& lc) { return static_cast<int>(lc.allObjects.size() + lc.addedObjects.size()); }
+int Poured(const LevelController& lc) {
+    return static_cast<int>(lc.allObjects.size() + lc.addedObjects.size());
+}
 }  // namespace
 
 using LevelRun = LevelSceneTest;
@@ -41,7 +43,8 @@ TEST_F(LevelRun, TheFirstLevelPoursSixObjectsThenBringsTheBoxesAndTheHand) {
     }
     ASSERT_EQ(spawnTimes.size(), 6u);
     EXPECT_NEAR(spawnTimes[0], 4.0, 0.03);
-    for (size_t i = 1; i < spawnTimes.size(); ++i) EXPECT_NEAR(spawnTimes[i] - spawnTimes[i - 1], 0.02, dt + 1e-4);
+    for (size_t i = 1; i < spawnTimes.size(); ++i)
+        EXPECT_NEAR(spawnTimes[i] - spawnTimes[i - 1], 0.02, dt + 1e-4);
     EXPECT_EQ(lc->allObjects.size(), 6u);
     EXPECT_EQ(lc->objCounts.size(), 2u);
     int total = 0;
@@ -109,7 +112,9 @@ TEST_F(LevelRun, InLevelAdsStartWithTheSecondBatchAndStopAtTheLimit) {
     };
     for (const auto& c : cases) {
         FreshStart();
-        LoadGame(2, {{"InterstitialInLevelEnable", c.enable}, {"interstitialInLevelMax", c.max}, {"keyChest", "false"}});
+        LoadGame(2, {{"InterstitialInLevelEnable", c.enable},
+                     {"interstitialInLevelMax", c.max},
+                     {"keyChest", "false"}});
         LevelController* lc = level();
         lc->StartTheGame();
         PourUntilBoxes();
@@ -130,7 +135,8 @@ TEST_F(LevelRun, InLevelAdsStartWithTheSecondBatchAndStopAtTheLimit) {
 TEST_F(LevelRun, TheRowIsCentredAndItsLastBoxMovesFirst) {
     LoadGame(2);
     LevelController* lc = level();
-    lc->objCounts = {{Models::Donut_01, 5}, {Models::Book_01, 5}, {Models::Chair_01, 5}, {Models::Cactus_01, 5}};
+    lc->objCounts = {
+        {Models::Donut_01, 5}, {Models::Book_01, 5}, {Models::Chair_01, 5}, {Models::Cactus_01, 5}};
     lc->CreateBoxes(0);
     RunUntil([&] { return lc->boxes.size() == 4 && lc->boxes[0]->info->transform->localScale().x == 0; }, 3);
     ASSERT_EQ(lc->boxes.size(), 4u);
@@ -163,10 +169,12 @@ TEST_F(LevelRun, ThePeriodicSaveWaitsForTheBoxesAndKeepsToMainLevels) {
         const int stored = GameMaster::levelObjCount;
         // The pour lasts past the first 6 s tick; nothing may be saved before the boxes stand.
         bool savedEarly = false;
-        RunUntil([&] {
-            if (lc->boxes.empty() && GameMaster::levelObjCount != stored) savedEarly = true;
-            return !lc->boxes.empty();
-        }, 30);
+        RunUntil(
+            [&] {
+                if (lc->boxes.empty() && GameMaster::levelObjCount != stored) savedEarly = true;
+                return !lc->boxes.empty();
+            },
+            30);
         ASSERT_FALSE(lc->boxes.empty()) << mode;
         EXPECT_FALSE(savedEarly) << mode;
         ASSERT_FALSE(lc->allObjects.empty()) << mode;

@@ -24,11 +24,12 @@ TEST_F(PourSettle, TheLargestLevelSettlesInsideTheArea) {
                 ASSERT_TRUE(o);
                 const glm::vec3 p = o->transform->position();
                 const bool inside = p.x >= -content::kAreaHalfWidth && p.x <= content::kAreaHalfWidth &&
-                                    p.z >= -content::kAreaHalfDepth && p.z <= content::kAreaHalfDepth && p.y >= 0;
+                                    p.z >= -content::kAreaHalfDepth && p.z <= content::kAreaHalfDepth &&
+                                    p.y >= 0;
                 if (!inside) {
                     ++outside;
-                    ADD_FAILURE() << "seed " << seed << ": " << o->gameObject->name << " at " << p.x << ", " << p.y
-                                  << ", " << p.z;
+                    ADD_FAILURE() << "seed " << seed << ": " << o->gameObject->name << " at " << p.x << ", "
+                                  << p.y << ", " << p.z;
                 }
             }
         }

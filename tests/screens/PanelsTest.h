@@ -145,8 +145,10 @@ protected:
     static bool Click(Button* button) { return button && button->Click(); }
     void TestBuild(bool on) { config->isInTest = on; }
 
-    std::map<std::string, std::string> settings{{"dailyTask", "true"},  {"keyChest", "true"},
-                                                {"juiceLevel", "false"}, {"findOneTime", "60"},
+    std::map<std::string, std::string> settings{{"dailyTask", "true"},
+                                                {"keyChest", "true"},
+                                                {"juiceLevel", "false"},
+                                                {"findOneTime", "60"},
                                                 {"bonusTime", "30"}};
     ABTest_Script* config = nullptr;
     AudioManager* sounds = nullptr;

@@ -10,7 +10,9 @@
 // some runs of these GL programs, which fails a passing test for the tool's sake. The leak check is
 // off for the window tests; AddressSanitizer still checks every access, and the game code they draw
 // is leak-checked by the headless tests.
-extern "C" int __lsan_is_turned_off() { return 1; }
+extern "C" int __lsan_is_turned_off() {
+    return 1;
+}
 
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:swrast_dri.so\n"

@@ -32,8 +32,8 @@ glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
     if (local.z == 0) return {0, 0, 0};
     const float ndcX = local.x / (local.z * tanHalf * aspect());
     const float ndcY = local.y / (local.z * tanHalf);
-    return {(ndcX + 1) * 0.5f * static_cast<float>(pixelWidth), (ndcY + 1) * 0.5f * static_cast<float>(pixelHeight),
-            local.z};
+    return {(ndcX + 1) * 0.5f * static_cast<float>(pixelWidth),
+            (ndcY + 1) * 0.5f * static_cast<float>(pixelHeight), local.z};
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 screen) const {

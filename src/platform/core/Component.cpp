@@ -15,7 +15,9 @@ void Component::SetEnabled(bool value) {
         world.Disable(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject && gameObject->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && gameObject && gameObject->activeInHierarchy();
+}
 
 void Component::StartRoutine(const std::string& routineName, Routine routine) {
     if (!gameObject->activeInHierarchy() || destroyRequested()) return;

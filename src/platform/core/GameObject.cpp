@@ -2,7 +2,9 @@
 
 #include "platform/core/World.h"
 
-GameObject::GameObject(World& world, std::string objectName) : world_(&world) { name = std::move(objectName); }
+GameObject::GameObject(World& world, std::string objectName) : world_(&world) {
+    name = std::move(objectName);
+}
 
 GameObject::~GameObject() {
     // Newest first, so no component outlives the Transform it may still touch in its destructor.

@@ -98,7 +98,8 @@ private:
         for (const auto& c : components_)
             if (!c->destroyRequested())
                 if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (Transform* child : transform->children()) child->gameObject->CollectInChildren(out, includeInactive);
+        for (Transform* child : transform->children())
+            child->gameObject->CollectInChildren(out, includeInactive);
     }
 
     World* world_;

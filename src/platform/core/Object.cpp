@@ -1,5 +1,9 @@
 #include "platform/core/Object.h"
 
-Object::Object() : life_(std::make_shared<detail::Life>()) { life_->object = this; }
+Object::Object() : life_(std::make_shared<detail::Life>()) {
+    life_->object = this;
+}
 
-Object::~Object() { life_->object = nullptr; }
+Object::~Object() {
+    life_->object = nullptr;
+}

@@ -5,7 +5,9 @@
 #include "platform/loop/Engine.h"
 #include "platform/time/Time.h"
 
-SceneManager& SceneManager::Get() { return Engine::Current().scenes(); }
+SceneManager& SceneManager::Get() {
+    return Engine::Current().scenes();
+}
 
 void SceneManager::Register(int buildIndex, std::string name, Builder builder) {
     scenes_.push_back({buildIndex, std::move(name), std::move(builder)});

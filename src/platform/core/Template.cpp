@@ -5,7 +5,6 @@
 #include "platform/core/World.h"
 #include "platform/loop/Engine.h"
 
-
 GameObject* Template::prototype() const {
     if (!builder_) return nullptr;
     if (!prototype_) {
@@ -26,7 +25,9 @@ GameObject* Template::Instantiate(Transform* parent) const {
     return clone;
 }
 
-GameObject* Instantiate(const Template& tmpl, Transform* parent) { return tmpl.Instantiate(parent); }
+GameObject* Instantiate(const Template& tmpl, Transform* parent) {
+    return tmpl.Instantiate(parent);
+}
 
 GameObject* Instantiate(const Template& tmpl, glm::vec3 position, glm::quat rotation, Transform* parent) {
     World& world = Engine::Current().world();

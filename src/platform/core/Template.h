@@ -38,7 +38,8 @@ private:
 };
 
 GameObject* Instantiate(const Template& tmpl, Transform* parent = nullptr);
-GameObject* Instantiate(const Template& tmpl, glm::vec3 position, glm::quat rotation, Transform* parent = nullptr);
+GameObject* Instantiate(const Template& tmpl, glm::vec3 position, glm::quat rotation,
+                        Transform* parent = nullptr);
 
 #include "platform/core/GameObject.h"
 

@@ -8,9 +8,12 @@
 
 World::World() = default;
 
-World::~World() { DestroyAll(); }
+World::~World() {
+    DestroyAll();
+}
 
-GameObject* World::CreateWith(const std::string& name, Transform* parent, std::unique_ptr<Transform> transform) {
+GameObject* World::CreateWith(const std::string& name, Transform* parent,
+                              std::unique_ptr<Transform> transform) {
     std::unique_ptr<GameObject> go(new GameObject(*this, name));
     GameObject* raw = go.get();
     transform->gameObject = raw;
@@ -33,7 +36,8 @@ void World::OnComponentAdded(Component& c) {
     }
     if (!c.gameObject->activeInHierarchy()) return;
     Wake(c);
-    if (c.enabled_ && !c.enableCalled_ && c.gameObject->activeInHierarchy() && !c.destroyRequested()) Enable(c);
+    if (c.enabled_ && !c.enableCalled_ && c.gameObject->activeInHierarchy() && !c.destroyRequested())
+        Enable(c);
 }
 
 void World::Wake(Component& c) {
@@ -52,7 +56,9 @@ void World::Disable(Component& c) {
     if (!c.gameObject->activeInHierarchy()) c.StopAllRoutines();
 }
 
-void World::BeginBuild() { ++buildDepth_; }
+void World::BeginBuild() {
+    ++buildDepth_;
+}
 
 void World::EndBuild() {
     assert(buildDepth_ > 0 && "EndBuild without BeginBuild");

@@ -12,7 +12,9 @@ std::string& Override() {
 }
 }  // namespace
 
-void Assets::SetRoot(const std::string& root) { Override() = root; }
+void Assets::SetRoot(const std::string& root) {
+    Override() = root;
+}
 
 std::string Assets::Root() {
     if (!Override().empty()) return Override();
@@ -28,7 +30,9 @@ std::string Assets::Root() {
     return QUORVEL_SOURCE_ASSETS;
 }
 
-std::string Assets::Path(const std::string& relative) { return Root() + "/" + relative; }
+std::string Assets::Path(const std::string& relative) {
+    return Root() + "/" + relative;
+}
 
 bool Assets::ReadText(const std::string& relative, std::string& out) {
     const std::string path = Path(relative);

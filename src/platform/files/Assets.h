@@ -1,5 +1,6 @@
 #pragma once
-// Where the authored data lives: $QUORVEL_ASSETS, else assets/ beside the executable's tree, else the source tree.
+// Where the authored data lives: $QUORVEL_ASSETS, else assets/ beside the executable's tree, else the source
+// tree.
 
 #include <string>
 

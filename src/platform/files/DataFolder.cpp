@@ -32,7 +32,8 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
 
 std::string DataFolder::DefaultPath() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/quorvel";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/quorvel";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/quorvel";
     return "./quorvel-data";
 }
 

@@ -51,7 +51,9 @@ bool Localization::LoadCulture(const std::string& cultureCode) {
     return true;
 }
 
-const std::string& Localization::loadedCultureCode() { return T().culture; }
+const std::string& Localization::loadedCultureCode() {
+    return T().culture;
+}
 
 std::string Localization::Get(const std::string& key) {
     const auto& texts = T().texts;
@@ -59,7 +61,9 @@ std::string Localization::Get(const std::string& key) {
     return it == texts.end() ? key : it->second;
 }
 
-bool Localization::Has(const std::string& key) { return T().texts.count(key) > 0; }
+bool Localization::Has(const std::string& key) {
+    return T().texts.count(key) > 0;
+}
 
 std::string Localization::Format(const std::string& key, const std::string& argument) {
     std::string text = Get(key);
@@ -70,10 +74,13 @@ std::string Localization::Format(const std::string& key, const std::string& argu
 
 SystemLanguage Localization::FromLocaleName(const std::string& locale) {
     const std::string l = Lower(locale);
-    if (l.rfind("zh", 0) != 0) return l.rfind("en", 0) == 0 || l == "c" || l == "posix" ? SystemLanguage::English
-                                                                                          : SystemLanguage::Other;
-    if (l.find("hans") != std::string::npos || l.find("chs") != std::string::npos) return SystemLanguage::ChineseSimplified;
-    if (l.find("hant") != std::string::npos || l.find("cht") != std::string::npos) return SystemLanguage::ChineseTraditional;
+    if (l.rfind("zh", 0) != 0)
+        return l.rfind("en", 0) == 0 || l == "c" || l == "posix" ? SystemLanguage::English
+                                                                 : SystemLanguage::Other;
+    if (l.find("hans") != std::string::npos || l.find("chs") != std::string::npos)
+        return SystemLanguage::ChineseSimplified;
+    if (l.find("hant") != std::string::npos || l.find("cht") != std::string::npos)
+        return SystemLanguage::ChineseTraditional;
     // Region decides when the script is not named.
     const std::string region = l.size() >= 5 && (l[2] == '_' || l[2] == '-') ? l.substr(3, 2) : "";
     if (region == "cn" || region == "sg") return SystemLanguage::ChineseSimplified;
@@ -85,7 +92,9 @@ void Localization::OverrideSystemLanguage(const std::string& cultureCode) {
     T().override = cultureCode == "zh-CHS" ? SystemLanguage::ChineseSimplified : FromLocaleName(cultureCode);
 }
 
-void Localization::ClearOverride() { T().override.reset(); }
+void Localization::ClearOverride() {
+    T().override.reset();
+}
 
 SystemLanguage Localization::systemLanguage() {
     if (T().override) return *T().override;

@@ -27,9 +27,15 @@ const char* Prefix(LogLevel level) {
 }
 }  // namespace
 
-void Debug::Log(const std::string& text) { Write(LogLevel::Info, text); }
-void Debug::LogWarning(const std::string& text) { Write(LogLevel::Warning, text); }
-void Debug::LogError(const std::string& text) { Write(LogLevel::Error, text); }
+void Debug::Log(const std::string& text) {
+    Write(LogLevel::Info, text);
+}
+void Debug::LogWarning(const std::string& text) {
+    Write(LogLevel::Warning, text);
+}
+void Debug::LogError(const std::string& text) {
+    Write(LogLevel::Error, text);
+}
 
 void Debug::Write(LogLevel level, const std::string& text) {
     LogState& s = State();
@@ -83,7 +89,9 @@ std::vector<std::string> LogCapture::texts() const {
     return out;
 }
 
-bool LogCapture::Contains(const std::string& text) const { return Count(text) > 0; }
+bool LogCapture::Contains(const std::string& text) const {
+    return Count(text) > 0;
+}
 
 bool LogCapture::ContainsPrefix(const std::string& prefix) const {
     for (const auto& l : lines())

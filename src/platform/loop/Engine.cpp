@@ -14,7 +14,7 @@ std::vector<Engine*>& Live() {
     static std::vector<Engine*> live;
     return live;
 }
-}
+}  // namespace
 
 Engine::Engine() : scenes_(std::make_unique<SceneManager>(*this)) {
     Live().push_back(this);
@@ -38,7 +38,9 @@ Engine& Engine::Current() {
     return *gCurrent;
 }
 
-Engine* Engine::CurrentOrNull() { return gCurrent; }
+Engine* Engine::CurrentOrNull() {
+    return gCurrent;
+}
 
 int Engine::AddFixedStepHandler(FixedStepHandler handler) {
     fixedHandlers_.emplace_back(nextHandlerId_, std::move(handler));
@@ -80,7 +82,8 @@ void Engine::Frame(float unscaledDelta) {
         fixedAccumulator_ -= fixed;
         ++steps;
     }
-    if (steps == kMaxFixedStepsPerFrame && fixedAccumulator_ >= fixed) fixedAccumulator_ = std::fmod(fixedAccumulator_, fixed);
+    if (steps == kMaxFixedStepsPerFrame && fixedAccumulator_ >= fixed)
+        fixedAccumulator_ = std::fmod(fixedAccumulator_, fixed);
     Time::deltaTime = scaled;
 
     world_.UpdatePass();
@@ -107,7 +110,9 @@ void Engine::RunFrames(int frames, float frameTime) {
     for (int i = 0; i < frames && !quitRequested_; ++i) Frame(frameTime);
 }
 
-void Destroy(Object* target, float delay) { Engine::Current().world().Destroy(target, delay); }
+void Destroy(Object* target, float delay) {
+    Engine::Current().world().Destroy(target, delay);
+}
 
 void Application::Quit() {
     if (Engine* e = Engine::CurrentOrNull()) e->Quit();

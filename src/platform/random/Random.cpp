@@ -45,4 +45,6 @@ float Random::Range(float min, float max) {
     return static_cast<float>(static_cast<double>(min) + (static_cast<double>(max) - min) * k);
 }
 
-uint64_t Random::drawCount() { return State().draws; }
+uint64_t Random::drawCount() {
+    return State().draws;
+}

@@ -1,5 +1,6 @@
 #pragma once
-// The game's single random engine. Seeded, a run replays exactly; draws happen in the order callers make them.
+// The game's single random engine. Seeded, a run replays exactly; draws happen in the order callers make
+// them.
 
 #include <cstdint>
 

@@ -17,9 +17,13 @@ thread_local RoutineEntry* tCurrent = nullptr;
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
-RoutineEntry* RoutineScheduler::Current() { return tCurrent; }
+RoutineEntry* RoutineScheduler::Current() {
+    return tCurrent;
+}
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+}
 
 void RoutineScheduler::Clear() {
     for (auto& e : entries_) {

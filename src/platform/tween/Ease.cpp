@@ -59,8 +59,9 @@ float Evaluate(Ease ease, float u) {
             return 1 + (kBack + 1) * v * v * v + kBack * v * v;
         }
         case Ease::InOutBack:
-            return u < 0.5f ? (std::pow(2 * u, 2.0f) * ((kBackInOut + 1) * 2 * u - kBackInOut)) / 2
-                            : (std::pow(2 * u - 2, 2.0f) * ((kBackInOut + 1) * (u * 2 - 2) + kBackInOut) + 2) / 2;
+            return u < 0.5f
+                       ? (std::pow(2 * u, 2.0f) * ((kBackInOut + 1) * 2 * u - kBackInOut)) / 2
+                       : (std::pow(2 * u - 2, 2.0f) * ((kBackInOut + 1) * (u * 2 - 2) + kBackInOut) + 2) / 2;
         case Ease::InElastic:
             if (u <= 0) return 0;
             if (u >= 1) return 1;

@@ -125,19 +125,22 @@ bool TweenManager::IsTweening(const Object* target) const {
 }
 
 int TweenManager::ActiveCount() const {
-    return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return t->active(); }));
+    return static_cast<int>(
+        std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return t->active(); }));
 }
 
 namespace tween {
 namespace {
-TweenManager& M() { return Engine::Current().tweens(); }
+TweenManager& M() {
+    return Engine::Current().tweens();
+}
 auto LerpVec3 = [](const glm::vec3& a, const glm::vec3& b, float k) { return a + (b - a) * k; };
 }  // namespace
 
 Tween& Move(Transform* target, glm::vec3 end, float duration) {
     return M().To<glm::vec3>(
-        target, [target] { return target->position(); }, [target](const glm::vec3& v) { target->SetPosition(v); },
-        end, duration, LerpVec3);
+        target, [target] { return target->position(); },
+        [target](const glm::vec3& v) { target->SetPosition(v); }, end, duration, LerpVec3);
 }
 
 Tween& LocalMove(Transform* target, glm::vec3 end, float duration) {
@@ -159,8 +162,8 @@ Tween& LocalRotate(Transform* target, glm::vec3 endEuler, float duration) {
 
 Tween& Rotate(Transform* target, glm::vec3 endEuler, float duration) {
     return M().To<glm::quat>(
-        target, [target] { return target->rotation(); }, [target](const glm::quat& q) { target->SetRotation(q); },
-        Transform::Euler(endEuler), duration,
+        target, [target] { return target->rotation(); },
+        [target](const glm::quat& q) { target->SetRotation(q); }, Transform::Euler(endEuler), duration,
         [](const glm::quat& a, const glm::quat& b, float k) { return glm::slerp(a, b, k); });
 }
 
@@ -170,9 +173,12 @@ Tween& Scale(Transform* target, glm::vec3 end, float duration) {
         [target](const glm::vec3& v) { target->SetLocalScale(v); }, end, duration, LerpVec3);
 }
 
-Tween& Scale(Transform* target, float uniform, float duration) { return Scale(target, glm::vec3(uniform), duration); }
+Tween& Scale(Transform* target, float uniform, float duration) {
+    return Scale(target, glm::vec3(uniform), duration);
+}
 
-Tween& Float(Object* target, std::function<float()> get, std::function<void(float)> set, float end, float duration) {
+Tween& Float(Object* target, std::function<float()> get, std::function<void(float)> set, float end,
+             float duration) {
     return M().To<float>(
         target, std::move(get), [set](const float& v) { set(v); }, end, duration,
         [](const float& a, const float& b, float k) { return a + (b - a) * k; });
@@ -191,6 +197,10 @@ Tween& Vec3(Object* target, std::function<glm::vec3()> get, std::function<void(g
         target, std::move(get), [set](const glm::vec3& v) { set(v); }, end, duration, LerpVec3);
 }
 
-int Kill(const Object* target) { return M().Kill(target); }
-int Kill(const std::string& id) { return M().KillById(id); }
+int Kill(const Object* target) {
+    return M().Kill(target);
+}
+int Kill(const std::string& id) {
+    return M().KillById(id);
+}
 }  // namespace tween

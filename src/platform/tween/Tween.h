@@ -59,8 +59,8 @@ class TweenManager {
 public:
     // Generic: `get` reads the start value when the tween begins, `set` writes each step.
     template <class T, class Lerp>
-    Tween& To(Object* target, std::function<T()> get, std::function<void(const T&)> set, T end, float duration,
-              Lerp lerp) {
+    Tween& To(Object* target, std::function<T()> get, std::function<void(const T&)> set, T end,
+              float duration, Lerp lerp) {
         Tween& t = Create(target, duration);
         auto start = std::make_shared<T>();
         t.begin_ = [get, start] { *start = get(); };
@@ -91,7 +91,8 @@ Tween& LocalRotate(Transform* target, glm::quat end, float duration);
 Tween& Rotate(Transform* target, glm::vec3 endEuler, float duration);
 Tween& Scale(Transform* target, float uniform, float duration);
 Tween& Scale(Transform* target, glm::vec3 end, float duration);
-Tween& Float(Object* target, std::function<float()> get, std::function<void(float)> set, float end, float duration);
+Tween& Float(Object* target, std::function<float()> get, std::function<void(float)> set, float end,
+             float duration);
 Tween& Vec2(Object* target, std::function<glm::vec2()> get, std::function<void(glm::vec2)> set, glm::vec2 end,
             float duration);
 Tween& Vec3(Object* target, std::function<glm::vec3()> get, std::function<void(glm::vec3)> set, glm::vec3 end,
