@@ -243,10 +243,10 @@ void AwakePile(benchmark::State& state, bool triggers) {
                 ours.AddTrigger(c, kTriggerSize);
                 bare.AddGhost(c, kTriggerSize);
             }
-        for (const auto& spec : pour::Bodies(7)) {
-            ours.Add(spec);
-            bare.Add(spec);
-            plain.Add(spec);
+        for (const auto& body : pour::Bodies(7)) {
+            ours.Add(body);
+            bare.Add(body);
+            plain.Add(body);
             ours.Step();
             bare.Step();
             plain.Step();
@@ -294,8 +294,8 @@ struct Pile {
     OurWorld ours;
     Pile() {
         for (glm::vec3 c : kTriggerCenters) ours.AddTrigger(c, kTriggerSize);
-        for (const auto& spec : pour::Bodies(7)) {
-            ours.Add(spec);
+        for (const auto& body : pour::Bodies(7)) {
+            ours.Add(body);
             ours.Step();
         }
         for (int i = 0; i < 600; ++i) ours.Step();

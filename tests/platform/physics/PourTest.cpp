@@ -17,8 +17,8 @@ std::vector<Pose> Pour(uint64_t seed, int* awake = nullptr) {
     Engine engine;
     pour::MakeWalls(engine.world());
     std::vector<GameObject*> bodies;
-    for (const auto& spec : pour::Bodies(seed)) {
-        bodies.push_back(pour::MakeBody(engine.world(), spec));
+    for (const auto& body : pour::Bodies(seed)) {
+        bodies.push_back(pour::MakeBody(engine.world(), body));
         engine.Frame(0.02f);
     }
     engine.RunFor(20.0, 0.02f);

@@ -145,9 +145,9 @@ void main() {
     float diffuse = clamp((ndl + 0.3) / 1.3, 0.0, 1.0) * shadow;
     vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
     vec3 h = normalize(l + v);
-    float spec = pow(max(dot(n, h), 0.0), mix(8.0, 90.0, uGloss)) * uGloss * shadow;
+    float specular = pow(max(dot(n, h), 0.0), mix(8.0, 90.0, uGloss)) * uGloss * shadow;
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.22;
-    vec3 color = base.rgb * (ambient + uLightColor * diffuse) + uLightColor * spec * 0.45 + uSkyColor * rim;
+    vec3 color = base.rgb * (ambient + uLightColor * diffuse) + uLightColor * specular * 0.45 + uSkyColor * rim;
     // A soft shoulder instead of a hard clip keeps bright tops from washing out to white.
     vec3 over = max(color - 0.8, 0.0);
     color = min(color, vec3(0.8)) + 0.2 * (1.0 - exp(-over * 5.0));
