@@ -38,6 +38,8 @@ namespace {
 constexpr float kTopBarHeight = 180;
 constexpr float kBonusTextHeight = 120;
 constexpr glm::vec2 kRoundButton{140, 140};
+constexpr float kEdgeInset = 30;
+constexpr float kButtonGap = 20;
 constexpr glm::vec2 kWideButton{520, 150};
 constexpr glm::vec2 kDialogSize{900, 900};
 constexpr glm::vec2 kSmallDialogSize{900, 640};
@@ -247,6 +249,12 @@ void BuildCheatPanel(World& world, Transform* root, WindowManager* windows) {
     windows->cheatPanel = panel;
 }
 
+void PinTo(GameObject* go, glm::vec2 anchor, glm::vec2 offset) {
+    auto* rect = static_cast<RectTransform*>(go->transform);
+    rect->SetAnchors(anchor, anchor);
+    rect->SetAnchoredPosition(offset);
+}
+
 void BuildTopBar(World& world, Transform* staticRoot, WindowManager* windows, InterfaceParts& parts) {
     GameObject* top = Bar(world, "TopBarInGame", staticRoot, kTopBarHeight);
     RoundedImage(top, kBarColour)->raycastTarget = false;
@@ -272,6 +280,10 @@ void BuildTopBar(World& world, Transform* staticRoot, WindowManager* windows, In
     windows->shopBtn = shop.button->gameObject;
     for (GameObject* go : {windows->pauseBtn.get(), windows->dailyBtn.get(), windows->shopBtn.get()})
         go->SetActive(false);
+    // Held to the bar's ends, so a narrower canvas (tall screens) keeps them on screen.
+    PinTo(pause.button->gameObject, {0, 0.5f}, {kEdgeInset + kRoundButton.x / 2, 0});
+    PinTo(daily.button->gameObject, {0, 0.5f}, {kEdgeInset + kRoundButton.x * 1.5f + kButtonGap, 0});
+    PinTo(shop.button->gameObject, {1, 0.5f}, {-kEdgeInset - kRoundButton.x / 2, 0});
 
     GameObject* keys = UiRect(world, "KeysHolder", t, {200, 0}, {kKeySpacing * kKeyIcons, kKeyIcon.y});
     auto* holder = keys->AddComponent<InGameKeyHolder>();
@@ -287,6 +299,7 @@ void BuildTopBar(World& world, Transform* staticRoot, WindowManager* windows, In
         holder->keys.emplace_back(icon);
     }
     keys->SetActive(false);
+    PinTo(keys, {1, 0.5f}, {-kEdgeInset - kRoundButton.x - kButtonGap - kKeySpacing * kKeyIcons / 2, 0});
     parts.keys = holder;
     windows->keysHolder = keys;
 }
