@@ -8,6 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "StepStats.h"
+#include "platform/core/Ref.h"
+
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -36,7 +39,6 @@
 #include "state/GameMaster.h"
 
 namespace {
-using Clock = std::chrono::steady_clock;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kLevelObjects = 169;
 constexpr int kMeasuredFrames = 1200;
@@ -58,8 +60,9 @@ struct BareWorld {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
-    std::vector<std::pair<Rigidbody*, btRigidBody*>> bodies;
-    std::vector<std::pair<Transform*, btCollisionObject*>> statics;
+    // Handles: boxes close and destroy what they took while the frames are measured.
+    std::vector<std::pair<Ref<Rigidbody>, btRigidBody*>> bodies;
+    std::vector<std::pair<Ref<Transform>, btCollisionObject*>> statics;
 
     BareWorld() {
         world.setGravity(btVector3(0, -9.81f, 0));
@@ -78,7 +81,7 @@ struct BareWorld {
         o->setCollisionFlags(c.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE
                                          : btCollisionObject::CF_STATIC_OBJECT);
         world.addCollisionObject(o.get());
-        statics.emplace_back(c.transform, o.get());
+        statics.emplace_back(Ref<Transform>(c.transform), o.get());
         objects.push_back(std::move(o));
     }
 
@@ -94,16 +97,29 @@ struct BareWorld {
         shapes.push_back(std::move(hull));
         auto body = std::make_unique<btRigidBody>(info);
         world.addRigidBody(body.get());
-        bodies.emplace_back(&rb, body.get());
+        bodies.emplace_back(Ref<Rigidbody>(&rb), body.get());
         objects.push_back(std::move(body));
     }
 
+    // A body whose object is gone leaves the bare world too, as it left ours.
     void Follow() {
         for (auto& [t, o] : statics) {
+            if (!o) continue;
+            if (!t) {
+                world.removeCollisionObject(o);
+                o = nullptr;
+                continue;
+            }
             o->setWorldTransform(PoseOf(*t));
             world.updateSingleAabb(o);
         }
         for (auto& [rb, b] : bodies) {
+            if (!b) continue;
+            if (!rb) {
+                world.removeRigidBody(b);
+                b = nullptr;
+                continue;
+            }
             const btTransform pose = PoseOf(*rb->transform);
             b->setWorldTransform(pose);
             b->setInterpolationWorldTransform(pose);
@@ -118,23 +134,6 @@ struct BareWorld {
     }
     void Step() { world.stepSimulation(0.02f, 0, 0.02f); }
 };
-
-struct Stats {
-    double median, p99;
-};
-Stats Summarize(std::vector<double> us) {
-    std::sort(us.begin(), us.end());
-    const auto at = [&](double q) {
-        return us[std::min(us.size() - 1, static_cast<size_t>(q * static_cast<double>(us.size())))];
-    };
-    return {at(0.5), at(0.99)};
-}
-template <class F>
-double TimeUs(F&& f) {
-    const auto t0 = Clock::now();
-    f();
-    return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-}
 
 void BM_BigLevelFrameWithBot(benchmark::State& state) {
     for (auto _ : state) {

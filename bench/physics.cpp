@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "StepStats.h"
+
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -26,8 +28,6 @@
 #include "support/PhysicsPour.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 btVector3 Bt(glm::vec3 v) {
     return {v.x, v.y, v.z};
@@ -173,25 +173,6 @@ struct OurWorld {
 
 const glm::vec3 kTriggerCenters[4] = {{-3, 0.75f, -5}, {3, 0.75f, -5}, {-3, 0.75f, 5}, {3, 0.75f, 5}};
 const glm::vec3 kTriggerSize{2.5f, 1.5f, 2.5f};
-
-struct Stats {
-    double median, p99;
-};
-
-Stats Summarize(std::vector<double> us) {
-    std::sort(us.begin(), us.end());
-    const auto at = [&](double q) {
-        return us[std::min(us.size() - 1, static_cast<size_t>(q * static_cast<double>(us.size())))];
-    };
-    return {at(0.5), at(0.99)};
-}
-
-template <class F>
-double TimeUs(F&& f) {
-    const auto t0 = Clock::now();
-    f();
-    return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-}
 
 void Report(benchmark::State& state, const std::vector<double>& ours, const std::vector<double>& bare,
             const std::vector<double>& bareNoTriggers) {

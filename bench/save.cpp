@@ -29,8 +29,8 @@ PlayerData LargeState() {
     return d;
 }
 
-void BM_SerializeNewPlayer(benchmark::State& state) {
-    const PlayerData d = NewPlayer();
+void BM_Serialize(benchmark::State& state, PlayerData (*make)()) {
+    const PlayerData d = make();
     size_t bytes = 0;
     for (auto _ : state) {
         auto out = PlayerDataFile::Serialize(d);
@@ -39,19 +39,8 @@ void BM_SerializeNewPlayer(benchmark::State& state) {
     }
     state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_SerializeNewPlayer);
-
-void BM_SerializeLargeState(benchmark::State& state) {
-    const PlayerData d = LargeState();
-    size_t bytes = 0;
-    for (auto _ : state) {
-        auto out = PlayerDataFile::Serialize(d);
-        bytes = out.size();
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.counters["bytes"] = static_cast<double>(bytes);
-}
-BENCHMARK(BM_SerializeLargeState);
+BENCHMARK_CAPTURE(BM_Serialize, NewPlayer, &NewPlayer);
+BENCHMARK_CAPTURE(BM_Serialize, LargeState, &LargeState);
 
 void BM_DeserializeLargeState(benchmark::State& state) {
     const auto bytes = PlayerDataFile::Serialize(LargeState());
