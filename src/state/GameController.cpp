@@ -9,6 +9,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/SceneManager.h"
+#include "platform/log/Debug.h"
 #include "platform/loop/Engine.h"
 #include "platform/random/Random.h"
 #include "platform/time/Time.h"
@@ -225,11 +226,12 @@ void GameController::Shake() {
 }
 
 void GameController::ResetTheGame() {
-    if (GameMaster::_Instance) GameMaster::_Instance->RemoveFile();
+    bool removed = !GameMaster::_Instance || GameMaster::_Instance->RemoveFile();
     // The fields outlive the scene load below, and the first scene's start-up would write them straight
     // back into fresh save files; a reset must leave a new player behind.
     GameMaster::RestoreStartValues();
-    if (ABTest_Script::_Instance) ABTest_Script::_Instance->ResetABTest();
+    if (ABTest_Script::_Instance) removed = ABTest_Script::_Instance->ResetABTest() && removed;
+    if (!removed) Debug::LogError("The game was not reset: its files could not be deleted");
     SceneManager::Get().LoadScene(0);
     QuitGame();
 }

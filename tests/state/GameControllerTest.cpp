@@ -380,3 +380,15 @@ TEST_F(Controller, ResetTheGameLeavesANewPlayerAndQuits) {
     }
     EXPECT_EQ(engine->scenes().activeSceneName(), "Loading");
 }
+
+TEST_F(Controller, AResetThatCannotDeleteTheFilesSaysSo) {
+    LoadGameScene();
+    GameMaster::level = 14;
+    GameMaster::_Instance->Save();
+    LogCapture log;
+    DataFolder::SimulateReadOnly(true);
+    controller()->ResetTheGame();
+    DataFolder::SimulateReadOnly(false);
+    EXPECT_TRUE(log.Contains("The game was not reset: its files could not be deleted"));
+    EXPECT_EQ(MustRead(kMain).level, 14) << "what the next start will find";
+}
