@@ -14,5 +14,6 @@ public:
 
 private:
     std::string ValidateWindowOptions() const;
+    std::string CheckStartUp() const;
     AppOptions options_;
 };

@@ -1,8 +1,10 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <limits>
 
 #include "app/GameApp.h"
+#include "app/OptionChecks.h"
 #include "app/SaveTool.h"
 
 int main(int argc, char** argv) {
@@ -11,15 +13,18 @@ int main(int argc, char** argv) {
     cli.add_flag("--headless", o.headless, "Run without a window, GL context or audio device");
     cli.add_flag("--fast", o.fast, "With --headless: run frames back to back (1/60 s each)");
     cli.add_flag("--autoplay", o.autoplay, "Let the bot play through the real input path");
-    cli.add_option("--levels", o.levels, "Stop after N finished levels")->check(CLI::PositiveNumber);
-    cli.add_option("--seconds", o.seconds, "Stop after S seconds of game time");
-    cli.add_option("--seed", o.seed, "Seed of the random engine");
-    cli.add_option("--data-dir", o.dataDir, "Private data folder (save files, cache, log)");
+    cli.add_option("--levels", o.levels, "Stop after N finished levels")
+        ->check(OptionChecks::WholeNumber(1, std::numeric_limits<int>::max()));
+    cli.add_option("--seconds", o.seconds, "Stop after S seconds of game time")->check(OptionChecks::Seconds());
+    cli.add_option("--seed", o.seed, "Seed of the random engine")->check(OptionChecks::Seed());
+    cli.add_option("--data-dir", o.dataDir, "Private data folder (save files, cache, log)")
+        ->check(OptionChecks::NonEmpty());
     cli.add_option("--lang", o.lang, "Override the system language: en or zh-CHS");
     cli.add_flag("--test-build", o.testBuild, "Run as a test build (developer controls, ad-free rewards)");
     cli.add_option("--config-url", o.configUrl, "URL of the remote configuration document for this start");
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --at seconds, then quit");
-    cli.add_option("--at", o.screenshotAt, "Game time of the screenshot in seconds");
+    cli.add_option("--at", o.screenshotAt, "Game time of the screenshot in seconds")
+        ->check(OptionChecks::Seconds());
     cli.add_option("--window", o.window, "Window size WxH (default 540x960)");
 
     CLI::App* save = cli.add_subcommand("save", "Look at save and configuration cache files");
@@ -32,7 +37,17 @@ int main(int argc, char** argv) {
     rewrite->add_option("OUT", rewriteOut, "The file to write")->required();
     cli.require_subcommand(0, 1);
 
-    CLI11_PARSE(cli, argc, argv);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        // One line and the status of every other refused start.
+        std::cerr << "quorvel: " << e.what() << "\n";
+        return 2;
+    }
     if (dump->parsed()) return SaveTool::Dump(dumpFile, std::cout, std::cerr);
     if (rewrite->parsed()) return SaveTool::Rewrite(rewriteIn, rewriteOut, std::cerr);
     return GameApp(std::move(o)).Run();

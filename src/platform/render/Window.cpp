@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include <cstdio>
 #include <string>
 
 std::unique_ptr<Window> Window::Create(const Options& options, std::string& error) {
@@ -96,13 +95,30 @@ glm::ivec2 Window::drawableSize() const {
 }
 
 bool Window::ParseSize(const std::string& text, int& width, int& height) {
+    // By hand: sscanf's %d overflows silently (4294967836 became 540).
+    const auto side = [](const std::string& digits, int& out) {
+        if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        out = std::stoi(digits);
+        return out >= kMinSide && out <= kMaxSide;
+    };
+    const size_t x = text.find_first_of("xX");
     int w = 0, h = 0;
-    char x = 0;
-    char extra = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X'))
-        return false;
-    if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;
+    if (x == std::string::npos || !side(text.substr(0, x), w) || !side(text.substr(x + 1), h)) return false;
     width = w;
     height = h;
     return true;
+}
+
+bool Window::HasDisplay() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const char* current = SDL_GetCurrentVideoDriver();
+    const std::string driver = current ? current : "";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (driver != "offscreen" && driver != "dummy" && !driver.empty()) return true;
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver.empty() || !chosen) return false;
+    // The variable may list several drivers, separated by commas.
+    const std::string list = std::string(",") + chosen + ",";
+    return list.find("," + driver + ",") != std::string::npos;
 }
