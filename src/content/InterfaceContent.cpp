@@ -307,7 +307,7 @@ void BuildTopBar(World& world, Transform* staticRoot, WindowManager* windows, In
 }
 // Last in the canvas, so it stands over every panel; it never takes the pointer.
 void BuildSaveFailedNotice(World& world, Transform* root) {
-    GameObject* holder = UiRect(world, "SaveFailedNotice", root, {0, 0}, {0, 0});
+    GameObject* holder = UiLayer(world, "SaveFailedNotice", root, true);
     auto* notice = holder->AddComponent<SaveFailedNotice>();
     GameObject* panel = UiRect(world, "Panel", holder->transform, {0, 0}, kNoticeSize, false);
     PinTo(panel, {0.5f, 1}, {0, -kTopBarHeight - kNoticeSize.y});
