@@ -1,0 +1,85 @@
+// Heap in use over a long run: the bot plays the real game from the first scene, as `quorvel --headless
+// --fast --autoplay` does, through QUORVEL_SOAK_LEVELS finished levels (100 unless set). The heap after
+// level 10 and at the end are reported; a game that keeps what it no longer needs grows between them.
+//   build/release/bench/bench_soak
+//   QUORVEL_SOAK_LEVELS=20 build/release/bench/bench_soak
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/AutoplayBot.h"
+#include "content/GameScenes.h"
+#include "platform/android/Vibrator.h"
+#include "platform/core/SceneManager.h"
+#include "platform/files/DataFolder.h"
+#include "platform/input/Input.h"
+#include "platform/loop/Engine.h"
+#include "platform/random/Random.h"
+#include "platform/time/Time.h"
+#include "platform/ui/EventSystem.h"
+#include "state/GameMaster.h"
+
+namespace {
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kEarlyLevel = 10;
+// A level the bot has not finished in this much game time is stuck; the run stops there.
+constexpr double kSecondsPerLevel = 600;
+
+double HeapInUseMb() {
+    malloc_trim(0);
+    return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+}
+
+int SoakLevels() {
+    const char* env = std::getenv("QUORVEL_SOAK_LEVELS");
+    const int n = env ? std::atoi(env) : 100;
+    return n > kEarlyLevel ? n : kEarlyLevel + 1;
+}
+
+void BM_SoakHeap(benchmark::State& state) {
+    const int levels = SoakLevels();
+    for (auto _ : state) {
+        const std::filesystem::path data = std::filesystem::temp_directory_path() / "quorvel-bench-soak";
+        std::filesystem::remove_all(data);
+        DataFolder::SetPath(data.string());
+        GameMaster::RestoreStartValues();
+        Vibrator::Default().ClearRecords();
+        Random::InitState(1);
+        double heapEarly = 0;
+        {
+            Engine engine;
+            content::RegisterGameScenes(engine.scenes());
+            engine.scenes().LoadScene(0);
+            AutoplayBot bot([](const std::string&) {});
+            engine.SetInputHook([&] {
+                bot.Tick();
+                Input::BeginFrame();
+                EventSystem::ProcessInput();
+            });
+            double levelStart = 0;
+            int seen = 0;
+            while (bot.finishedLevels() < levels && Time::timeAsDouble - levelStart < kSecondsPerLevel) {
+                engine.Frame(kFrame);
+                if (bot.finishedLevels() == seen) continue;
+                seen = bot.finishedLevels();
+                levelStart = Time::timeAsDouble;
+                if (seen == kEarlyLevel) heapEarly = HeapInUseMb();
+            }
+            state.counters["levels"] = seen;
+            state.counters["game_hours"] = Time::timeAsDouble / 3600;
+            state.counters["heap_level10_MB"] = heapEarly;
+            state.counters["heap_end_MB"] = HeapInUseMb();
+            state.counters["growth_MB"] = state.counters["heap_end_MB"] - heapEarly;
+            state.counters["vibration_records"] = static_cast<double>(Vibrator::Default().records().size());
+            engine.SetInputHook(nullptr);
+        }
+        std::filesystem::remove_all(data);
+    }
+}
+BENCHMARK(BM_SoakHeap)->Iterations(1)->Unit(benchmark::kSecond);
+}  // namespace
+
+BENCHMARK_MAIN();
