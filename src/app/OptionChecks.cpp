@@ -48,8 +48,8 @@ CLI::Validator OptionChecks::Seconds() {
             char* end = nullptr;
             errno = 0;
             const double value = std::strtod(text.c_str(), &end);
-            if (text.empty() || end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(value) ||
-                value < 0)
+            if (text.empty() || end != text.c_str() + text.size() || errno == ERANGE ||
+                !std::isfinite(value) || value < 0)
                 return reason;
             return {};
         },
@@ -58,6 +58,8 @@ CLI::Validator OptionChecks::Seconds() {
 
 CLI::Validator OptionChecks::NonEmpty() {
     return CLI::Validator(
-        [](std::string& text) -> std::string { return text.empty() ? "needs a value, not an empty text" : ""; },
+        [](std::string& text) -> std::string {
+            return text.empty() ? "needs a value, not an empty text" : "";
+        },
         "TEXT");
 }

@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--autoplay", o.autoplay, "Let the bot play through the real input path");
     cli.add_option("--levels", o.levels, "Stop after N finished levels")
         ->check(OptionChecks::WholeNumber(1, std::numeric_limits<int>::max()));
-    cli.add_option("--seconds", o.seconds, "Stop after S seconds of game time")->check(OptionChecks::Seconds());
+    cli.add_option("--seconds", o.seconds, "Stop after S seconds of game time")
+        ->check(OptionChecks::Seconds());
     cli.add_option("--seed", o.seed, "Seed of the random engine")->check(OptionChecks::Seed());
     cli.add_option("--data-dir", o.dataDir, "Private data folder (save files, cache, log)")
         ->check(OptionChecks::NonEmpty());

@@ -208,7 +208,8 @@ void GameController::ShowMainGame(bool _showMenu) {
 }
 
 bool GameController::IsNextLevelBonusTime(int _adder) const {
-    return SaturatingAdd(GameMaster::level, _adder) >= 4 && SaturatingAdd(GameMaster::bonusLevelCount, _adder) > 1;
+    return SaturatingAdd(GameMaster::level, _adder) >= 4 &&
+           SaturatingAdd(GameMaster::bonusLevelCount, _adder) > 1;
 }
 
 bool GameController::IsNextLevelJuice(int _adder) const {

@@ -114,14 +114,14 @@ TEST_P(FutureBackup, DoesNotWinOverAReadableMainFile) {
     EXPECT_EQ(GameMaster::coin, c.expectedCoin);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FutureBackup,
-    ::testing::Values(FutureCase{"ADayAhead", -1, true, 120}, FutureCase{"AYearAhead", -365, true, 120},
-                      FutureCase{"ThreeCenturiesAhead", -365.0 * 300, true, 120},
-                      FutureCase{"OlderThanTheMainFileLoses", 1.0 / 12, true, 120},
-                      FutureCase{"NewerAndInThePastWins", 1.0 / 48, true, 5},
-                      FutureCase{"AheadWithADamagedMainIsAllThereIs", -365, false, 5}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FutureBackup,
+                         ::testing::Values(FutureCase{"ADayAhead", -1, true, 120},
+                                           FutureCase{"AYearAhead", -365, true, 120},
+                                           FutureCase{"ThreeCenturiesAhead", -365.0 * 300, true, 120},
+                                           FutureCase{"OlderThanTheMainFileLoses", 1.0 / 12, true, 120},
+                                           FutureCase{"NewerAndInThePastWins", 1.0 / 48, true, 5},
+                                           FutureCase{"AheadWithADamagedMainIsAllThereIs", -365, false, 5}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Sparse files: nothing on disk, but reading one whole took 64 GB (abort) or 3 GB and 8 s of start-up.
 TEST_F(BackupRefresh, AHugeMainFileIsDamagedAndAHugeBackupIsRepaired) {

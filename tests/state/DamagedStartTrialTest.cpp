@@ -127,8 +127,8 @@ TEST_P(DamagedStartTrial, EveryStartEndsNormallyAndLeavesFilesThatRead) {
     TempDir dir;
     // Healthy files as the game writes them, with daily tasks and a configuration cache.
     const std::string seedDir = dir / "seed";
-    ASSERT_EQ(RunShell(std::string("'") + binary + "' --headless --fast --seconds 4 --seed 1 --data-dir '" + seedDir +
-                  "' >/dev/null 2>&1"),
+    ASSERT_EQ(RunShell(std::string("'") + binary + "' --headless --fast --seconds 4 --seed 1 --data-dir '" +
+                       seedDir + "' >/dev/null 2>&1"),
               0);
     std::vector<std::vector<uint8_t>> healthy;
     for (const char* name : kFiles) {
@@ -147,22 +147,25 @@ TEST_P(DamagedStartTrial, EveryStartEndsNormallyAndLeavesFilesThatRead) {
             const std::string path = data + "/" + kFiles[f];
             what += std::string(" ") + kFiles[f] + ": " + Damage(rng, healthy[f], path) + ";";
             std::error_code ec;
-            if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) < (1u << 20))
+            if (std::filesystem::is_regular_file(path, ec) &&
+                std::filesystem::file_size(path, ec) < (1u << 20))
                 planted[f] = ReadBytes(path);
         }
         const std::string err = data + "/stderr.txt";
         const std::string command = std::string("'") + binary + "' --headless --fast --seconds 4 --seed " +
-                                    std::to_string(start) + " --data-dir '" + data + "' >/dev/null 2>'" + err +
-                                    "'";
+                                    std::to_string(start) + " --data-dir '" + data + "' >/dev/null 2>'" +
+                                    err + "'";
         const int status = RunShell(command);
         std::stringstream log;
         log << std::ifstream(err).rdbuf();
-        ASSERT_EQ(status, 0) << "shard " << GetParam() << " start " << start << ":" << what << "\n" << log.str();
+        ASSERT_EQ(status, 0) << "shard " << GetParam() << " start " << start << ":" << what << "\n"
+                             << log.str();
         // Whatever the game wrote must read back; a file it left alone may stay as damaged as it was.
         for (size_t f = 0; f < 3; ++f) {
             const std::string path = data + "/" + kFiles[f];
             std::error_code ec;
-            if (!std::filesystem::is_regular_file(path, ec) || std::filesystem::file_size(path, ec) >= (1u << 20))
+            if (!std::filesystem::is_regular_file(path, ec) ||
+                std::filesystem::file_size(path, ec) >= (1u << 20))
                 continue;
             const auto now = ReadBytes(path);
             if (now == planted[f]) continue;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <functional>
-#include <limits>
 #include <glm/vec2.hpp>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -156,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, EconomyLimits,
     ::testing::Values(
         LimitCase{"AddToTheLimit", kMax, 0, 0, [](GameController& g) { g.AddMoney(2439); }, kMax, 0, 10},
-        LimitCase{"AddTheLimitTwice", kMax - 5, 0, 0, [](GameController& g) { g.AddMoney(kMax); }, kMax, 0, 10},
+        LimitCase{"AddTheLimitTwice", kMax - 5, 0, 0, [](GameController& g) { g.AddMoney(kMax); }, kMax, 0,
+                  10},
         LimitCase{"SpendTheLowestInt", 100, 0, 0, [](GameController& g) { g.SpendMoney(kMin); }, kMax, 0, 10},
         LimitCase{"SpendTheLimit", kMax, 0, 0, [](GameController& g) { g.SpendMoney(kMax); }, 0, 0, 10},
         LimitCase{"SpendFromZero", 0, 0, 0, [](GameController& g) { g.SpendMoney(kMax); }, 0, 0, 10},

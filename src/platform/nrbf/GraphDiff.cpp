@@ -27,7 +27,8 @@ public:
         if (x.kind == Value::Kind::Null) return true;
         if (x.kind == Value::Kind::Primitive) {
             if (x.type == PrimitiveType::Decimal) {
-                if (a_.decimals.at(x.bits) != b_.decimals.at(y.bits)) return Fail(path, "the number would change");
+                if (a_.decimals.at(x.bits) != b_.decimals.at(y.bits))
+                    return Fail(path, "the number would change");
                 return true;
             }
             if (x.bits != y.bits) return Fail(path, Describe(a_, x) + " would become " + Describe(b_, y));
@@ -46,7 +47,8 @@ private:
         if (seenX != aToB_.end() || seenY != bToA_.end()) {
             if (seenX != aToB_.end() && seenX->second == y) return true;
             if (seenX != aToB_.end())
-                return Fail(path, "the object shared with " + pathOf_[x] + " would be written as a copy of its own");
+                return Fail(
+                    path, "the object shared with " + pathOf_[x] + " would be written as a copy of its own");
             return Fail(path, "a separate object would become the one at " + pathOf_[bToA_[y]]);
         }
         aToB_[x] = y;
@@ -65,15 +67,16 @@ private:
                 return Fail(path, "the array would change its type or length");
             for (size_t i = 0; i < arr->items.size(); ++i)
                 if (arr->items[i] != other.items[i])
-                    return Fail(path + "[" + std::to_string(i) + "]", "the value " + std::to_string(arr->items[i]) +
-                                                                          " would become " +
-                                                                          std::to_string(other.items[i]));
+                    return Fail(path + "[" + std::to_string(i) + "]",
+                                "the value " + std::to_string(arr->items[i]) + " would become " +
+                                    std::to_string(other.items[i]));
             return true;
         }
         const auto& arr = std::get<ObjectArrayNode>(p);
         const auto& other = std::get<ObjectArrayNode>(q);
-        if (arr.shape != other.shape || arr.lengths != other.lengths || arr.lowerBounds != other.lowerBounds ||
-            !(arr.itemType == other.itemType) || arr.items.size() != other.items.size())
+        if (arr.shape != other.shape || arr.lengths != other.lengths ||
+            arr.lowerBounds != other.lowerBounds || !(arr.itemType == other.itemType) ||
+            arr.items.size() != other.items.size())
             return Fail(path, "the array would change its type or length");
         for (size_t i = 0; i < arr.items.size(); ++i)
             if (!Values(arr.items[i], other.items[i], path + "[" + std::to_string(i) + "]")) return false;
@@ -81,9 +84,11 @@ private:
     }
 
     bool Classes(const ClassNode& c, const ClassNode& d, const std::string& path) {
-        if (c.info->name != d.info->name) return Fail(path, "a " + c.info->name + " would become a " + d.info->name);
+        if (c.info->name != d.info->name)
+            return Fail(path, "a " + c.info->name + " would become a " + d.info->name);
         if (c.info->library != d.info->library)
-            return Fail(path, "the library \"" + c.info->library + "\" would become \"" + d.info->library + "\"");
+            return Fail(path,
+                        "the library \"" + c.info->library + "\" would become \"" + d.info->library + "\"");
         if (c.info->memberNames != d.info->memberNames || !(c.info->memberTypes == d.info->memberTypes))
             return Fail(path, "the members of " + c.info->name + " would change");
         for (size_t i = 0; i < c.values.size(); ++i)

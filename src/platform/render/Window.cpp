@@ -97,7 +97,8 @@ glm::ivec2 Window::drawableSize() const {
 bool Window::ParseSize(const std::string& text, int& width, int& height) {
     // By hand: sscanf's %d overflows silently (4294967836 became 540).
     const auto side = [](const std::string& digits, int& out) {
-        if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+        if (digits.empty() || digits.size() > 5 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
             return false;
         out = std::stoi(digits);
         return out >= kMinSide && out <= kMaxSide;

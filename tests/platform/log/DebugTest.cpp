@@ -63,12 +63,19 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{"Colour", "\x1b[31mred", "\\x1b[31mred"},
         EscapeCase{"Nul", std::string("cut\0here", 8), "cut\\x00here"},
         EscapeCase{"TabAndReturn", "a\tb\rc", "a\\tb\\rc"}, EscapeCase{"Delete", "x\x7fy", "x\\x7fy"},
-        EscapeCase{"EncodedC1Introducer", "\xc2\x9b" "31m", "\\xc2\\x9b31m"},
-        EscapeCase{"RawC1Byte", "\x9b" "31m", "\\x9b31m"}, EscapeCase{"InvalidByte", "\xff", "\\xff"},
-        EscapeCase{"OverlongSlash", "\xc0\xaf", "\\xc0\\xaf"},
+        EscapeCase{"EncodedC1Introducer",
+                   "\xc2\x9b"
+                   "31m",
+                   "\\xc2\\x9b31m"},
+        EscapeCase{"RawC1Byte",
+                   "\x9b"
+                   "31m",
+                   "\\x9b31m"},
+        EscapeCase{"InvalidByte", "\xff", "\\xff"}, EscapeCase{"OverlongSlash", "\xc0\xaf", "\\xc0\\xaf"},
         EscapeCase{"CutSequence", "ok\xe4\xb8", "ok\\xe4\\xb8"},
         EscapeCase{"Surrogate", "\xed\xa0\x80", "\\xed\\xa0\\x80"},
-        EscapeCase{"ChineseAndYen", "\xe4\xb8\xad\xe6\x96\x87 \xef\xbf\xa5", "\xe4\xb8\xad\xe6\x96\x87 \xef\xbf\xa5"},
+        EscapeCase{"ChineseAndYen", "\xe4\xb8\xad\xe6\x96\x87 \xef\xbf\xa5",
+                   "\xe4\xb8\xad\xe6\x96\x87 \xef\xbf\xa5"},
         EscapeCase{"FourByteEmoji", "\xf0\x9f\x8e\x81", "\xf0\x9f\x8e\x81"},
         EscapeCase{"Backslashes", "C:\\path\\n", "C:\\path\\n"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -97,12 +104,14 @@ TEST_F(LogFileTest, ARunOfTheSameLineIsWrittenOnceWithItsCount) {
 
 TEST_F(LogFileTest, AFullFileBecomesTheOlderFileAndTheLogStaysWithinTwoFiles) {
     Debug::SetLogFileLimit(1000);
-    for (int i = 0; i < 100; ++i) Debug::Log("distinct line number " + std::to_string(i) + " padded to fifty b");
+    for (int i = 0; i < 100; ++i)
+        Debug::Log("distinct line number " + std::to_string(i) + " padded to fifty b");
     EXPECT_LE(std::filesystem::file_size(path), 1000u);
     EXPECT_LE(std::filesystem::file_size(path + ".1"), 1000u);
     EXPECT_EQ(FileLines(path).back(), "distinct line number 99 padded to fifty b");
     std::vector<std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path())) files.push_back(e.path().filename());
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        files.push_back(e.path().filename());
     EXPECT_EQ(files.size(), 2u);
 }
 
