@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <regex>
 
 namespace {
 std::string& Folder() {
@@ -37,6 +36,19 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
 
 std::string TempPathFor(const std::string& target) {
     return target + kTempMark + std::to_string(::getpid()) + "_" + std::to_string(gTempCounter.fetch_add(1));
+}
+
+// The writing process of a name TempPathFor makes (<file>.tmp<pid>_<counter>), or 0 for any other name.
+pid_t TempWriterOf(const std::string& name) {
+    const size_t mark = name.rfind(kTempMark);
+    const size_t under = name.find('_', mark == std::string::npos ? 0 : mark);
+    if (mark == std::string::npos || mark == 0 || under == std::string::npos) return 0;
+    const std::string pid = name.substr(mark + std::strlen(kTempMark), under - mark - std::strlen(kTempMark));
+    const std::string counter = name.substr(under + 1);
+    const auto digits = [](const std::string& s, size_t most) {
+        return !s.empty() && s.size() <= most && s.find_first_not_of("0123456789") == std::string::npos;
+    };
+    return digits(pid, 9) && digits(counter, 10) ? static_cast<pid_t>(std::stol(pid)) : 0;
 }
 
 bool ProcessRuns(pid_t pid) {
@@ -91,16 +103,11 @@ std::string DataFolder::CheckWritable() {
 }
 
 int DataFolder::SweepStaleTemporaryFiles() {
-    // Exactly the names TempPathFor makes: <file>.tmp<pid>_<counter>.
-    static const std::regex ours(R"(^.+\.tmp([0-9]{1,9})_[0-9]+$)");
     int removed = 0;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(path(), ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        std::smatch m;
-        if (!std::regex_match(name, m, ours) || !it->is_regular_file(ec)) continue;
-        const pid_t pid = static_cast<pid_t>(std::stol(m[1].str()));
-        if (pid == ::getpid() || ProcessRuns(pid)) continue;
+        const pid_t pid = TempWriterOf(it->path().filename().string());
+        if (pid <= 0 || !it->is_regular_file(ec) || pid == ::getpid() || ProcessRuns(pid)) continue;
         std::error_code removeError;
         if (std::filesystem::remove(it->path(), removeError)) ++removed;
     }
