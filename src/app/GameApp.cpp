@@ -71,7 +71,8 @@ int GameApp::Run() {
     }
     Debug::SetLogFile(DataFolder::PathOf("/quorvel.log"));
     if (const int swept = DataFolder::SweepStaleTemporaryFiles(); swept > 0)
-        Debug::Log("Removed " + std::to_string(swept) + " temporary files that stopped saves left behind");
+        Debug::Log("Removed " + std::to_string(swept) +
+                   (swept == 1 ? " temporary file" : " temporary files") + " that stopped saves left behind");
     if (!options_.lang.empty()) Localization::OverrideSystemLanguage(options_.lang);
     Random::InitState(options_.seed.value_or(
         static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));

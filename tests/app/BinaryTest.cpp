@@ -1,6 +1,7 @@
 // The quorvel executable as a user runs it.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -142,4 +143,25 @@ TEST_F(BinaryTest, UnreadableContentIsAStartUpErrorThatTouchesNoSave) {
             "catalogue.json", damage);
         EXPECT_FALSE(std::filesystem::exists(data)) << "no save file is touched";
     }
+}
+
+// A save killed between write and rename leaves its temporary file; the next start takes it away.
+TEST_F(BinaryTest, AStartSweepsTheTemporaryFilesOfKilledSaves) {
+    TempDir dir;
+    const pid_t dead = ::fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+    const std::string data = dir / "data";
+    std::filesystem::create_directories(data);
+    const std::string stale = data + "/Quorvel.dat.tmp" + std::to_string(dead) + "_3";
+    std::ofstream(stale) << "half a save";
+    std::ofstream(data + "/notes.tmp") << "not ours";
+    const Result r = RunQuorvel("--headless --fast --seconds 1 --data-dir '" + data + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(data + "/notes.tmp"));
+    std::stringstream log;
+    log << std::ifstream(data + "/quorvel.log").rdbuf();
+    EXPECT_NE(log.str().find("Removed 1 temporary file that stopped saves left behind"), std::string::npos);
 }
