@@ -7,6 +7,8 @@
 #include "content/InterfaceContent.h"
 #include "content/LevelContent.h"
 #include "content/PanelsContent.h"
+#include "content/PlayArea.h"
+#include "content/ThemeContent.h"
 #include "level/LevelController.h"
 #include "platform/anim/Animator.h"
 #include "platform/camera/Camera.h"
@@ -87,7 +89,10 @@ void BuildGameScene(World& world) {
     const InterfaceParts ui = BuildInterface(world, cameras.main);
     controller->daily->notif = ui.dailyBadge;
     BuildFeedback(world, ui.dynamicLayer->transform);
-    LevelController* level = BuildLevel(world);
+    const PlayArea area = BuildPlayArea(world);
+    LevelController* level = BuildLevel(world, area);
     BuildPanels(world, *ui.windows, level);
+    // After the level, whose VIP objects the theme manager checks the saved list of.
+    BuildThemes(world, area);
 }
 }  // namespace content
