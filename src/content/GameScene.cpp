@@ -8,6 +8,7 @@
 #include "content/LevelContent.h"
 #include "content/PanelsContent.h"
 #include "content/PlayArea.h"
+#include "content/ShopContent.h"
 #include "content/ThemeContent.h"
 #include "level/LevelController.h"
 #include "platform/anim/Animator.h"
@@ -92,7 +93,8 @@ void BuildGameScene(World& world) {
     const PlayArea area = BuildPlayArea(world);
     LevelController* level = BuildLevel(world, area);
     BuildPanels(world, *ui.windows, level);
-    // After the level, whose VIP objects the theme manager checks the saved list of.
-    BuildThemes(world, area);
+    // After the level, whose VIP objects the shop sells and the theme manager checks the saved list of.
+    const ThemeParts themes = BuildThemes(world, area);
+    BuildShop(world, *ui.windows, level, themes);
 }
 }  // namespace content
