@@ -49,12 +49,14 @@ constexpr float kMarkFont = 38;
 // Anchored to the top of the panel.
 constexpr glm::vec2 kTitleAt{-180, -174};
 constexpr glm::vec2 kTitleSize{560, 130};
-constexpr glm::vec2 kMoneyAt{310, -174};
+// From the panel's upper-right corner, so a narrower canvas (tall screens) keeps it in view.
+constexpr glm::vec2 kMoneyAt{-220, -174};
 constexpr glm::vec2 kMoneySize{380, 110};
 // Anchored to the bottom of the panel.
 constexpr float kControlsY = 330;
 constexpr glm::vec2 kArrowSize{150, 150};
-constexpr float kArrowX = 390;
+// From the panel's left and right edges.
+constexpr float kArrowInset = 105;
 constexpr glm::vec2 kAdSize{440, 170};
 constexpr glm::vec2 kCloseAt{0, 140};
 constexpr glm::vec2 kCloseSize{380, 120};
@@ -106,8 +108,8 @@ Button* MakeButton(World& world, const std::string& name, Transform* parent, glm
     return button;
 }
 
-void PinToBottom(GameObject* go, glm::vec2 at) {
-    Rect(go)->SetAnchors({0.5f, 0}, {0.5f, 0});
+void Pin(GameObject* go, glm::vec2 anchor, glm::vec2 at) {
+    Rect(go)->SetAnchors(anchor, anchor);
     Rect(go)->SetAnchoredPosition(at);
 }
 
@@ -229,34 +231,33 @@ ShopParts BuildShop(World& world, WindowManager& windows, const LevelController*
     }
 
     Text* title = UiLabel(world, "TitleTxt", root, kTitleAt, kTitleSize, 96, "", kWhite);
-    Rect(title->gameObject)->SetAnchors({0.5f, 1}, {0.5f, 1});
-    Rect(title->gameObject)->SetAnchoredPosition(kTitleAt);
+    Pin(title->gameObject, {0.5f, 1}, kTitleAt);
     script->titleTxt = title;
     Text* money = UiLabel(world, "MoneyTxt", root, kMoneyAt, kMoneySize, 72, "", kGold);
     money->alignment = TextAnchor::MiddleRight;
-    Rect(money->gameObject)->SetAnchors({0.5f, 1}, {0.5f, 1});
-    Rect(money->gameObject)->SetAnchoredPosition(kMoneyAt);
+    Pin(money->gameObject, {1, 1}, kMoneyAt);
     script->moneyTxt = money;
 
     const Ref<ShopScript> shop(script);
     auto flip = [shop] {
         if (shop) shop->NextPanel(1);
     };
-    parts.previous =
-        MakeButton(world, "PreviousPage", root, {-kArrowX, kControlsY}, kArrowSize, kOrange, flip);
+    parts.previous = MakeButton(world, "PreviousPage", root, {0, 0}, kArrowSize, kOrange, flip);
     UiCaption(world, parts.previous->transform, 90, "<", kWhite);
-    parts.next = MakeButton(world, "NextPage", root, {kArrowX, kControlsY}, kArrowSize, kOrange, flip);
+    Pin(parts.previous->gameObject, {0, 0}, {kArrowInset, kControlsY});
+    parts.next = MakeButton(world, "NextPage", root, {0, 0}, kArrowSize, kOrange, flip);
     UiCaption(world, parts.next->transform, 90, ">", kWhite);
-    parts.ad = MakeButton(world, "AdMoneyBtn", root, {0, kControlsY}, kAdSize, kGreen,
-                          CallOn(script, &ShopScript::AdMoney));
+    Pin(parts.next->gameObject, {1, 0}, {-kArrowInset, kControlsY});
+    parts.ad =
+        MakeButton(world, "AdMoneyBtn", root, {0, 0}, kAdSize, kGreen, CallOn(script, &ShopScript::AdMoney));
     UiLabel(world, "FreeCoins", parts.ad->transform, {0, 45}, {420, 60}, 40, Localization::Get("freeCoins"),
             kWhite);
     script->rvTxt = UiLabel(world, "RvTxt", parts.ad->transform, {0, -25}, {420, 100}, 72, "", kWhite);
-    parts.close = MakeButton(world, "CloseButton", root, kCloseAt, kCloseSize, kGrey,
+    parts.close = MakeButton(world, "CloseButton", root, {0, 0}, kCloseSize, kGrey,
                              CallOn(&windows, &WindowManager::CloseShopPanel));
     UiCaption(world, parts.close->transform, 60, Localization::Get("close"), kWhite);
-    for (Button* b : {parts.previous, parts.next, parts.ad, parts.close})
-        PinToBottom(b->gameObject, Rect(b->gameObject)->anchoredPosition());
+    Pin(parts.ad->gameObject, {0.5f, 0}, {0, kControlsY});
+    Pin(parts.close->gameObject, {0.5f, 0}, kCloseAt);
     return parts;
 }
 

@@ -127,16 +127,21 @@ TEST_P(ShopPages, ShowEveryTileWithItsPictureAndPrice) {
     EXPECT_GT(inUse.g, inUse.r + 40);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ShopPages, ::testing::Values("en", "zh-CHS"), [](const auto& info) {
+std::string LanguageName(const ::testing::TestParamInfo<const char*>& info) {
     return std::string(info.param) == "en" ? "English" : "Chinese";
-});
+}
 
-TEST_F(ShopWindow, BuyingAThemeRecoloursThePlayArea) {
-    Play("en");
+INSTANTIATE_TEST_SUITE_P(Languages, ShopPages, ::testing::Values("en", "zh-CHS"), LanguageName);
+
+class ThemedPlayArea : public ShopWindow, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ThemedPlayArea, RecolouredByEveryThemeBought) {
+    const std::string language = GetParam();
+    Play(language);
     Seconds(8);  // poured, with the boxes in
     const glm::vec3 openFloor{-3.6f, 0.0f, -6.6f};
     const glm::vec3 nearRail{-2.0f, 1.15f, -8.25f};
-    const std::vector<uint8_t> classic = Draw("play_classic");
+    const std::vector<uint8_t> classic = Draw("play_classic_" + language);
     const Pixel before = AtWorld(classic, openFloor);
     EXPECT_GT(before.r, before.b + 30) << before.r << "," << before.g << "," << before.b;
 
@@ -145,7 +150,7 @@ TEST_F(ShopWindow, BuyingAThemeRecoloursThePlayArea) {
     Flip();
     Tap(ThemeTile(2)->buyBtn->GetComponent<Button>());
     Tap(ButtonAt("ShopPanel/CloseButton"));
-    const std::vector<uint8_t> garden = Draw("play_garden");
+    const std::vector<uint8_t> garden = Draw("play_garden_" + language);
     const Pixel grass = AtWorld(garden, openFloor);
     EXPECT_GT(grass.g, grass.r + 30) << grass.r << "," << grass.g << "," << grass.b;
     EXPECT_GT(grass.g, grass.b + 30);
@@ -155,7 +160,7 @@ TEST_F(ShopWindow, BuyingAThemeRecoloursThePlayArea) {
     OpenShop();
     Tap(ThemeTile(5)->buyBtn->GetComponent<Button>());
     Tap(ButtonAt("ShopPanel/CloseButton"));
-    const std::vector<uint8_t> marble = Draw("play_marble");
+    const std::vector<uint8_t> marble = Draw("play_marble_" + language);
     const Pixel stone = AtWorld(marble, openFloor);
     EXPECT_LT(std::abs(stone.r - stone.b), 30) << stone.r << "," << stone.g << "," << stone.b;
     EXPECT_GT(stone.g, 150);
@@ -163,5 +168,7 @@ TEST_F(ShopWindow, BuyingAThemeRecoloursThePlayArea) {
     EXPECT_GT(gold.r, gold.b + 40) << gold.r << "," << gold.g << "," << gold.b;
     EXPECT_EQ(GameMaster::currentTheme, 5);
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, ThemedPlayArea, ::testing::Values("en", "zh-CHS"), LanguageName);
 
 }  // namespace
