@@ -7,9 +7,14 @@
 #include <glm/vec4.hpp>
 #include <string>
 
+#include <memory>
+
 #include "platform/core/Ref.h"
 
+class Button;
 class GameObject;
+class Image;
+class Sprite;
 class Text;
 class Transform;
 class World;
@@ -26,6 +31,19 @@ Text* UiLabel(World& world, const std::string& name, Transform* parent, glm::vec
 // A label that fills its parent (button captions, floating words).
 Text* UiCaption(World& world, Transform* parent, float fontSize, const std::string& text = "",
                 glm::vec4 colour = glm::vec4(1.0f));
+
+// A rounded rectangle drawn nine-sliced, so corners keep their radius at any size.
+std::shared_ptr<Sprite> UiRoundedSprite();
+Image* UiRoundedImage(GameObject* go, glm::vec4 colour);
+
+struct UiControl {
+    Button* button = nullptr;
+    Text* caption = nullptr;
+};
+// A rounded coloured button with a caption that fills it.
+UiControl UiButton(World& world, const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size,
+                   glm::vec4 colour, const std::string& caption, float fontSize, std::function<void()> onClick,
+                   glm::vec4 captionColour = glm::vec4(1.0f));
 
 // A click action that calls `method` on `target` if it still exists.
 template <class T>
