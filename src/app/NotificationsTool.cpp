@@ -11,7 +11,8 @@
 namespace {
 std::string Left(TimeSpan span) {
     if (span.Ticks() <= 0) return "due";
-    const int64_t s = span.WholeSeconds();
+    // Rounded up: what is left of a second still has to pass.
+    const int64_t s = (span.Ticks() + TimeSpan::kTicksPerSecond - 1) / TimeSpan::kTicksPerSecond;
     char buf[48];
     std::snprintf(buf, sizeof buf, "in %02lld:%02lld:%02lld", static_cast<long long>(s / 3600),
                   static_cast<long long>(s / 60 % 60), static_cast<long long>(s % 60));
@@ -37,8 +38,8 @@ int NotificationsTool::List(const std::string& dataDir, std::ostream& out, std::
         return 1;
     }
     for (const NotificationChannel& c : store->channels)
-        out << "channel " << c.id << " \"" << c.name << "\" importance " << c.importance << ": " << c.description
-            << "\n";
+        out << "channel " << c.id << " \"" << c.name << "\" importance " << c.importance << ": "
+            << c.description << "\n";
     auto notifications = store->notifications;
     std::stable_sort(notifications.begin(), notifications.end(),
                      [](const ScheduledNotification& a, const ScheduledNotification& b) {

@@ -36,7 +36,8 @@ constexpr glm::vec2 kTickSize{70, 70};
 constexpr glm::vec2 kCloseSize{110, 110};
 constexpr glm::vec2 kCollectSize{560, 150};
 constexpr float kTitleFont = 96;
-constexpr float kRowFont = 58;
+constexpr float kRowFont = 46;
+constexpr float kCaptionFont = 58;
 constexpr float kButtonFont = 60;
 constexpr float kTimerFont = 130;
 
@@ -75,12 +76,16 @@ Template TaskRowTemplate(const LevelController* level) {
         icon->preserveAspect = true;
         icon->raycastTarget = false;
         ui->taskImage = icon;
-        Text* description = UiLabel(world, "Description", t, {-40, 0}, {420, 130}, kRowFont, "", kInk);
+        Text* description = UiLabel(world, "Description", t, {0, 0}, {500, 130}, kRowFont, "", kInk);
         description->alignment = TextAnchor::MiddleLeft;
         ui->description = description;
-        ui->count = UiLabel(world, "Count", t, {230, 0}, {180, 110}, kRowFont, "", kInk);
+        Text* count =
+            UiLabel(world, "Count", t, {kRowSize.x / 2 - 110, 0}, {180, 110}, kCaptionFont, "", kInk);
+        count->alignment = TextAnchor::MiddleRight;
+        ui->count = count;
 
-        GameObject* tick = UiRect(world, "Tick", t, {kRowSize.x / 2 - 75, 0}, kTickSize);
+        // On the icon's corner, so a level task without an icon still shows it in the same place.
+        GameObject* tick = UiRect(world, "Tick", t, {-kRowSize.x / 2 + 140, 45}, kTickSize);
         UiRoundedImage(tick, kGreen)->raycastTarget = false;
         UiCaption(world, tick->transform, 52, "✓");
         tick->SetActive(false);
@@ -103,11 +108,12 @@ DailyPanelParts BuildDailyPanel(World& world, WindowManager& windows, const Leve
     Transform* c = card->transform;
     UiLabel(world, "Title", c, {0, kCardSize.y / 2 - 110}, {kCardSize.x - 260, 140}, kTitleFont,
             Localization::Get("dailyTasks"), kInk);
-    parts.close = UiButton(world, "CloseButton", c, {kCardSize.x / 2 - 85, kCardSize.y / 2 - 85}, kCloseSize, kRed,
-                           "X", kButtonFont, CallOn(&windows, &WindowManager::CloseDailyPanel))
+    parts.close = UiButton(world, "CloseButton", c, {kCardSize.x / 2 - 85, kCardSize.y / 2 - 85}, kCloseSize,
+                           kRed, "X", kButtonFont, CallOn(&windows, &WindowManager::CloseDailyPanel))
                       .button;
 
-    GameObject* holder = UiRect(world, "Holder", c, {0, 130}, {kRowSize.x, 4 * kRowSize.y + 3 * kRowSpacing.y});
+    GameObject* holder =
+        UiRect(world, "Holder", c, {0, 130}, {kRowSize.x, 4 * kRowSize.y + 3 * kRowSpacing.y});
     auto* grid = holder->AddComponent<GridLayoutGroup>();
     grid->cellSize = kRowSize;
     grid->spacing = kRowSpacing;
@@ -115,20 +121,22 @@ DailyPanelParts BuildDailyPanel(World& world, WindowManager& windows, const Leve
     script->holder = holder;
 
     GameObject* timer = UiRect(world, "TimerHolder", c, {0, 80}, {kRowSize.x, 500}, false);
-    UiLabel(world, "Caption", timer->transform, {0, 120}, {kRowSize.x, 110}, kRowFont,
+    UiLabel(world, "Caption", timer->transform, {0, 120}, {kRowSize.x, 110}, kCaptionFont,
             Localization::Get("nextTasks"), kInk);
     script->timerHolder = timer;
-    script->timerTxt = UiLabel(world, "TimerTxt", timer->transform, {0, -40}, {kRowSize.x, 180}, kTimerFont, "", kInk);
+    script->timerTxt =
+        UiLabel(world, "TimerTxt", timer->transform, {0, -40}, {kRowSize.x, 180}, kTimerFont, "", kInk);
 
     GameObject* buttons = UiRect(world, "Buttons", c, {0, -470}, {kRowSize.x, 380}, false);
     script->buttons = buttons;
     const Ref<DailyPanel> ref(script);
-    parts.collectAd = UiButton(world, "CollectAdButton", buttons->transform, {0, 90}, kCollectSize, kGreen,
-                               Localization::Format("collectWithAd", Money(DailyTasks::kAdReward)), kButtonFont,
-                               [ref] {
-                                   if (ref) ref->Collect(true);
-                               })
-                          .button;
+    parts.collectAd =
+        UiButton(world, "CollectAdButton", buttons->transform, {0, 90}, kCollectSize, kGreen,
+                 Localization::Format("collectWithAd", Money(DailyTasks::kAdReward)), kButtonFont,
+                 [ref] {
+                     if (ref) ref->Collect(true);
+                 })
+            .button;
     parts.collect = UiButton(world, "CollectButton", buttons->transform, {0, -90}, kCollectSize, kOrange,
                              Localization::Get("collect") + " " + Money(DailyTasks::kReward), kButtonFont,
                              [ref] {

@@ -85,7 +85,8 @@ struct Control {
 Control MakeButton(World& world, const std::string& name, Transform* parent, glm::vec2 position,
                    glm::vec2 size, glm::vec4 colour, const std::string& caption, float fontSize,
                    std::function<void()> onClick) {
-    const UiControl c = UiButton(world, name, parent, position, size, colour, caption, fontSize, std::move(onClick));
+    const UiControl c =
+        UiButton(world, name, parent, position, size, colour, caption, fontSize, std::move(onClick));
     return {c.button, c.caption};
 }
 
@@ -118,17 +119,17 @@ void BuildPausePanel(World& world, Transform* root, WindowManager* windows, Inte
     GameObject* panel = nullptr;
     GameObject* card = Dialog(world, "PausePanel", root, kPauseSize, Localization::Get("paused"), &panel);
     Transform* c = card->transform;
-    const SettingsParts settings = BuildSettings(world, c, 420, -400);
+    const SettingsParts settings = BuildSettings(world, c, 450, -400);
     parts.settings = settings.script;
     parts.resume =
-        MakeButton(world, "ResumeButton", c, {0, 150}, kWideButton, kGreen, Localization::Get("resume"),
+        MakeButton(world, "ResumeButton", c, {0, 140}, kWideButton, kGreen, Localization::Get("resume"),
                    kButtonFont, Call(windows, &WindowManager::ClosePausePanel))
             .button;
     parts.pauseShop =
-        MakeButton(world, "ShopButton", c, {0, -20}, kWideButton, kOrange, Localization::Get("shop"),
+        MakeButton(world, "ShopButton", c, {0, -30}, kWideButton, kOrange, Localization::Get("shop"),
                    kButtonFont, Call(windows, &WindowManager::ShowShopPanel))
             .button;
-    parts.home = MakeButton(world, "HomeButton", c, {0, -190}, kWideButton, kBlue, Localization::Get("home"),
+    parts.home = MakeButton(world, "HomeButton", c, {0, -200}, kWideButton, kBlue, Localization::Get("home"),
                             kButtonFont, CallOn(settings.script, &SettingScript::GoToHomePage))
                      .button;
     windows->pausePanel = panel;
@@ -182,7 +183,9 @@ void BuildStorePanel(World& world, Transform* root, WindowManager* windows) {
 void BuildNotifPanel(World& world, Transform* root, WindowManager* windows) {
     GameObject* panel = nullptr;
     GameObject* card =
-        Dialog(world, "NotifPanel", root, kSmallDialogSize, Localization::Get("notifQuestion"), &panel);
+        Dialog(world, "NotifPanel", root, kSmallDialogSize, Localization::Get("notifTitle"), &panel);
+    Label(world, "Question", card->transform, {0, 40}, {800, 200}, kBodyFont,
+          Localization::Get("notifQuestion"));
     MakeButton(world, "AllowButton", card->transform, {-220, -160}, {380, 150}, kGreen,
                Localization::Get("allow"), kButtonFont, [] {
                    if (NotificationManager::_Instance) NotificationManager::_Instance->Accept();

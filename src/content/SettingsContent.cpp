@@ -23,12 +23,12 @@
 namespace content {
 namespace {
 // Canvas units of the reference screen (1080 × 1920), y up, origin at the parent's centre.
-constexpr float kRowGap = 150;
+constexpr float kRowGap = 140;
 constexpr glm::vec2 kRowSize{720, 130};
 // The switch artwork: the knob rests at ±SettingScript::kKnobTravel; drawn larger so a finger finds it.
 constexpr glm::vec2 kSwitchSize{124, 64};
 constexpr glm::vec2 kKnobSize{54, 54};
-constexpr float kSwitchScale = 2.0f;
+constexpr float kSwitchScale = 1.6f;
 constexpr glm::vec2 kResetSize{520, 170};
 constexpr glm::vec2 kDeveloperSize{330, 120};
 constexpr float kLabelFont = 62;
@@ -52,12 +52,14 @@ struct Switch {
 };
 
 // A labelled row whose whole width toggles the switch at its right end.
-Switch MakeSwitch(World& world, const std::string& name, Transform* parent, float y, const std::string& label) {
+Switch MakeSwitch(World& world, const std::string& name, Transform* parent, float y,
+                  const std::string& label) {
     GameObject* row = UiRect(world, name, parent, {0, y}, kRowSize);
     // Clear but hit: the row is the button.
     row->AddComponent<Image>()->color = glm::vec4(1, 1, 1, 0.001f);
     auto* button = row->AddComponent<Button>();
-    Text* text = UiLabel(world, "Label", row->transform, {-120, 0}, {460, kRowSize.y}, kLabelFont, label, kInk);
+    Text* text =
+        UiLabel(world, "Label", row->transform, {-120, 0}, {460, kRowSize.y}, kLabelFont, label, kInk);
     text->alignment = TextAnchor::MiddleLeft;
 
     GameObject* holder = UiRect(world, "Switch", row->transform, {kRowSize.x / 2 - 140, 0}, kSwitchSize);
@@ -97,20 +99,22 @@ SettingsParts BuildSettings(World& world, Transform* card, float top, float bott
         if (ref) ref->SetSFX(true);
     });
 
-    const UiControl reset =
-        UiButton(world, "ResetButton", b, {0, bottom}, kResetSize, kRed, "", kResetFont, CallOn(script, &SettingScript::Reset));
+    const UiControl reset = UiButton(world, "ResetButton", b, {0, bottom}, kResetSize, kRed, "", kResetFont,
+                                     CallOn(script, &SettingScript::Reset));
     script->resetTxt = reset.caption;
     parts.reset = reset.button;
 
-    GameObject* cheat = UiRect(world, "Cheat", b, {0, bottom - 190}, {2 * kDeveloperSize.x + 40, kDeveloperSize.y});
+    GameObject* cheat =
+        UiRect(world, "Cheat", b, {0, bottom - 190}, {2 * kDeveloperSize.x + 40, kDeveloperSize.y});
     script->cheat = cheat;
-    parts.money = UiButton(world, "MoneyButton", cheat->transform, {-(kDeveloperSize.x / 2 + 20), 0}, kDeveloperSize,
-                           kOrange, "+" + std::to_string(SettingScript::kDeveloperMoney), kDeveloperFont,
-                           CallOn(script, &SettingScript::Money))
+    parts.money = UiButton(world, "MoneyButton", cheat->transform, {-(kDeveloperSize.x / 2 + 20), 0},
+                           kDeveloperSize, kOrange, "+" + std::to_string(SettingScript::kDeveloperMoney),
+                           kDeveloperFont, CallOn(script, &SettingScript::Money))
                       .button;
-    parts.keys = UiButton(world, "KeysButton", cheat->transform, {kDeveloperSize.x / 2 + 20, 0}, kDeveloperSize,
-                          kPurple, "3 keys", kDeveloperFont, CallOn(script, &SettingScript::AllKeys))
-                     .button;
+    parts.keys =
+        UiButton(world, "KeysButton", cheat->transform, {kDeveloperSize.x / 2 + 20, 0}, kDeveloperSize,
+                 kPurple, "3 keys", kDeveloperFont, CallOn(script, &SettingScript::AllKeys))
+            .button;
     cheat->SetActive(false);
     return parts;
 }
@@ -127,8 +131,8 @@ NotificationParts BuildNotifications(World& world, GameObject* mainCamera) {
     auto* banner = canvasObject->AddComponent<LocalNotificationsBanner>();
     parts.banner = banner;
 
-    GameObject* card = UiRect(world, "Banner", canvasObject->transform, {0, -kBannerSize.y / 2 - kBannerInset},
-                              kBannerSize, false);
+    GameObject* card = UiRect(world, "Banner", canvasObject->transform,
+                              {0, -kBannerSize.y / 2 - kBannerInset}, kBannerSize, false);
     auto* rect = static_cast<RectTransform*>(card->transform);
     rect->SetAnchors({0.5f, 1}, {0.5f, 1});
     UiRoundedImage(card, kBanner)->raycastTarget = false;

@@ -61,9 +61,9 @@ Image* UiRoundedImage(GameObject* go, glm::vec4 colour) {
     return image;
 }
 
-UiControl UiButton(World& world, const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size,
-                   glm::vec4 colour, const std::string& caption, float fontSize, std::function<void()> onClick,
-                   glm::vec4 captionColour) {
+UiControl UiButton(World& world, const std::string& name, Transform* parent, glm::vec2 position,
+                   glm::vec2 size, glm::vec4 colour, const std::string& caption, float fontSize,
+                   std::function<void()> onClick, glm::vec4 captionColour) {
     GameObject* go = UiRect(world, name, parent, position, size);
     UiRoundedImage(go, colour);
     auto* button = go->AddComponent<Button>();

@@ -41,9 +41,9 @@ struct UiControl {
     Text* caption = nullptr;
 };
 // A rounded coloured button with a caption that fills it.
-UiControl UiButton(World& world, const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size,
-                   glm::vec4 colour, const std::string& caption, float fontSize, std::function<void()> onClick,
-                   glm::vec4 captionColour = glm::vec4(1.0f));
+UiControl UiButton(World& world, const std::string& name, Transform* parent, glm::vec2 position,
+                   glm::vec2 size, glm::vec4 colour, const std::string& caption, float fontSize,
+                   std::function<void()> onClick, glm::vec4 captionColour = glm::vec4(1.0f));
 
 // A click action that calls `method` on `target` if it still exists.
 template <class T>

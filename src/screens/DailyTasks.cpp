@@ -53,7 +53,8 @@ TaskObject NewTask(TaskMode mode, int maxCount) {
 // Why a saved task could never be finished or shown, or "" when it is sound.
 std::string Damage(const TaskObject& task) {
     const auto mode = static_cast<int32_t>(task.mode);
-    if (mode < static_cast<int32_t>(TaskMode::mainLevel) || mode > static_cast<int32_t>(TaskMode::objectCollect))
+    if (mode < static_cast<int32_t>(TaskMode::mainLevel) ||
+        mode > static_cast<int32_t>(TaskMode::objectCollect))
         return "mode " + std::to_string(mode);
     if (task.maxCount <= 0) return "target " + std::to_string(task.maxCount);
     if (task.currentCount < 0) return "count " + std::to_string(task.currentCount);
@@ -133,17 +134,19 @@ void DailyTasks::CreateNewTasks() {
         tasks.Add(NewTask(TaskMode::mainLevel, Random::Range(1, kMaxMainLevels + 1)));
     if (Random::value() > kTaskDrawThreshold || firstLevel)
         tasks.Add(NewTask(TaskMode::bonusLevel, Random::Range(1, kMaxBonusLevels + 1)));
-    const bool juiceLevels = ABTest_Script::_Instance && ABTest_Script::_Instance->GetAsBool("juiceLevel");
-    if (Random::value() > kTaskDrawThreshold && !firstLevel && juiceLevels)
+    // Juice levels exist only when the configuration has them.
+    if (Random::value() > kTaskDrawThreshold && !firstLevel && ABTest_Script::_Instance &&
+        ABTest_Script::_Instance->GetAsBool("juiceLevel"))
         tasks.Add(NewTask(TaskMode::juiceLevel, 1));
 
     const LevelController* level = LevelController::_Instance.get();
     const int templates = level ? static_cast<int>(level->objTemplates.size()) : 0;
     while (tasks.Count() < kTasksPerSet && templates > 0) {
-        TaskObject task = NewTask(TaskMode::objectCollect,
-                                  firstLevel ? kFirstLevelCollect : Random::Range(kMinCollect, kMaxCollect + 1));
-        const ObjScript* obj =
-            level->objTemplates[static_cast<size_t>(Random::Range(0, templates))].prototypeComponent<ObjScript>();
+        TaskObject task =
+            NewTask(TaskMode::objectCollect,
+                    firstLevel ? kFirstLevelCollect : Random::Range(kMinCollect, kMaxCollect + 1));
+        const ObjScript* obj = level->objTemplates[static_cast<size_t>(Random::Range(0, templates))]
+                                   .prototypeComponent<ObjScript>();
         if (obj) task.objModel = obj->objName;
         tasks.Add(task);
     }
@@ -151,6 +154,9 @@ void DailyTasks::CreateNewTasks() {
 
     GameMaster::taskStartDate = DateTime::UtcNow();
     GameMaster::taskCollected = false;
+    // Before the panel is drawn from it: a panel open at the renewal would otherwise offer the new,
+    // unfinished set's reward.
+    isTodayDone = false;
     SaveState();
     GetTSpan();
     RefreshPanel();

@@ -1,8 +1,8 @@
 #include "platform/android/LocalNotifications.h"
 
 #include <algorithm>
-#include <fstream>
 #include <cstdint>
+#include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
 
@@ -79,7 +79,8 @@ struct Fields {
     }
     bool Bool(const char* key, bool& out) {
         const auto it = object.find(key);
-        if (it == object.end() || !it->is_boolean()) return Fail(std::string("\"") + key + "\" is not true or false");
+        if (it == object.end() || !it->is_boolean())
+            return Fail(std::string("\"") + key + "\" is not true or false");
         out = it->get<bool>();
         return true;
     }
@@ -105,7 +106,8 @@ void LocalNotifications::CancelAllNotifications() {
     SaveLocked(store);
 }
 
-int LocalNotifications::SendNotification(const LocalNotification& notification, const std::string& channelId) {
+int LocalNotifications::SendNotification(const LocalNotification& notification,
+                                         const std::string& channelId) {
     std::lock_guard lock(gMutex);
     NotificationStore store = LoadLocked();
     ScheduledNotification n;
@@ -148,8 +150,8 @@ std::vector<ScheduledNotification> LocalNotifications::DeliverDue() {
         if (HasChannel(store, n.channel))
             shown.push_back(n);
         else
-            Debug::LogWarning("LocalNotifications: no channel \"" + n.channel + "\" is registered; notification " +
-                              std::to_string(n.id) + " is not shown");
+            Debug::LogWarning("LocalNotifications: no channel \"" + n.channel +
+                              "\" is registered; notification " + std::to_string(n.id) + " is not shown");
     }
     if (changed) SaveLocked(store);
     std::sort(shown.begin(), shown.end(), Soonest);
@@ -225,7 +227,8 @@ std::optional<NotificationStore> LocalNotifications::FromJson(const std::string&
         NotificationChannel channel;
         int64_t importance = 0;
         if (!f.String("id", channel.id) || !f.String("name", channel.name) ||
-            !f.String("description", channel.description) || !f.Integer("importance", 0, kMaxImportance, importance))
+            !f.String("description", channel.description) ||
+            !f.Integer("importance", 0, kMaxImportance, importance))
             return std::nullopt;
         channel.importance = static_cast<int>(importance);
         store.channels.push_back(std::move(channel));
@@ -238,9 +241,9 @@ std::optional<NotificationStore> LocalNotifications::FromJson(const std::string&
         Fields f{j, error, "notification"};
         ScheduledNotification n;
         int64_t id = 0, ticks = 0;
-        if (!f.Integer("id", 1, INT32_MAX, id) || !f.String("channel", n.channel) || !f.String("title", n.title) ||
-            !f.String("text", n.text) || !f.Integer("fireTicks", 0, DateTime::kMaxTicks, ticks) ||
-            !f.Bool("shown", n.shown))
+        if (!f.Integer("id", 1, INT32_MAX, id) || !f.String("channel", n.channel) ||
+            !f.String("title", n.title) || !f.String("text", n.text) ||
+            !f.Integer("fireTicks", 0, DateTime::kMaxTicks, ticks) || !f.Bool("shown", n.shown))
             return std::nullopt;
         n.id = static_cast<int>(id);
         n.fireTimeUtc = DateTime(ticks, DateTimeKind::Utc);
