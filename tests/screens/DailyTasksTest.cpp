@@ -50,6 +50,8 @@ protected:
     }
     // A later start of a new process on a fresh device, for the next case of a table.
     void Fresh() {
+        // One engine at a time: the old one goes before the new one is made.
+        engine.reset();
         engine = std::make_unique<Engine>();
         for (const char* name : {kMain, kBackup, "/notifications.json"}) DataFolder::Delete(name);
     }

@@ -104,6 +104,8 @@ TEST_F(SettingsTest, SoundOffSilencesEverythingAndTheSwitchesOwnSounds) {
 TEST_F(SettingsTest, TheResetCaptionNamesTheCaseOnItsSecondLineAndTheDeveloperBlockIsForTestBuilds) {
     for (const bool testBuild : {false, true}) {
         SCOPED_TRACE(testBuild);
+        // One engine at a time: the old one goes before the new one is made.
+        engine.reset();
         engine = std::make_unique<Engine>();
         Start(testBuild, "B_fast");
         windows()->ShowPausePanel();
@@ -147,7 +149,8 @@ TEST_F(SettingsTest, ResetWipesBothSavesAndTheCaseSoTheNextStartIsAFirstLaunch) 
     EXPECT_EQ(config->caseName, "");
     EXPECT_TRUE(engine->quitRequested());
 
-    // A new process.
+    // A new process; one engine at a time, the old one goes first.
+    engine.reset();
     engine = std::make_unique<Engine>();
     StartGameMaster();
     Frames(1);
