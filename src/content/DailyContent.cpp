@@ -41,12 +41,8 @@ constexpr float kCaptionFont = 58;
 constexpr float kButtonFont = 60;
 constexpr float kTimerFont = 130;
 
-constexpr glm::vec4 kCard{0.98f, 0.96f, 0.92f, 1};
+using namespace palette;
 constexpr glm::vec4 kRow{1, 1, 1, 1};
-constexpr glm::vec4 kInk{0.22f, 0.2f, 0.3f, 1};
-constexpr glm::vec4 kGreen{0.3f, 0.78f, 0.35f, 1};
-constexpr glm::vec4 kOrange{1.0f, 0.6f, 0.15f, 1};
-constexpr glm::vec4 kRed{0.93f, 0.3f, 0.3f, 1};
 
 // The picture of the first object of a level's template list.
 SpriteHandle FirstPicture(const LevelController* level, std::vector<Template> LevelController::*list) {

@@ -38,11 +38,7 @@ constexpr int kBannerOrder = 1000;
 constexpr glm::vec2 kBannerSize{1000, 230};
 constexpr float kBannerInset = 40;
 
-constexpr glm::vec4 kInk{0.22f, 0.2f, 0.3f, 1};
-constexpr glm::vec4 kWhite{1, 1, 1, 1};
-constexpr glm::vec4 kRed{0.93f, 0.3f, 0.3f, 1};
-constexpr glm::vec4 kOrange{1.0f, 0.6f, 0.15f, 1};
-constexpr glm::vec4 kPurple{0.6f, 0.4f, 0.9f, 1};
+using namespace palette;
 constexpr glm::vec4 kBanner{0.12f, 0.12f, 0.16f, 0.94f};
 
 struct Switch {
