@@ -3,11 +3,13 @@
 #include <glm/vec3.hpp>
 #include <string>
 
+#include "content/DailyContent.h"
 #include "content/FeedbackContent.h"
 #include "content/InterfaceContent.h"
 #include "content/LevelContent.h"
 #include "content/PanelsContent.h"
 #include "content/PlayArea.h"
+#include "content/SettingsContent.h"
 #include "content/ShopContent.h"
 #include "content/ThemeContent.h"
 #include "level/LevelController.h"
@@ -93,6 +95,8 @@ void BuildGameScene(World& world) {
     const PlayArea area = BuildPlayArea(world);
     LevelController* level = BuildLevel(world, area);
     BuildPanels(world, *ui.windows, level);
+    BuildDailyPanel(world, *ui.windows, level);
+    BuildNotifications(world, cameras.main);
     // After the level, whose VIP objects the shop sells and the theme manager checks the saved list of.
     const ThemeParts themes = BuildThemes(world, area);
     BuildShop(world, *ui.windows, level, themes);

@@ -30,6 +30,10 @@
 
 namespace content {
 namespace {
+using palette::kGreen;
+using palette::kOrange;
+using palette::kWhite;
+
 // Canvas units of the reference screen (1080 × 1920), y up. The pages live in page units: they slide a
 // page width (600) at a time, and their holder is drawn 1.5 times larger, so a page fills most of the
 // screen's width while the frame around the holder still hides the page beside it.
@@ -64,14 +68,11 @@ constexpr glm::vec2 kCloseSize{380, 120};
 constexpr glm::vec4 kBackground{0.2f, 0.26f, 0.45f, 1};
 constexpr glm::vec4 kPageCard{0.86f, 0.89f, 0.96f, 1};
 constexpr glm::vec4 kTile{1, 1, 1, 1};
-constexpr glm::vec4 kWhite{1, 1, 1, 1};
 constexpr glm::vec4 kGold{1.0f, 0.84f, 0.3f, 1};
 constexpr glm::vec4 kPriceInk{0.1f, 0.42f, 0.16f, 1};
-constexpr glm::vec4 kGreen{0.3f, 0.75f, 0.35f, 1};
 constexpr glm::vec4 kBlue{0.22f, 0.55f, 0.96f, 1};
 constexpr glm::vec4 kOwned{0.55f, 0.6f, 0.68f, 1};
 constexpr glm::vec4 kGrey{0.55f, 0.57f, 0.62f, 1};
-constexpr glm::vec4 kOrange{1.0f, 0.6f, 0.15f, 1};
 // Price buttons the player cannot afford yet.
 constexpr glm::vec4 kOffColor{1.0f, 0.6f, 0.56f, 1};
 
