@@ -7,7 +7,7 @@ class SceneManager;
 
 namespace content {
 void RegisterGameScenes(SceneManager& scenes);
-// Empty when the shipped data the scenes are built from (the catalogue) reads well; otherwise the
-// one-line reason it does not.
+// Empty when the shipped data the scenes are built from (catalogue, themes, authored configuration,
+// texts) reads well; otherwise the one-line reason it does not.
 std::string CheckShippedContent();
 }  // namespace content

@@ -130,18 +130,27 @@ TEST_F(BinaryTest, UnreadableContentIsAStartUpErrorThatTouchesNoSave) {
     TempDir dir;
     const char* source = std::getenv("QUORVEL_ASSETS");
     ASSERT_TRUE(source);
-    std::filesystem::copy(source, dir / "assets", std::filesystem::copy_options::recursive);
     const std::string data = dir / "data";
-    for (const char* damage : {"{\"kinds\": [", ""}) {
-        if (*damage)
-            std::ofstream(dir / "assets/catalogue.json", std::ios::trunc) << damage;
+    struct Damage {
+        const char* file;
+        const char* text;  // null: the file is gone
+    };
+    // The configuration's fallback is a test build, with developer controls and free rewards.
+    for (const Damage& d : {Damage{"catalogue.json", "{\"kinds\": ["}, Damage{"catalogue.json", nullptr},
+                            Damage{"themes.json", "{\"themes\": 3}"}, Damage{"config.json", "{\"isEnable\""},
+                            Damage{"i18n/zh-CHS.json", nullptr}}) {
+        const std::string what = std::string(d.file) + (d.text ? " damaged" : " gone");
+        std::filesystem::remove_all(dir / "assets");
+        std::filesystem::copy(source, dir / "assets", std::filesystem::copy_options::recursive);
+        if (d.text)
+            std::ofstream(dir / ("assets/" + std::string(d.file)), std::ios::trunc) << d.text;
         else
-            std::filesystem::remove(dir / "assets/catalogue.json");
+            std::filesystem::remove(dir / ("assets/" + std::string(d.file)));
         ExpectRefusedWithOneLine(
             RunQuorvel("--headless --fast --autoplay --levels 3 --data-dir '" + data + "'",
                        "QUORVEL_ASSETS='" + (dir / "assets") + "'"),
-            "catalogue.json", damage);
-        EXPECT_FALSE(std::filesystem::exists(data)) << "no save file is touched";
+            d.file, what);
+        EXPECT_FALSE(std::filesystem::exists(data)) << what << ": no save file is touched";
     }
 }
 
