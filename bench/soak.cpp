@@ -48,7 +48,7 @@ void BM_SoakHeap(benchmark::State& state) {
         GameMaster::RestoreStartValues();
         Vibrator::Default().ClearRecords();
         Random::InitState(1);
-        double heapEarly = 0;
+        double heapEarly = 0, objectsEarly = 0, tweensEarly = 0, routinesEarly = 0;
         {
             Engine engine;
             content::RegisterGameScenes(engine.scenes());
@@ -66,7 +66,12 @@ void BM_SoakHeap(benchmark::State& state) {
                 if (bot.finishedLevels() == seen) continue;
                 seen = bot.finishedLevels();
                 levelStart = Time::timeAsDouble;
-                if (seen == kEarlyLevel) heapEarly = HeapInUseMb();
+                if (seen == kEarlyLevel) {
+                    heapEarly = HeapInUseMb();
+                    objectsEarly = static_cast<double>(engine.world().ObjectCount());
+                    tweensEarly = engine.tweens().ActiveCount();
+                    routinesEarly = engine.routines().Count();
+                }
             }
             state.counters["levels"] = seen;
             state.counters["game_hours"] = Time::timeAsDouble / 3600;
@@ -74,6 +79,13 @@ void BM_SoakHeap(benchmark::State& state) {
             state.counters["heap_end_MB"] = HeapInUseMb();
             state.counters["growth_MB"] = state.counters["heap_end_MB"] - heapEarly;
             state.counters["vibration_records"] = static_cast<double>(Vibrator::Default().records().size());
+            // What the scene holds, for finding a grower when the heap climbs.
+            state.counters["objects_level10"] = objectsEarly;
+            state.counters["objects_end"] = static_cast<double>(engine.world().ObjectCount());
+            state.counters["tweens_level10"] = tweensEarly;
+            state.counters["tweens_end"] = engine.tweens().ActiveCount();
+            state.counters["routines_level10"] = routinesEarly;
+            state.counters["routines_end"] = engine.routines().Count();
             engine.SetInputHook(nullptr);
         }
         std::filesystem::remove_all(data);
