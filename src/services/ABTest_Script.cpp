@@ -288,9 +288,10 @@ bool ABTest_Script::IsFileExists() {
 
 void ABTest_Script::Load() {
     if (!IsFileExists()) return;
-    const auto bytes = DataFolder::Read(fileName);
-    auto data =
-        bytes ? ABTestData::FromBytes(*bytes) : nrbf::Result<ABTestData>(nrbf::Error{"it cannot be opened"});
+    std::string why;
+    const auto bytes = DataFolder::Read(fileName, &why);
+    auto data = bytes ? ABTestData::FromBytes(*bytes)
+                      : nrbf::Result<ABTestData>(nrbf::Error{"it cannot be opened: " + why});
     if (!data) {
         // The next save replaces the unreadable file; until then the device counts as never assigned.
         Debug::LogWarning("The configuration cache " + fileName + " cannot be read (" + data.error() +
