@@ -286,9 +286,7 @@ glm::vec2 AutoplayBot::ScreenForCarry(float x, float z) const {
     CatchObject* catcher = Catcher();
     if (!cam || !catcher) return {0, 0};
     // The carry target lies under the pointer at the carry height of that depth.
-    const float height =
-        catcher->yMaxSize - (catcher->zMax - z) / (catcher->zMax - catcher->zMin) * catcher->ySize;
-    return glm::vec2(cam->WorldToScreenPoint({x, height, z}));
+    return glm::vec2(cam->WorldToScreenPoint({x, catcher->CarryHeightAt(z), z}));
 }
 
 void AutoplayBot::Play() {

@@ -26,14 +26,16 @@ TEST_F(LevelRun, TheFirstLevelPoursSixObjectsThenBringsTheBoxesAndTheHand) {
     LoadGame(1, kNoKeys);
     LevelController* lc = level();
     ASSERT_TRUE(lc->isGameStarted);
-    const float dt = 0.005f;
+    // Frames of 5 ms; the times are game time, which runs at the game's time scale.
+    const float dt = 0.005f * Time::timeScale;
+    const double start = Time::timeAsDouble;
     double t = 0;
     std::vector<double> spawnTimes;
     double pipeLeaves = -1, boxesIn = -1, handOn = -1;
     int last = 0;
     while (t < 16 && handOn < 0) {
-        Frames(1, dt);
-        t += dt;
+        Frames(1, 0.005f);
+        t = Time::timeAsDouble - start;
         const int poured = Poured(*lc);
         for (; last < poured; ++last) spawnTimes.push_back(t);
         if (pipeLeaves < 0 && poured == 6 && std::abs(lc->pipe->transform->localPosition().y) > 1e-4f)
@@ -65,11 +67,12 @@ TEST_F(LevelRun, BoxesTakeAtMostTenAndABatchStopsWhenTheKindsRunOut) {
     LevelController* lc = level();
     lc->objCounts = {{Models::Donut_01, 23}};
     lc->CreateBoxes(0);
-    const float dt = 0.01f;
+    const float dt = 0.005f * Time::timeScale;  // game time per frame
+    const double start = Time::timeAsDouble;
     double t = 0, laidOut = -1, third = -1;
     while (t < 2 && laidOut < 0) {
-        Frames(1, dt);
-        t += dt;
+        Frames(1, 0.005f);
+        t = Time::timeAsDouble - start;
         if (third < 0 && lc->boxes.size() == 3) third = t;
         // GetIn hides the sign before the box slides: that marks the layout.
         if (!lc->boxes.empty() && lc->boxes[0]->info->transform->localScale().x == 0) laidOut = t;
