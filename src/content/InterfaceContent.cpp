@@ -9,6 +9,7 @@
 #include <string>
 
 #include "content/FeedbackContent.h"
+#include "content/HudLayout.h"
 #include "level/LevelController.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
@@ -35,8 +36,11 @@
 namespace content {
 namespace {
 // Canvas units of the reference screen (1080 × 1920), y up, origin at the centre of the parent.
-constexpr float kTopBarHeight = 180;
-constexpr float kBonusTextHeight = 120;
+// The bonus label's holder reaches from above the top edge down to the bottom of the interface row,
+// the label in its bottom: at the anchored position (0, 31) that tall screens give it, and that it is
+// given here for every screen, the label stands in that row, below the top bar.
+constexpr float kBonusTextShift = 31;
+constexpr float kBonusHolderHeight = kHudRowTop + kHudRowHeight + kBonusTextShift;
 constexpr glm::vec2 kRoundButton{140, 140};
 constexpr float kEdgeInset = 30;
 constexpr float kButtonGap = 20;
@@ -324,9 +328,13 @@ InterfaceParts BuildInterface(World& world, GameObject* mainCamera) {
     parts.dynamicLayer = dynamicPanel;
     BuildTopBar(world, staticPanel->transform, windows, parts);
     windows->cheatBarInGame = Bar(world, "CheatBarInGame", staticPanel->transform, kTopBarHeight);
-    windows->bonusTextInGame = Bar(world, "BonusTextInGame", staticPanel->transform, kBonusTextHeight);
-    Label(world, "Text", windows->bonusTextInGame->transform, {0, 0}, {900, kBonusTextHeight}, kBodyFont,
-          Localization::Get("bonusLevel"), kWhite);
+    GameObject* bonus = Bar(world, "BonusTextInGame", staticPanel->transform, kBonusHolderHeight);
+    static_cast<RectTransform*>(bonus->transform)->SetAnchoredPosition({0, kBonusTextShift});
+    windows->bonusTextInGame = bonus;
+    Text* bonusLabel = Label(world, "Text", bonus->transform, {}, kBonusLabelSize, kBodyFont,
+                             Localization::Get("bonusLevel"), kWhite);
+    PinTo(bonusLabel->gameObject, {0, 0},
+          {kHudInset + kGiftGaugeSize.x + kHudGap + kBonusLabelSize.x / 2, kHudRowHeight / 2});
 
     // The start, level-complete and chest panels and the progress bar come from the panel builders.
     GameObject* shop = UiLayer(world, "ShopPanel", root, false, kShade);

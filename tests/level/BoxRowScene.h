@@ -28,7 +28,16 @@ protected:
     static constexpr int kRow = 4;
 
     void SetUp() override {
-        LoadGameScene(0, 2);
+        GameMaster::level = 2;  // level 1 would start itself
+        // Timed levels need their lengths, or their timers would end them the moment they show.
+        Configure({{"bonusTime", "60"}, {"findOneTime", "60"}, {"dailyTask", "true"}, {"keyChest", "true"}});
+        StartGameMaster();
+        content::RegisterGameScenes(engine->scenes());
+        engine->scenes().LoadScene("Game_Invert");
+        Frames(1);  // built; the screen fit comes with the next frame
+        const glm::ivec2 screen = ScreenSize();
+        controller()->mainCamera->GetComponent<Camera>()->SetScreenSize(screen.x, screen.y);
+        Frames(1);
         Input::Attach(*engine);
         windows()->CloseStartPanel();  // as a level start does: the panel would catch the touches
         level()->isGameStarted = true;
@@ -38,6 +47,8 @@ protected:
         ASSERT_NE(cam, nullptr);
     }
     void TearDown() override { Input::Reset(); }
+    // The screen the scene is fitted to, in pixels.
+    virtual glm::ivec2 ScreenSize() const { return {1080, 1920}; }
 
     // The row of a full batch, laid out as the level lays it out.
     float RowX(int i, int n = kRow) {
