@@ -11,6 +11,7 @@
 #include "level/FruitBoxScript.h"
 #include "level/JeweleryBoxScript.h"
 #include "powerups/HandScript.h"
+#include "screens/WindowManager.h"
 
 namespace {
 const std::vector<DictionaryElements> kNoKeys = {{"keyChest", "false"}};
@@ -292,4 +293,32 @@ TEST_F(LevelRun, BonusAndJuiceLevelsBringTheirOwnBoxes) {
         }
         EXPECT_TRUE(lc->timerGO == nullptr || lc->timerGO->activeSelf() == (mode == "bonus")) << mode;
     }
+}
+
+TEST_F(LevelRun, TheBonusLabelShowsOnlyDuringABonusLevel) {
+    LoadGame(4, kNoKeys);
+    LevelController* lc = level();
+    GameObject* label = WindowManager::_Instance->bonusTextInGame.get();
+    ASSERT_NE(label, nullptr);
+    lc->StartBonusTime();
+    RunUntil([&] { return label->activeSelf(); }, 20);
+    ASSERT_TRUE(label->activeSelf()) << "the bonus level shows it once it has poured";
+    // The bonus time runs out and the level is won; the payout leads to the next level.
+    lc->bonusComplete = true;
+    lc->CompleteAllBoxes();
+    RunUntil([&] { return WindowManager::_Instance->levelCompletePanel->activeSelf(); }, 40);
+    ASSERT_TRUE(WindowManager::_Instance->levelCompletePanel->activeSelf());
+    EXPECT_FALSE(label->activeSelf()) << "the payout is no bonus level";
+    controller()->ShowMainGame(false);
+    PourUntilBoxes();
+    ASSERT_TRUE(lc->isGameStarted);
+    EXPECT_FALSE(lc->bonusLevel);
+    EXPECT_FALSE(label->activeSelf()) << "the next level is no bonus level";
+    // From the menu, and in a juice level, neither.
+    lc->GoToMenu(true);
+    EXPECT_FALSE(label->activeSelf());
+    label->SetActive(true);
+    lc->StartJuice();
+    PourUntilBoxes();
+    EXPECT_FALSE(label->activeSelf()) << "a juice level is no bonus level";
 }
