@@ -232,14 +232,24 @@ glm::vec3 CatchObject::CarryTargetAt(glm::vec2 screen) {
         distance = tmpDistance + (1 - (zMax - z) / (zMax - zMin)) * ySize;
         return ray.GetPoint(distance);
     }
+    glm::vec3 p;
+    if (!CarrySurfacePoint(screen, p, distance)) return lastPoint;
+    return p;
+}
+
+bool CatchObject::CarrySurfacePoint(glm::vec2 screen, glm::vec3& point, float& along) const {
+    Camera* cam = Camera::main();
+    if (!cam) return false;
     // Held where the pointer's ray meets the carry surface, which rises from the near edge to the far
     // one: under the finger, and a function of the pointer alone, so the target does not slide while
     // the object catches up with it.
+    const Ray ray = cam->ScreenPointToRay(screen);
     const float slope = ySize / (zMax - zMin);
     const float closing = ray.direction.y - slope * ray.direction.z;
-    if (closing > -1e-4f) return lastPoint;  // a ray that never comes down to the surface
-    distance = (yMaxSize - slope * (zMax - ray.origin.z) - ray.origin.y) / closing;
-    return ray.GetPoint(distance);
+    if (closing > -1e-4f) return false;
+    along = (yMaxSize - slope * (zMax - ray.origin.z) - ray.origin.y) / closing;
+    point = ray.GetPoint(along);
+    return true;
 }
 
 void CatchObject::ClampToArea(GameObject& go) const {

@@ -33,6 +33,9 @@ public:
 
     // Where the carried object is held under a screen point; recomputes `distance`.
     glm::vec3 CarryTargetAt(glm::vec2 screen);
+    // Where the pointer's ray through a screen point meets the carry surface (normal mode), with the
+    // distance along the ray; false for a ray that never comes down to it.
+    bool CarrySurfacePoint(glm::vec2 screen, glm::vec3& point, float& along) const;
     // The carry height over world depth z (yMaxSize at zMax, ySize lower at zMin).
     float CarryHeightAt(float z) const;
     // The box whose drawn body or sign covers a screen point, if any (not counting boxes that are done).

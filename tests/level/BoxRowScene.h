@@ -30,7 +30,8 @@ protected:
     void SetUp() override {
         GameMaster::level = 2;  // level 1 would start itself
         // Timed levels need their lengths, or their timers would end them the moment they show.
-        Configure({{"bonusTime", "60"}, {"findOneTime", "60"}, {"dailyTask", "true"}, {"keyChest", "true"}});
+        Configure({{"bonusTime", "60"}, {"findOneTime", "60"}, {"dailyTask", "true"}, {"keyChest", "true"}})
+            ->isInTest = false;
         StartGameMaster();
         content::RegisterGameScenes(engine->scenes());
         engine->scenes().LoadScene("Game_Invert");
