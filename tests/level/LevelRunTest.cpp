@@ -322,3 +322,17 @@ TEST_F(LevelRun, TheBonusLabelShowsOnlyDuringABonusLevel) {
     PourUntilBoxes();
     EXPECT_FALSE(label->activeSelf()) << "a juice level is no bonus level";
 }
+
+TEST_F(LevelRun, TheGamePlaysAtTimeScaleTwoFromItsFirstFrameSoATimedLevelLastsItsRealSeconds) {
+    LoadGame(4, {{"keyChest", "false"}, {"bonusTime", "6"}});
+    EXPECT_EQ(Time::timeScale, 2.0f) << "no reward was needed to set it";
+    LevelController* lc = level();
+    lc->StartBonusTime();
+    RunUntil([&] { return lc->timerGO->activeSelf(); }, 30);
+    ASSERT_TRUE(lc->timerGO->activeSelf());
+    const double realStart = Time::unscaledTimeAsDouble, gameStart = Time::timeAsDouble;
+    RunUntil([&] { return !lc->timerGO->activeSelf(); }, 60);
+    EXPECT_NEAR(Time::unscaledTimeAsDouble - realStart, 6.0, 0.1) << "the bonus time is real seconds";
+    EXPECT_NEAR(Time::timeAsDouble - gameStart, 12.0, 0.2);
+    EXPECT_TRUE(lc->bonusComplete);
+}
