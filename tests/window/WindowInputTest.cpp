@@ -1,7 +1,8 @@
-// A new player's first level in a real window, played with mouse and finger events put into SDL's own
-// queue and read back by the window as a player's are: every object dragged onto a place of its box —
-// the front, the top of the front, the opening, the sign, the rail before it — and held there before
-// it is let go lands in that box.
+// The game in a real window, played with key, mouse and finger events put into SDL's own queue and read
+// back by the window as a player's are. In a new player's first level every object dragged onto a
+// place of its box — the front, the top of the front, the opening, the sign, the rail before it — and
+// held there before it is let go lands in that box. In the menu the back key's quit question is drawn
+// in front of the start panel and takes the taps.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -20,8 +21,11 @@
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
 #include "powerups/HandScript.h"
 #include "state/GameSceneTest.h"
 
@@ -38,7 +42,7 @@ protected:
         ASSERT_TRUE(window) << error;
         window->SetEventHook([](const SDL_Event& e) { SdlInput::HandleEvent(e); });
         Configure({{"keyChest", "false"}, {"dailyTask", "true"}})->isInTest = false;
-        GameMaster::level = 1;  // a new player: the first level starts by itself
+        GameMaster::level = StartLevel();
         StartGameMaster();
         content::RegisterGameScenes(engine->scenes());
         Input::Reset();
@@ -52,8 +56,11 @@ protected:
     void TearDown() override {
         engine->SetInputHook(nullptr);
         Input::Reset();
+        renderer.reset();  // GL objects go before their context
         window.reset();
     }
+    // A new player: the first level starts by itself.
+    virtual int StartLevel() const { return 1; }
 
     // One frame of the window run: the window's events, the screen's size, then the game's frame.
     void Step(int n = 1) {
@@ -141,7 +148,46 @@ protected:
         Step();
     }
 
+    void Key(Uint32 type, SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = key;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+
+    // The frame as drawn, rows from the top; kept for a look when asked (QUORVEL_SHOT_DIR=/some/dir).
+    std::vector<uint8_t> Draw(const std::string& name) {
+        if (!renderer) {
+            renderer = std::make_unique<Renderer>();
+            std::string error;
+            EXPECT_TRUE(renderer->Init(error)) << error;
+        }
+        const glm::ivec2 size = window->drawableSize();
+        renderer->Render(world(), size);
+        std::vector<uint8_t> rgba = renderer->ReadPixels(size);
+        if (const char* dir = std::getenv("QUORVEL_SHOT_DIR"))
+            Renderer::WritePng(std::string(dir) + "/" + name + ".png", size.x, size.y, rgba);
+        return rgba;
+    }
+    glm::vec4 PixelAt(const std::vector<uint8_t>& rgba, glm::vec2 screen) const {
+        const glm::ivec2 size = window->drawableSize();
+        const int x = static_cast<int>(screen.x), y = size.y - 1 - static_cast<int>(screen.y);
+        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(size.x) + static_cast<size_t>(x)) * 4;
+        return glm::vec4(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]) / 255.0f;
+    }
+    static glm::vec2 Centre(const Button& b) {
+        const auto c = b.gameObject->GetComponent<Graphic>()->ScreenCorners();
+        return (c[0] + c[2]) * 0.5f;
+    }
+    static Button* Named(GameObject* panel, const std::string& name) {
+        for (Button* b : panel->GetComponentsInChildren<Button>())
+            if (b->gameObject->name == name) return b;
+        return nullptr;
+    }
+
     std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> renderer;
 };
 
 TEST_F(WindowInput, EveryObjectHeldOverAPlaceOfItsBoxLandsInIt) {
@@ -191,6 +237,47 @@ TEST_F(WindowInput, EveryObjectHeldOverAPlaceOfItsBoxLandsInIt) {
         ++n;
     }
     EXPECT_EQ(n, box->maxCount) << "a try for every object the box asks for";
+}
+
+class WindowMenu : public WindowInput {
+protected:
+    int StartLevel() const override { return 6; }  // the menu comes first, every control works
+};
+
+TEST_F(WindowMenu, TheBackKeysQuitQuestionIsDrawnInFrontOfTheStartPanelAndTakesTheTaps) {
+    Step(30);
+    WindowManager* wm = windows();
+    ASSERT_TRUE(wm->startPanel->activeSelf());
+    Button* findOne = Named(wm->startPanel.get(), "FindOneButton");
+    ASSERT_NE(findOne, nullptr);
+    Key(SDL_KEYDOWN, SDLK_AC_BACK);
+    Key(SDL_KEYUP, SDLK_AC_BACK);
+    Step(30);
+    ASSERT_TRUE(wm->exitPanel->activeSelf());
+    Button* cancel = Named(wm->exitPanel.get(), "CancelButton");
+    Button* quit = Named(wm->exitPanel.get(), "QuitButton");
+    ASSERT_TRUE(cancel && quit);
+    const std::vector<uint8_t> shot = Draw("QuitQuestionOverTheStartPanel");
+    // The question's buttons show their own colours; the start panel's find-one button is dimmed
+    // behind the question's shade wherever it is not covered by the question's card.
+    const glm::vec4 c = PixelAt(shot, Centre(*cancel));
+    EXPECT_GT(c.g, c.r + 0.25f) << "Cancel shows green";
+    const glm::vec4 q = PixelAt(shot, Centre(*quit));
+    EXPECT_GT(q.r, q.g + 0.25f) << "Quit shows red";
+    // A tap on Cancel only closes the question.
+    Mouse(SDL_MOUSEBUTTONDOWN, Centre(*cancel));
+    Step();
+    Mouse(SDL_MOUSEBUTTONUP, Centre(*cancel));
+    Step(5);
+    EXPECT_FALSE(wm->exitPanel->activeSelf());
+    EXPECT_FALSE(level()->isGameStarted) << "no level starts behind the question";
+    EXPECT_TRUE(wm->startPanel->activeSelf());
+    // The find-one button takes its tap again now.
+    Mouse(SDL_MOUSEBUTTONDOWN, Centre(*findOne));
+    Step();
+    Mouse(SDL_MOUSEBUTTONUP, Centre(*findOne));
+    Step();
+    EXPECT_TRUE(level()->findOne);
 }
 
 }  // namespace
