@@ -54,10 +54,16 @@ protected:
     }
     void TearDown() override { Input::Reset(); }
 
-    static std::vector<Button*> ButtonsOf(GameObject* panel) {
+    // The buttons a player can reach on the screen (a shop page slid aside is not on it).
+    std::vector<Button*> ButtonsOf(GameObject* panel) {
+        const Camera* cam = controller()->mainCamera->GetComponent<Camera>();
+        const glm::vec2 screen(static_cast<float>(cam->pixelWidth), static_cast<float>(cam->pixelHeight));
         std::vector<Button*> out;
-        for (Button* b : panel->GetComponentsInChildren<Button>())
-            if (b->interactable && b->gameObject->GetComponent<Graphic>()) out.push_back(b);
+        for (Button* b : panel->GetComponentsInChildren<Button>()) {
+            if (!b->interactable || !b->gameObject->GetComponent<Graphic>()) continue;
+            const glm::vec2 c = Centre(b);
+            if (c.x >= 0 && c.y >= 0 && c.x <= screen.x && c.y <= screen.y) out.push_back(b);
+        }
         return out;
     }
     static glm::vec2 Centre(Button* b) {
@@ -137,6 +143,14 @@ const StackCase kStacks[] = {
          w.ShowShopPanel();
      },
      &WindowManager::shopPanel,
+     {}},
+    {"DailyTasks",
+     [](WindowManager& w, LevelController& l) {
+         w.CloseStartPanel();
+         l.isGameStarted = true;
+         w.ShowDailyPanel();
+     },
+     &WindowManager::dailyPanel,
      {}},
     {"NotificationQuestionAfterTheDailyTasks",
      [](WindowManager& w, LevelController& l) {
