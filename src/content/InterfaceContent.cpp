@@ -69,6 +69,7 @@ constexpr glm::vec4 kOrange{1.0f, 0.6f, 0.15f, 1};
 constexpr glm::vec4 kRed{0.93f, 0.3f, 0.3f, 1};
 constexpr glm::vec4 kGrey{0.6f, 0.6f, 0.65f, 1};
 constexpr glm::vec4 kPurple{0.6f, 0.4f, 0.9f, 1};
+constexpr glm::vec4 kKeyGold{1.0f, 0.8f, 0.15f, 1};
 constexpr glm::vec4 kBarColour{0.15f, 0.18f, 0.3f, 0.55f};
 
 Image* RoundedImage(GameObject* go, glm::vec4 colour) {
@@ -284,6 +285,7 @@ void BuildTopBar(World& world, Transform* staticRoot, WindowManager* windows, In
                                   {(static_cast<float>(i) - 1) * kKeySpacing, 0}, kKeyIcon);
         auto* image = icon->AddComponent<Image>();
         image->sprite = keySprite;
+        image->color = kKeyGold;  // the picture is drawn in the mesh's own white
         image->preserveAspect = true;
         image->raycastTarget = false;
         icon->SetActive(false);
