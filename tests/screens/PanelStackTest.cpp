@@ -18,6 +18,7 @@
 #include "platform/ui/RectTransform.h"
 #include "screens/ChestPanel.h"
 #include "state/GameSceneTest.h"
+#include "support/UiTaps.h"
 
 namespace {
 
@@ -66,14 +67,7 @@ protected:
         }
         return out;
     }
-    static glm::vec2 Centre(Button* b) {
-        const auto c = b->gameObject->GetComponent<Graphic>()->ScreenCorners();
-        return (c[0] + c[2]) * 0.5f;
-    }
-    static Button* TopButtonAt(glm::vec2 at) {
-        const auto hits = EventSystem::RaycastAll(at);
-        return hits.empty() ? nullptr : EventSystem::ButtonFor(hits.front());
-    }
+    static glm::vec2 Centre(Button* b) { return CentreOf(*b); }
 };
 
 TEST_P(PanelStack, TheFrontPanelTakesEveryTapOnItsButtonsAndNothingBehindItTakesOne) {
@@ -229,8 +223,7 @@ TEST_F(QuitQuestion, ATapOnCancelOverTheMenuOnlyClosesTheQuestion) {
     for (Button* b : windows()->exitPanel->GetComponentsInChildren<Button>())
         if (b->gameObject->name == "CancelButton") cancel = b;
     ASSERT_NE(cancel, nullptr);
-    const auto corners = cancel->gameObject->GetComponent<Graphic>()->ScreenCorners();
-    const glm::vec2 at = (corners[0] + corners[2]) * 0.5f;
+    const glm::vec2 at = CentreOf(*cancel);
     EventSystem::Process(at, true, false);
     Frames(1);
     EventSystem::Process(at, false, true);

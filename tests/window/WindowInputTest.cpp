@@ -28,6 +28,7 @@
 #include "platform/ui/Graphic.h"
 #include "powerups/HandScript.h"
 #include "state/GameSceneTest.h"
+#include "support/UiTaps.h"
 
 namespace {
 
@@ -176,10 +177,6 @@ protected:
         const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(size.x) + static_cast<size_t>(x)) * 4;
         return glm::vec4(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]) / 255.0f;
     }
-    static glm::vec2 Centre(const Button& b) {
-        const auto c = b.gameObject->GetComponent<Graphic>()->ScreenCorners();
-        return (c[0] + c[2]) * 0.5f;
-    }
     static Button* Named(GameObject* panel, const std::string& name) {
         for (Button* b : panel->GetComponentsInChildren<Button>())
             if (b->gameObject->name == name) return b;
@@ -260,22 +257,22 @@ TEST_F(WindowMenu, TheBackKeysQuitQuestionIsDrawnInFrontOfTheStartPanelAndTakesT
     const std::vector<uint8_t> shot = Draw("QuitQuestionOverTheStartPanel");
     // The question's buttons show their own colours; the start panel's find-one button is dimmed
     // behind the question's shade wherever it is not covered by the question's card.
-    const glm::vec4 c = PixelAt(shot, Centre(*cancel));
+    const glm::vec4 c = PixelAt(shot, CentreOf(*cancel));
     EXPECT_GT(c.g, c.r + 0.25f) << "Cancel shows green";
-    const glm::vec4 q = PixelAt(shot, Centre(*quit));
+    const glm::vec4 q = PixelAt(shot, CentreOf(*quit));
     EXPECT_GT(q.r, q.g + 0.25f) << "Quit shows red";
     // A tap on Cancel only closes the question.
-    Mouse(SDL_MOUSEBUTTONDOWN, Centre(*cancel));
+    Mouse(SDL_MOUSEBUTTONDOWN, CentreOf(*cancel));
     Step();
-    Mouse(SDL_MOUSEBUTTONUP, Centre(*cancel));
+    Mouse(SDL_MOUSEBUTTONUP, CentreOf(*cancel));
     Step(5);
     EXPECT_FALSE(wm->exitPanel->activeSelf());
     EXPECT_FALSE(level()->isGameStarted) << "no level starts behind the question";
     EXPECT_TRUE(wm->startPanel->activeSelf());
     // The find-one button takes its tap again now.
-    Mouse(SDL_MOUSEBUTTONDOWN, Centre(*findOne));
+    Mouse(SDL_MOUSEBUTTONDOWN, CentreOf(*findOne));
     Step();
-    Mouse(SDL_MOUSEBUTTONUP, Centre(*findOne));
+    Mouse(SDL_MOUSEBUTTONUP, CentreOf(*findOne));
     Step();
     EXPECT_TRUE(level()->findOne);
 }
