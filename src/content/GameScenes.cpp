@@ -7,6 +7,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/files/Assets.h"
 #include "platform/json/JsonDocument.h"
+#include "platform/time/Time.h"
 
 namespace content {
 namespace {
@@ -23,6 +24,7 @@ std::string CheckJson(const std::string& relative) {
 void RegisterGameScenes(SceneManager& scenes) {
     scenes.Register(0, "Loading", BuildLoadingScene);
     scenes.Register(1, "Game_Invert", BuildGameScene);
+    Time::timeScale = kPlayTimeScale;
 }
 
 std::string CheckShippedContent() {
