@@ -6,14 +6,18 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "app/AutoplayBot.h"
 #include "content/GameScenes.h"
 #include "platform/android/Vibrator.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/files/DataFolder.h"
 #include "platform/input/Input.h"
 #include "platform/loop/Engine.h"
@@ -27,6 +31,22 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kEarlyLevel = 10;
 // A level the bot has not finished in this much game time is stuck; the run stops there.
 constexpr double kSecondsPerLevel = 600;
+
+// Scene objects by name (templates' prototypes left out: they are made once per kind, on first use).
+std::map<std::string, int> Census(World& world) {
+    std::map<std::string, int> names;
+    for (Transform* t : world.FindObjectsOfType<Transform>(true)) ++names[t->gameObject->name];
+    return names;
+}
+
+// The names there are more of at the end, so a grower shows itself.
+void PrintGrowers(const std::map<std::string, int>& early, const std::map<std::string, int>& late) {
+    for (const auto& [name, count] : late) {
+        const auto it = early.find(name);
+        const int before = it == early.end() ? 0 : it->second;
+        if (count > before) std::fprintf(stderr, "soak: %s %d -> %d\n", name.c_str(), before, count);
+    }
+}
 
 double HeapInUseMb() {
     malloc_trim(0);
@@ -49,6 +69,7 @@ void BM_SoakHeap(benchmark::State& state) {
         Vibrator::Default().ClearRecords();
         Random::InitState(1);
         double heapEarly = 0, objectsEarly = 0, tweensEarly = 0, routinesEarly = 0;
+        std::map<std::string, int> censusEarly;
         {
             Engine engine;
             content::RegisterGameScenes(engine.scenes());
@@ -71,6 +92,7 @@ void BM_SoakHeap(benchmark::State& state) {
                     objectsEarly = static_cast<double>(engine.world().ObjectCount());
                     tweensEarly = engine.tweens().ActiveCount();
                     routinesEarly = engine.routines().Count();
+                    censusEarly = Census(engine.world());
                 }
             }
             state.counters["levels"] = seen;
@@ -86,6 +108,12 @@ void BM_SoakHeap(benchmark::State& state) {
             state.counters["tweens_end"] = engine.tweens().ActiveCount();
             state.counters["routines_level10"] = routinesEarly;
             state.counters["routines_end"] = engine.routines().Count();
+            state.counters["scene_objects_level10"] = 0;
+            for (const auto& [name, count] : censusEarly) state.counters["scene_objects_level10"] += count;
+            const std::map<std::string, int> censusEnd = Census(engine.world());
+            state.counters["scene_objects_end"] = 0;
+            for (const auto& [name, count] : censusEnd) state.counters["scene_objects_end"] += count;
+            PrintGrowers(censusEarly, censusEnd);
             engine.SetInputHook(nullptr);
         }
         std::filesystem::remove_all(data);
