@@ -2,7 +2,8 @@
 // --fast --autoplay` does, through QUORVEL_SOAK_LEVELS finished levels (100 unless set). The heap after
 // level 10 and at the end are reported; a game that keeps what it no longer needs grows between them.
 //   build/release/bench/bench_soak
-//   QUORVEL_SOAK_LEVELS=20 build/release/bench/bench_soak
+//   QUORVEL_SOAK_LEVELS=20 QUORVEL_SOAK_SEED=2 build/release/bench/bench_soak
+// A level the bot cannot finish ends the run early; `levels` then says how far it came.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -53,6 +54,11 @@ double HeapInUseMb() {
     return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
 }
 
+uint64_t SoakSeed() {
+    const char* env = std::getenv("QUORVEL_SOAK_SEED");
+    return env ? std::strtoull(env, nullptr, 10) : 1;
+}
+
 int SoakLevels() {
     const char* env = std::getenv("QUORVEL_SOAK_LEVELS");
     const int n = env ? std::atoi(env) : 100;
@@ -67,7 +73,7 @@ void BM_SoakHeap(benchmark::State& state) {
         DataFolder::SetPath(data.string());
         GameMaster::RestoreStartValues();
         Vibrator::Default().ClearRecords();
-        Random::InitState(1);
+        Random::InitState(SoakSeed());
         double heapEarly = 0, objectsEarly = 0, tweensEarly = 0, routinesEarly = 0;
         std::map<std::string, int> censusEarly;
         {
