@@ -87,7 +87,7 @@ struct BareWorld {
 
     void AddBody(Rigidbody& rb, const MeshCollider& c) {
         auto hull = std::make_unique<btConvexHullShape>();
-        for (glm::vec3 p : c.points()) hull->addPoint(Bt(p), false);
+        for (glm::vec3 p : c.hull()->corners()) hull->addPoint(Bt(p), false);
         hull->recalcLocalAabb();
         hull->setMargin(0.01f);
         btVector3 inertia;

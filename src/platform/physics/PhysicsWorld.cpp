@@ -10,7 +10,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <sstream>
+#include <tuple>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -19,6 +21,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/detail/BodyRecord.h"
 #include "platform/physics/detail/ShapeFactory.h"
+#include "platform/physics/detail/SteadyPairAlgorithm.h"
+#include "platform/physics/detail/WorldTuning.h"
 #include "platform/time/Time.h"
 
 static_assert(
@@ -76,8 +80,9 @@ enum class TriggerPhase { Enter, Stay, Exit };
 }  // namespace
 
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{physics_detail::WorldTuning::CollisionInfo()};
     Dispatcher dispatcher{&config};
+    physics_detail::SteadyPairCreateFunc steadyPairs{config};
     btDbvtBroadphase broadphase;
     btGhostPairCallback ghostPairs;
     btSequentialImpulseConstraintSolver solver;
@@ -108,8 +113,14 @@ struct PhysicsWorld::Impl {
         return it != in.end() && it->first == key ? &it->second : nullptr;
     }
 
+    // Hull shapes by hull and scale: every object of a kind shares one Bullet shape.
+    using HullKey = std::tuple<unsigned, float, float, float>;
+    std::map<HullKey, std::weak_ptr<btCollisionShape>> hullShapes;
+    size_t hullShapesPruneAt = 64;
+
     Impl() {
         for (uint32_t& m : masks) m = ~0u;
+        physics_detail::WorldTuning::Apply(world, dispatcher, steadyPairs);
         broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
         world.setGravity(btVector3(0, -9.81f, 0));
         // Sleeping bodies keep their boxes; whatever game code moves is updated by hand.
@@ -147,13 +158,13 @@ struct PhysicsWorld::Impl {
             c->builtTrigger_ = c->isTrigger;
         }
         if (r.colliders.empty()) {
-            r.shapes.push_back(std::make_unique<btEmptyShape>());
+            r.shapes.push_back(std::make_shared<btEmptyShape>());
         } else if (r.colliders.size() == 1 && r.colliders[0]->builtShape_.center == glm::vec3(0)) {
-            r.shapes.push_back(MakeShape(r.colliders[0]->builtShape_, scale));
+            r.shapes.push_back(ShapeFor(r.colliders[0]->builtShape_, scale));
         } else {
-            auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(r.colliders.size()));
+            auto compound = std::make_shared<btCompoundShape>(false, static_cast<int>(r.colliders.size()));
             for (Collider* c : r.colliders) {
-                r.shapes.push_back(MakeShape(c->builtShape_, scale));
+                r.shapes.push_back(ShapeFor(c->builtShape_, scale));
                 btTransform local(btQuaternion::getIdentity(), ToBt(c->builtShape_.center * scale));
                 compound->addChildShape(local, r.shapes.back().get());
             }
@@ -161,6 +172,21 @@ struct PhysicsWorld::Impl {
             r.compound = true;
         }
         r.shape = r.shapes.back().get();
+    }
+
+    std::shared_ptr<btCollisionShape> ShapeFor(const ColliderShape& shape, glm::vec3 scale) {
+        if (shape.kind != ColliderShapeKind::ConvexHull || !shape.hull) return MakeShape(shape, scale);
+        const HullKey key{shape.hullSerial, scale.x, scale.y, scale.z};
+        if (auto it = hullShapes.find(key); it != hullShapes.end())
+            if (auto shared = it->second.lock()) return shared;
+        std::shared_ptr<btCollisionShape> made = MakeShape(shape, scale);
+        hullShapes[key] = made;
+        // A scale tween leaves a trail of shapes that nothing holds any more.
+        if (hullShapes.size() >= hullShapesPruneAt) {
+            std::erase_if(hullShapes, [](const auto& entry) { return entry.second.expired(); });
+            hullShapesPruneAt = std::max<size_t>(64, hullShapes.size() * 2);
+        }
+        return made;
     }
 
     btVector3 InertiaOf(const BodyRecord& r, float mass) const {
@@ -183,6 +209,7 @@ struct PhysicsWorld::Impl {
             btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, r.shape, InertiaOf(r, mass));
             info.m_startWorldTransform = pose;
             auto body = std::make_unique<btRigidBody>(info);
+            physics_detail::WorldTuning::Apply(*body);
             r.object = std::move(body);
             btRigidBody& b = *r.body();
             ApplyKinematic(r, r.kinematic);
