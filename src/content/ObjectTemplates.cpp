@@ -1,9 +1,6 @@
 #include "content/ObjectTemplates.h"
 
-#include <algorithm>
-#include <map>
-#include <mutex>
-#include <string>
+#include "content/ColliderFits.h"
 
 #include "level/ObjScript.h"
 #include "platform/core/GameObject.h"
@@ -21,12 +18,6 @@ namespace {
 constexpr float kObjectMass = 1.0f;
 constexpr float kObjectDrag = 0.2f;
 constexpr float kObjectAngularDrag = 0.5f;
-// Shares of a kind's largest extent. A primitive is judged against the true shape, the reduced hull
-// against the exact hull of the recipe's points (itself a little inside the true shape); the rounding
-// of a hull's corners counts towards its share.
-constexpr float kPrimitiveTolerance = 0.025f;
-constexpr float kHullTolerance = 0.025f;
-constexpr int kMaxHullCorners = 32;
 
 ::Primitive ToMeshPrimitive(PrimitiveShape shape) {
     switch (shape) {
@@ -48,45 +39,12 @@ constexpr int kMaxHullCorners = 32;
     return ::Primitive::Box;
 }
 
-std::string GeometryKey(const KindRecipe& recipe) {
-    std::string key;
-    for (const RecipePart& p : recipe.parts) {
-        const float values[] = {static_cast<float>(p.shape),
-                                p.size.x,
-                                p.size.y,
-                                p.size.z,
-                                p.offset.x,
-                                p.offset.y,
-                                p.offset.z,
-                                p.rotation.x,
-                                p.rotation.y,
-                                p.rotation.z,
-                                p.radius};
-        key.append(reinterpret_cast<const char*>(values), sizeof values);
-    }
-    return key;
-}
-
-// A fit takes a millisecond or two and every scene load reads the catalogue afresh, so fits are
-// kept for the whole process, under the recipe's geometry, and made when a kind is first built.
-std::shared_ptr<const FittedCollider> FitFor(const KindRecipe& recipe) {
-    static std::mutex mutex;
-    static std::map<std::string, std::shared_ptr<const FittedCollider>> fits;
-    const std::string key = GeometryKey(recipe);
-    {
-        const std::lock_guard lock(mutex);
-        if (auto it = fits.find(key); it != fits.end()) return it->second;
-    }
-    auto fit = std::make_shared<const FittedCollider>(FittedCollider::Fit(
-        recipe.HullPoints(), [&](glm::vec3 d) { return recipe.Reach(d); },
-        ObjectTemplates::ColliderTolerances(recipe)));
-    const std::lock_guard lock(mutex);
-    return fits.emplace(key, std::move(fit)).first->second;
-}
 }  // namespace
 
 ObjectTemplates::ObjectTemplates(std::shared_ptr<const Catalogue> catalogue)
-    : catalogue_(std::move(catalogue)), material_(std::make_shared<Material>("objects")) {}
+    : catalogue_(std::move(catalogue)), material_(std::make_shared<Material>("objects")) {
+    ColliderFits::Prefetch(catalogue_);
+}
 
 const ObjectTemplates::Shared& ObjectTemplates::SharedOf(Models kind) {
     auto it = shared_.find(static_cast<int>(kind));
@@ -105,15 +63,9 @@ const ObjectTemplates::Shared& ObjectTemplates::SharedOf(Models kind) {
     return shared_.emplace(static_cast<int>(kind), std::move(s)).first->second;
 }
 
-FittedCollider::Tolerances ObjectTemplates::ColliderTolerances(const KindRecipe& recipe) {
-    const glm::vec3 half = recipe.Bounds().halfExtents;
-    const float size = 2 * std::max({half.x, half.y, half.z});
-    return {kPrimitiveTolerance * size, kHullTolerance * size, kMaxHullCorners};
-}
-
 const FittedCollider& ObjectTemplates::ColliderOf(Models kind) {
     auto& fit = *SharedOf(kind).collider;
-    if (!fit) fit = FitFor(catalogue_->Recipe(kind));
+    if (!fit) fit = ColliderFits::For(catalogue_->Recipe(kind));
     return *fit;
 }
 
@@ -135,7 +87,7 @@ Template ObjectTemplates::For(Models kind) {
         GameObject* go = world.CreateGameObject(std::string(ModelsName(kind)), parent);
         go->AddComponent<MeshFilter>()->sharedMesh = mesh;
         go->AddComponent<MeshRenderer>()->sharedMaterial = material;
-        if (!*collider) *collider = FitFor(catalogue->Recipe(kind));
+        if (!*collider) *collider = ColliderFits::For(catalogue->Recipe(kind));
         (*collider)->AddTo(*go);
         auto* rb = go->AddComponent<Rigidbody>();
         rb->mass = kObjectMass;

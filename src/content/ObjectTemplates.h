@@ -25,8 +25,6 @@ public:
     std::shared_ptr<Mesh> MeshOf(Models kind);
     // The collider every object of the kind gets.
     const FittedCollider& ColliderOf(Models kind);
-    // How closely a kind's collider follows its shape: a small share of the kind's size.
-    static FittedCollider::Tolerances ColliderTolerances(const KindRecipe& recipe);
     const Catalogue& catalogue() const { return *catalogue_; }
 
 private:
