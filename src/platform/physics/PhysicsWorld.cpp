@@ -635,9 +635,16 @@ struct PhysicsWorld::Impl {
 
     // Shapes are compared only for records made since the last step: builders set sizes right
     // after AddComponent, and a query in the same frame must see them. Later edits wait for the step.
+    // Queries come in bursts (the bot casts dozens of rays a frame): while no transform anywhere has
+    // changed since the last one, only layers and new records are looked at.
     void SyncForQuery() {
-        for (auto& r : records) Sync(*r, r->fresh);
+        const unsigned changes = Transform::changeCount();
+        const bool moved = changes != queryChanges;
+        queryChanges = changes;
+        for (auto& r : records)
+            if (moved || r->fresh || r->gameObject->layer != r->seenLayer) Sync(*r, r->fresh);
     }
+    unsigned queryChanges = 0;
 
     void SyncAll(PhysicsWorld& owner) {
         std::vector<Collider*> flipped;

@@ -26,14 +26,18 @@ public:
 
     void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
                           const btDispatcherInfo& info, btManifoldResult* result) override {
-        const btTransform relative = a->getWorldTransform().inverseTimes(b->getWorldTransform());
-        if (btPersistentManifold* manifold = Steady(relative)) {
-            result->setPersistentManifold(manifold);
-            if (manifold->getNumContacts() > 0) result->refreshContactPoints();
+        // B's place and turn as seen from A: what the contacts between them depend on.
+        const btTransform& ta = a->getWorldTransform();
+        const btTransform& tb = b->getWorldTransform();
+        const btVector3 origin = (tb.getOrigin() - ta.getOrigin()) * ta.getBasis();
+        if (manifold_ && Steady(origin, ta.getBasis(), tb.getBasis())) {
+            result->setPersistentManifold(manifold_);
+            if (manifold_->getNumContacts() > 0) result->refreshContactPoints();
             return;
         }
         inner_->processCollision(a, b, info, result);
-        lastRun_ = relative;
+        lastOrigin_ = origin;
+        lastBasis_ = ta.getBasis().transposeTimes(tb.getBasis());
         // The inner algorithm makes its manifold on its first run and keeps it to the end.
         static thread_local btManifoldArray manifolds;
         manifolds.resize(0);
@@ -51,20 +55,20 @@ public:
     }
 
 private:
-    // The pair's one manifold when it may be reused as it stands, else null.
-    btPersistentManifold* Steady(const btTransform& relative) const {
-        if (!manifold_) return nullptr;
-        if ((relative.getOrigin() - lastRun_.getOrigin()).length2() >
-            kSteadyPairDistance * kSteadyPairDistance)
-            return nullptr;
-        // |q0 · q1| = cos(θ / 2) for the rotation θ between the two orientations.
-        static const float kMinDot = std::cos(kSteadyPairAngle * 0.5f);
-        if (std::fabs(relative.getRotation().dot(lastRun_.getRotation())) < kMinDot) return nullptr;
-        return manifold_;
+    // Whether the pair has moved against itself less than the tolerances since the inner run.
+    bool Steady(const btVector3& origin, const btMatrix3x3& basisA, const btMatrix3x3& basisB) const {
+        if ((origin - lastOrigin_).length2() > kSteadyPairDistance * kSteadyPairDistance) return false;
+        // The turn between two orientations R0, R1 has trace(R0ᵀ R1) = 1 + 2 cos θ.
+        static const float kMinTrace = 1 + 2 * std::cos(kSteadyPairAngle);
+        const btMatrix3x3 basis = basisA.transposeTimes(basisB);
+        float trace = 0;
+        for (int i = 0; i < 3; ++i) trace += lastBasis_[i].dot(basis[i]);
+        return trace >= kMinTrace;
     }
 
     btCollisionAlgorithm* inner_;
-    btTransform lastRun_;
+    btVector3 lastOrigin_;  // B as seen from A at the inner algorithm's last run
+    btMatrix3x3 lastBasis_;
     btPersistentManifold* manifold_ = nullptr;  // the inner algorithm's own, once it has run
 };
 
