@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
@@ -599,9 +600,16 @@ std::shared_ptr<Texture> Renderer::RenderPicture(const std::shared_ptr<Mesh>& me
     return texture;
 }
 
+namespace {
+double MicrosecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+}
+}  // namespace
+
 void Renderer::Render(World& world, glm::ivec2 drawableSize) {
     Impl& r = *impl_;
     stats_ = {};
+    const auto prepareStart = std::chrono::steady_clock::now();
     ++r.frame;
     if (r.frame % 60 == 0) r.Sweep();
     const int width = std::max(1, drawableSize.x), height = std::max(1, drawableSize.y);
@@ -706,6 +714,8 @@ void Renderer::Render(World& world, glm::ivec2 drawableSize) {
         stats_.triangles += static_cast<int>(b.instances.size() * b.mesh->triangleCount());
     }
     stats_.batches = static_cast<int>(batches.size());
+    stats_.prepareUs += MicrosecondsSince(prepareStart);
+    const auto submitStart = std::chrono::steady_clock::now();
     for (Batch& b : batches) r.MeshFor(b.mesh);
     r.UploadInstances(all);
 
@@ -875,7 +885,9 @@ void Renderer::Render(World& world, glm::ivec2 drawableSize) {
             glDisable(GL_BLEND);
         }
     }
+    stats_.submitUs += MicrosecondsSince(submitStart);
     DrawUi(glm::vec2(static_cast<float>(width), static_cast<float>(height)));
+    const auto blitStart = std::chrono::steady_clock::now();
     if (target) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -883,6 +895,7 @@ void Renderer::Render(World& world, glm::ivec2 drawableSize) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     glBindVertexArray(0);
+    stats_.submitUs += MicrosecondsSince(blitStart);
 }
 
 namespace {
@@ -904,8 +917,12 @@ TextAlignment HorizontalOf(TextAnchor a) {
 
 void Renderer::DrawUi(glm::vec2 screen) {
     Impl& r = *impl_;
+    const auto layoutStart = std::chrono::steady_clock::now();
     const std::vector<Canvas*> canvases = Canvas::Roots();
-    if (canvases.empty()) return;
+    if (canvases.empty()) {
+        stats_.prepareUs += MicrosecondsSince(layoutStart);
+        return;
+    }
     // Pictures are drawn offscreen; make them before the UI's state is set up.
     for (Canvas* canvas : canvases)
         for (Graphic* g : canvas->Graphics())
@@ -1000,6 +1017,10 @@ void Renderer::DrawUi(glm::vec2 screen) {
         }
     }
     stats_.drawCalls += r.ui.End();
+    // The batch draws whenever the texture changes: its GL time is the driver's, the rest ours.
+    const double layout = MicrosecondsSince(layoutStart);
+    stats_.prepareUs += layout - r.ui.glUs();
+    stats_.submitUs += r.ui.glUs();
 }
 
 std::vector<uint8_t> Renderer::ReadPixels(glm::ivec2 size) const {

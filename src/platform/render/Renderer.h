@@ -28,6 +28,11 @@ struct RenderStats {
     int triangles = 0;     // in the main pass
     int shadowPasses = 0;  // 0 when nothing that casts moved
     int pictures = 0;      // mesh pictures made this frame
+    // Wall time on the calling thread, microseconds. `prepareUs` is our own work alone: walking the
+    // scene, batching and sorting, laying out the UI. `submitUs` is the GL calls that draw it, which
+    // is mostly the driver's work (with a software rasterizer, some of the drawing too).
+    double prepareUs = 0;
+    double submitUs = 0;
 };
 
 struct Lighting {

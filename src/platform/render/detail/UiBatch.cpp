@@ -1,5 +1,6 @@
 #include "platform/render/detail/UiBatch.h"
 
+#include <chrono>
 #include <cstddef>
 
 #include "platform/render/detail/GlShaders.h"
@@ -66,6 +67,7 @@ UiBatch::~UiBatch() {
 }
 
 void UiBatch::Begin(glm::vec2 screen) {
+    const auto start = std::chrono::steady_clock::now();
     screen_ = screen;
     vertices_.clear();
     calls_ = 0;
@@ -78,6 +80,7 @@ void UiBatch::Begin(glm::vec2 screen) {
     glUniform2f(screenLoc_, screen.x, screen.y);
     glUniform1i(texLoc_, 0);
     glActiveTexture(GL_TEXTURE0);
+    glUs_ = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
 }
 
 void UiBatch::Add(GLuint texture, bool premultiplied, const glm::vec2 pos[3], const glm::vec2 uv[3],
@@ -92,6 +95,7 @@ void UiBatch::Add(GLuint texture, bool premultiplied, const glm::vec2 pos[3], co
 
 int UiBatch::Flush() {
     if (vertices_.empty()) return 0;
+    const auto start = std::chrono::steady_clock::now();
     glUseProgram(program_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -102,6 +106,7 @@ int UiBatch::Flush() {
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
     vertices_.clear();
     ++calls_;
+    glUs_ += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
     return 1;
 }
 

@@ -22,6 +22,8 @@ public:
              glm::vec4 color);
     // Draws what was added; returns the number of draw calls made.
     int End();
+    // Microseconds spent in GL calls since Begin (a change of texture draws what came before it).
+    double glUs() const { return glUs_; }
 
 private:
     struct UiVertex {
@@ -38,6 +40,7 @@ private:
     bool premultiplied_ = false;
     std::vector<UiVertex> vertices_;
     int calls_ = 0;
+    double glUs_ = 0;
 };
 
 }  // namespace render::detail
