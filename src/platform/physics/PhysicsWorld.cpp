@@ -209,7 +209,6 @@ struct PhysicsWorld::Impl {
             btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, r.shape, InertiaOf(r, mass));
             info.m_startWorldTransform = pose;
             auto body = std::make_unique<btRigidBody>(info);
-            physics_detail::WorldTuning::Apply(*body);
             r.object = std::move(body);
             btRigidBody& b = *r.body();
             ApplyKinematic(r, r.kinematic);
@@ -250,6 +249,33 @@ struct PhysicsWorld::Impl {
         r.object.reset();
         r.shapes.clear();
         r.shape = nullptr;
+    }
+
+    // A new size of the same kind of shape goes in place: the object keeps its broadphase pairs, its
+    // contacts and their algorithms (which read shapes afresh every step), where a rebuild drops and
+    // finds again every pair of it, as a scale tween would have it do every step.
+    bool ReshapeInPlace(BodyRecord& r) {
+        if (!r.object || r.compound || r.colliders.size() != 1) return false;
+        Collider& c = *r.colliders[0];
+        const ColliderShape described = c.shape();
+        if (described.center != glm::vec3(0) || c.isTrigger != c.builtTrigger_) return false;
+        const glm::vec3 scale = r.gameObject->transform->lossyScale();
+        std::shared_ptr<btCollisionShape> shape = ShapeFor(described, scale);
+        if (shape->getShapeType() != r.shape->getShapeType()) return false;
+        c.builtShape_ = described;
+        r.seenScale = scale;
+        r.object->setCollisionShape(shape.get());
+        r.shapes.assign(1, std::move(shape));  // the old shape goes only now that nothing points at it
+        r.shape = r.shapes.back().get();
+        if (r.kind == RecordKind::Body) {
+            if (!r.kinematic) {
+                r.body()->setMassProps(r.mass, InertiaOf(r, r.mass));
+                r.body()->updateInertiaTensor();
+            }
+            SetCcd(r);
+        }
+        if (r.object->getBroadphaseHandle()) world.updateSingleAabb(r.object.get());
+        return true;
     }
 
     // Replaces the Bullet object (new shape or new collider set), keeping a body's motion.
@@ -401,9 +427,10 @@ struct PhysicsWorld::Impl {
                 if (!(c->shape() == c->builtShape_)) reshape = true;
         if (moved && t.lossyScale() != r.seenScale) reshape = true;
         if (reshape) {
-            Rebuild(r);
+            const bool inPlace = ReshapeInPlace(r);
+            if (!inPlace) Rebuild(r);
             if (r.kind == RecordKind::Body && !r.kinematic) r.body()->activate(true);
-            return true;
+            if (!inPlace) return true;
         }
         if (!moved) return true;
         r.seenChainVersion = chain;

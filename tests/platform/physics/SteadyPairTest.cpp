@@ -54,3 +54,30 @@ TEST_F(SteadyPairTest, AFloorRisingSlowlyCarriesWhatRestsOnIt) {
         EXPECT_GT(lowest, -0.01f) << c.body << " on a floor rising " << c.risePerStep << " a step";
     }
 }
+
+TEST_F(SteadyPairTest, ABodyGrowingInPlaceStandsOnTheFloorNotInIt) {
+    for (const char* kind : {"box", "hull", "ball"}) {
+        engine = std::make_unique<Engine>();
+        Floor();
+        GameObject* body = nullptr;
+        if (std::string(kind) == "box") {
+            body = Box("body", {0, 0.5f, 0}, {1, 1, 1}, true);
+        } else if (std::string(kind) == "ball") {
+            body = Ball("body", {0, 0.5f, 0});
+        } else {
+            body = world().CreateGameObject("body");
+            body->transform->SetPosition({0, 0.5f, 0});
+            body->AddComponent<Rigidbody>();
+            body->AddComponent<MeshCollider>()->SetPoints(CubeCorners(0.5f));
+        }
+        Seconds(2.0, 0.02f);  // settled: its pairs are steady
+        // Grown step by step, as a scale tween grows a carried object: the shape is swapped in place.
+        for (int step = 1; step <= 50; ++step) {
+            body->transform->SetLocalScale(glm::vec3(1 + step / 50.0f));
+            engine->Frame(0.02f);
+        }
+        Seconds(1.0, 0.02f);
+        // Twice the size now: half of it, 1, above the floor's top.
+        EXPECT_NEAR(body->transform->position().y, 1.0f, 0.03f) << kind;
+    }
+}

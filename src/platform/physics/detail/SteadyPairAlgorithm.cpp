@@ -30,7 +30,9 @@ public:
         const btTransform& ta = a->getWorldTransform();
         const btTransform& tb = b->getWorldTransform();
         const btVector3 origin = (tb.getOrigin() - ta.getOrigin()) * ta.getBasis();
-        if (manifold_ && Steady(origin, ta.getBasis(), tb.getBasis())) {
+        // A body may be given a new shape in place (a new size): that is no steady pair.
+        if (manifold_ && a->getCollisionShape() == shapeA_ && b->getCollisionShape() == shapeB_ &&
+            Steady(origin, ta.getBasis(), tb.getBasis())) {
             result->setPersistentManifold(manifold_);
             if (manifold_->getNumContacts() > 0) result->refreshContactPoints();
             return;
@@ -38,6 +40,8 @@ public:
         inner_->processCollision(a, b, info, result);
         lastOrigin_ = origin;
         lastBasis_ = ta.getBasis().transposeTimes(tb.getBasis());
+        shapeA_ = a->getCollisionShape();
+        shapeB_ = b->getCollisionShape();
         // The inner algorithm makes its manifold on its first run and keeps it to the end.
         static thread_local btManifoldArray manifolds;
         manifolds.resize(0);
@@ -69,6 +73,8 @@ private:
     btCollisionAlgorithm* inner_;
     btVector3 lastOrigin_;  // B as seen from A at the inner algorithm's last run
     btMatrix3x3 lastBasis_;
+    const btCollisionShape* shapeA_ = nullptr;  // what the pair was made of at that run
+    const btCollisionShape* shapeB_ = nullptr;
     btPersistentManifold* manifold_ = nullptr;  // the inner algorithm's own, once it has run
 };
 

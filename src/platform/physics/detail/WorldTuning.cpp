@@ -10,10 +10,10 @@ btDefaultCollisionConstructionInfo WorldTuning::CollisionInfo() {
 
 void WorldTuning::Apply(btDiscreteDynamicsWorld& world, btCollisionDispatcher& dispatcher,
                         SteadyPairCreateFunc& steadyPairs) {
-    world.getSolverInfo().m_numIterations = kSolverIterations;
+    btContactSolverInfo& solver = world.getSolverInfo();
+    solver.m_numIterations = kSolverIterations;
+    solver.m_leastSquaresResidualThreshold = kResidualThreshold;
     steadyPairs.Install(dispatcher);
 }
-
-void WorldTuning::Apply(btRigidBody&) {}
 
 }  // namespace physics_detail
