@@ -103,7 +103,6 @@ struct World {
         btRigidBody::btRigidBodyConstructionInfo info(settings.mass, nullptr, shape, inertia);
         info.m_startWorldTransform = pose;
         auto body = std::make_unique<btRigidBody>(info);
-        if (setup == Setup::Same) physics_detail::WorldTuning::Apply(*body);
         const float dt = 0.02f;
         const auto damping = [&](float drag) {
             return drag <= 0 ? 0.0f : std::clamp(1.0f - std::pow(1.0f + drag * dt, -1.0f / dt), 0.0f, 1.0f);

@@ -27,6 +27,14 @@ inline double ThreadCpuUs() {
     return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
 }
 
+// Microseconds of this thread's CPU time that one call of f takes.
+template <class F>
+double CpuUs(F&& f) {
+    const double start = ThreadCpuUs();
+    std::forward<F>(f)();
+    return ThreadCpuUs() - start;
+}
+
 // Microseconds that one call of f takes.
 template <class F>
 double TimeUs(F&& f) {

@@ -7,7 +7,7 @@
 // both step the same pile; the copy is not timed. The bot's own decisions (when it picks a target it
 // casts up to six rays at each candidate: up to a millisecond) are timed apart, as bot_p99, and left
 // out of ours: a player's touch costs the frame nothing of the kind, while its input still goes
-// through ScriptedInput and CatchObject in the timed frame.
+// through ScriptedInput and CatchObject in the timed frame. with_bot_ratio_p99 puts them back in.
 // Counters are microseconds per frame (1/60 s) of wall time: p50, p99 and max for ours and bare,
 // ratio_p50 and ratio_p99 = ours / bare; cpu_* are the same on this thread's CPU time, which the
 // preemption of a loaded machine does not reach. Ours is split in two: physics steps
@@ -213,6 +213,10 @@ void BM_LevelFrameWithBot(benchmark::State& state) {
         state.counters["cpu_ratio_p50"] = oc.p50 / bc.p50;
         state.counters["cpu_ratio_p99"] = oc.p99 / bc.p99;
         state.counters["bot_p99_us"] = Of(tBot).p99;
+        // As the benchmark measured before the bot was timed apart.
+        std::vector<double> withBot(tOurs);
+        for (size_t i = 0; i < withBot.size(); ++i) withBot[i] += tBot[i];
+        state.counters["with_bot_ratio_p99"] = Of(withBot).p99 / b.p99;
         state.counters["ours_physics_p99_us"] = Of(tPhysics).p99;
         state.counters["ours_logic_p99_us"] = Of(tLogic).p99;
         state.counters["objects_left"] = static_cast<double>(lc->allObjects.size());

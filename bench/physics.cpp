@@ -14,7 +14,8 @@
 //   BonusPile            the bonus level's 60 objects awake, against 60 of a main level (run just
 //                        before it: one engine is current at a time); the other counters are the bonus
 //                        pile's.
-// Counters are microseconds per step unless named otherwise; frame_ms is the median step times the
+// Counters are microseconds of the thread's CPU time per step unless named otherwise (other helpers
+// load this machine; their preemption is no cost of ours); frame_ms is the median step times the
 // steps in a 1/60 s frame at the game's time scale (2 × 1/60 s / 0.02 s = 5/3 steps).
 
 #include <benchmark/benchmark.h>
@@ -168,9 +169,9 @@ struct Piles {
         }
     }
     void StepAll(bool timed) {
-        const double a = TimeUs([&] { ours.Step(); });
-        const double b = TimeUs([&] { same.Step(); });
-        const double c = TimeUs([&] { today.Step(); });
+        const double a = CpuUs([&] { ours.Step(); });
+        const double b = CpuUs([&] { same.Step(); });
+        const double c = CpuUs([&] { today.Step(); });
         if (!timed) return;
         tOurs.push_back(a);
         tSame.push_back(b);
@@ -263,7 +264,7 @@ void BM_AwakePileFourTriggers(benchmark::State& state) {
             p.today.WakeAll();
             ghosts.WakeAll();
             p.StepAll(true);
-            tGhosts.push_back(TimeUs([&] { ghosts.Step(); }));
+            tGhosts.push_back(CpuUs([&] { ghosts.Step(); }));
         }
         Report(state, p, 170);
         // Ours with triggers against a bare world with the same four ghosts, and against one without.
