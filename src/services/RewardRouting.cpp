@@ -3,7 +3,11 @@
 #include "platform/core/GameObject.h"
 #include "screens/ChestPanel.h"
 #include "screens/CompletePanel.h"
+#include "screens/DailyTasks.h"
+#include "screens/ShopScript.h"
 #include "screens/WindowManager.h"
+#include "services/AudioManager.h"
+#include "services/ParticleManager.h"
 #include "state/GameController.h"
 #include "state/GameMaster.h"
 
@@ -25,6 +29,13 @@ bool RewardRouting::Grant(const std::string& mode) {
             complete->GetMoney(true);
         return true;
     }
+    if (mode == "shopMoney") {
+        if (GameController::_Instance) GameController::_Instance->AddMoney(ShopScript::kAdCoins);
+        if (ParticleManager::_Instance) ParticleManager::_Instance->PlayMoneyCamParticle();
+        if (AudioManager::_Instance) AudioManager::_Instance->moneySFX.Play();
+        if (auto* shop = PanelComponent<ShopScript>(&WindowManager::shopPanel)) shop->NextPanel(0);
+        return true;
+    }
     if (mode == "key") {
         GameMaster::keyCount = kFullKeys;
         if (auto* chest = PanelComponent<ChestPanel>(&WindowManager::keyPanel)) chest->SetPanel();
@@ -32,6 +43,11 @@ bool RewardRouting::Grant(const std::string& mode) {
     }
     if (mode == "gift") {
         if (GameController::_Instance) GameController::_Instance->GiftClaimed();
+        return true;
+    }
+    if (mode == "dailyTask") {
+        if (GameController::_Instance && GameController::_Instance->daily)
+            GameController::_Instance->daily->Collect(true);
         return true;
     }
     return false;
