@@ -211,18 +211,19 @@ float ConvexHull::Reach(glm::vec3 direction) const {
 }
 
 const std::vector<glm::vec3>& ConvexHull::SampleDirections() {
-    // A Fibonacci spiral: nearly even spacing with no clustering at the poles.
-    static const std::vector<glm::vec3> directions = [] {
-        std::vector<glm::vec3> out;
-        out.reserve(kSampleDirections);
+    // A Fibonacci spiral: nearly even spacing with no clustering at the poles. Never freed: a fit may
+    // still run on a worker thread while the process's statics go.
+    static const std::vector<glm::vec3>* const directions = [] {
+        auto* out = new std::vector<glm::vec3>;
+        out->reserve(kSampleDirections);
         const float golden = glm::pi<float>() * (3.0f - std::sqrt(5.0f));
         for (int i = 0; i < kSampleDirections; ++i) {
             const float y = 1.0f - 2.0f * (static_cast<float>(i) + 0.5f) / kSampleDirections;
             const float r = std::sqrt(std::max(0.0f, 1.0f - y * y));
             const float a = golden * static_cast<float>(i);
-            out.emplace_back(r * std::cos(a), y, r * std::sin(a));
+            out->emplace_back(r * std::cos(a), y, r * std::sin(a));
         }
         return out;
     }();
-    return directions;
+    return *directions;
 }
