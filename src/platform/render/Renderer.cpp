@@ -252,9 +252,19 @@ struct Renderer::Impl {
         auto it = textures.find(texture);
         if (it == textures.end()) return whiteTexture;  // GPU-only textures are registered when made
         GpuTexture& g = it->second;
-        if (g.version != texture->version() && !texture->gpuOnly()) Upload(g.id, *texture);
+        if (g.version != texture->version() && !texture->gpuOnly()) TimedUpload(g.id, *texture);
         g.version = texture->version();
         return g.id;
+    }
+
+    // GL work met while the frame is being prepared (texture uploads, pictures), which the frame's
+    // timing counts as the driver's rather than ours.
+    double glDuringPrepareUs = 0;
+    void TimedUpload(GLuint id, const Texture& t) {
+        const auto start = std::chrono::steady_clock::now();
+        Upload(id, t);
+        glDuringPrepareUs +=
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
     }
 
     GLuint Register(const std::shared_ptr<Texture>& texture) {
@@ -266,7 +276,7 @@ struct Renderer::Impl {
         if (!g.id) {
             glGenTextures(1, &g.id);
             g.owner = texture;
-            if (!texture->gpuOnly()) Upload(g.id, *texture);
+            if (!texture->gpuOnly()) TimedUpload(g.id, *texture);
             g.version = texture->version();
         }
         return g.id;
@@ -510,9 +520,12 @@ bool Renderer::Init(std::string& error) {
 
 void Renderer::EnsurePicture(Sprite& sprite) {
     if (!sprite.isPicture() || sprite.texture) return;
+    const auto start = std::chrono::steady_clock::now();
     sprite.texture = RenderPicture(sprite.pictureMesh, sprite.pictureMaterial.get(), sprite.pictureSize,
                                    sprite.pictureAngles);
     sprite.uvRect = {0.0f, 0.0f, 1.0f, 1.0f};
+    impl_->glDuringPrepareUs +=
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
 }
 
 std::shared_ptr<Texture> Renderer::RenderPicture(const std::shared_ptr<Mesh>& mesh, const Material* material,
@@ -609,6 +622,7 @@ double MicrosecondsSince(std::chrono::steady_clock::time_point start) {
 void Renderer::Render(World& world, glm::ivec2 drawableSize) {
     Impl& r = *impl_;
     stats_ = {};
+    r.glDuringPrepareUs = 0;
     const auto prepareStart = std::chrono::steady_clock::now();
     ++r.frame;
     if (r.frame % 60 == 0) r.Sweep();
@@ -896,6 +910,8 @@ void Renderer::Render(World& world, glm::ivec2 drawableSize) {
     }
     glBindVertexArray(0);
     stats_.submitUs += MicrosecondsSince(blitStart);
+    stats_.prepareUs -= r.glDuringPrepareUs;
+    stats_.submitUs += r.glDuringPrepareUs;
 }
 
 namespace {
