@@ -13,35 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/FrameList.h"
+#include "platform/render/RenderStats.h"
+
 class World;
 class Mesh;
 class Material;
 class Sprite;
 class Texture;
-
-struct RenderStats {
-    int drawCalls = 0;     // every draw call of the frame, shadow pass included
-    int batches = 0;       // mesh + material groups drawn
-    int instances = 0;     // mesh renderers drawn
-    int sprites = 0;       // sprites and 3D texts drawn
-    int particles = 0;     // particles drawn (one instanced call for all of them)
-    int triangles = 0;     // in the main pass
-    int shadowPasses = 0;  // 0 when nothing that casts moved
-    int pictures = 0;      // mesh pictures made this frame
-};
-
-struct Lighting {
-    glm::vec3 direction{0.35f, -1.0f, 0.55f};  // the way the key light travels
-    glm::vec3 color{0.68f, 0.63f, 0.56f};
-    glm::vec3 sky{0.42f, 0.45f, 0.55f};
-    glm::vec3 ground{0.30f, 0.26f, 0.27f};
-    float shadowStrength = 0.85f;
-};
-
-struct Background {
-    glm::vec3 top{0.58f, 0.78f, 0.96f};
-    glm::vec3 bottom{0.99f, 0.86f, 0.80f};
-};
 
 class Renderer {
 public:
