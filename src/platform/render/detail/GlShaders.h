@@ -2,7 +2,7 @@
 // Shader sources and program building for the GL backend. The sources are GLSL 3.30 core written so
 // that only the version line changes for GLSL ES 3.00.
 
-#include <epoxy/gl.h>
+#include "platform/render/detail/Gl.h"
 
 #include <string>
 
@@ -18,6 +18,8 @@ extern const char* const kQuadVertex;
 extern const char* const kQuadFragment;
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
 
 // Zero with `error` set when a stage does not compile or the program does not link.
 GLuint BuildProgram(const char* vertex, const char* fragment, std::string& error);
