@@ -3,6 +3,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/render/Mesh.h"
 #include "platform/render/Sprite.h"
@@ -11,6 +12,15 @@
 
 namespace {
 Renderer* gActive = nullptr;
+
+// Runs `work`, adding its wall time to `microseconds`.
+template <class F>
+void Timed(double& microseconds, F&& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    microseconds +=
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+}
 }  // namespace
 
 Renderer::Renderer() = default;
@@ -34,11 +44,14 @@ bool Renderer::Init(std::string& error) {
 
 const FrameList& Renderer::BuildFrame(World& world, glm::ivec2 drawableSize) {
     stats_ = {};
+    auto build = [&] { builder_.Build(world, drawableSize, lighting, background, frame_); };
     builder_.NextFrame();
-    builder_.Build(world, drawableSize, lighting, background, frame_);
+    Timed(stats_.prepareUs, build);
     if (!frame_.pictures.empty() && backend_) {
-        for (Sprite* sprite : frame_.pictures) EnsurePicture(*sprite);
-        builder_.Build(world, drawableSize, lighting, background, frame_);
+        Timed(stats_.submitUs, [&] {
+            for (Sprite* sprite : frame_.pictures) EnsurePicture(*sprite);
+        });
+        Timed(stats_.prepareUs, build);
     }
     stats_.batches = static_cast<int>(frame_.batches.size());
     stats_.instances = static_cast<int>(frame_.instances.size());
@@ -48,7 +61,7 @@ const FrameList& Renderer::BuildFrame(World& world, glm::ivec2 drawableSize) {
 }
 
 void Renderer::DrawFrame() {
-    if (backend_) backend_->Draw(frame_, shadowMapSize, multisample, stats_);
+    if (backend_) Timed(stats_.submitUs, [&] { backend_->Draw(frame_, shadowMapSize, multisample, stats_); });
 }
 
 void Renderer::EnsurePicture(Sprite& sprite) {
