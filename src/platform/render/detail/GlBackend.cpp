@@ -159,15 +159,7 @@ void GlBackend::DrawShadowMap(const FrameList& frame, int mapSize, RenderStats& 
     glPolygonOffset(1.5f, 2.0f);
     glUseProgram(depth_);
     glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, glm::value_ptr(lightViewProj_));
-    for (uint32_t index : frame.shadow.casters) {
-        const MeshBatch& b = frame.batches[index];
-        const GlMesh& g = resources_.MeshFor(b.mesh);
-        glBindVertexArray(g.vao);
-        BindInstances(b.firstInstance);
-        glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(b.instanceCount));
-        ++stats.drawCalls;
-    }
+    for (uint32_t index : frame.shadow.casters) DrawInstanced(frame.batches[index], stats);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -194,14 +186,18 @@ void GlBackend::DrawBatches(const FrameList& frame, const CameraPass& camera, fl
             glDepthMask(GL_FALSE);
         }
         SetMaterial(*b.material, b.receiveShadows);
-        const GlMesh& g = resources_.MeshFor(b.mesh);
-        glBindVertexArray(g.vao);
-        BindInstances(b.firstInstance);
-        glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(b.instanceCount));
-        ++stats.drawCalls;
+        DrawInstanced(b, stats);
     }
     glDepthMask(GL_TRUE);
+}
+
+void GlBackend::DrawInstanced(const MeshBatch& batch, RenderStats& stats) {
+    const GlMesh& g = resources_.MeshFor(batch.mesh);
+    glBindVertexArray(g.vao);
+    BindInstances(batch.firstInstance);
+    glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(batch.instanceCount));
+    ++stats.drawCalls;
 }
 
 void GlBackend::DrawQuads(const FrameList& frame, const CameraPass& camera, RenderStats& stats) {
@@ -317,15 +313,11 @@ std::shared_ptr<Texture> GlBackend::RenderPicture(const std::shared_ptr<Mesh>& m
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
 
-    const GlMesh& g = resources_.MeshFor(mesh);
     const MeshInstance instance = MeshInstance::Of(model);
     UploadInstances(&instance, 1);
     SetLitFrame(proj * view, eye, lighting, 0.0f);
     SetMaterial(material ? *material : *defaultMaterial_, false);
-    glBindVertexArray(g.vao);
-    BindInstances(0);
-    glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, 1);
-    ++stats.drawCalls;
+    DrawInstanced({mesh, material, false, false, 0, 1}, stats);
     ++stats.pictures;
 
     glBindFramebuffer(GL_FRAMEBUFFER, fbos[1]);

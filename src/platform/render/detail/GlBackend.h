@@ -58,6 +58,8 @@ private:
                      RenderStats& stats);
     void DrawQuads(const FrameList& frame, const CameraPass& camera, RenderStats& stats);
     void DrawParticles(const FrameList& frame, const CameraPass& camera, RenderStats& stats);
+    // One instanced call of the batch's mesh over its slice of the uploaded instances.
+    void DrawInstanced(const MeshBatch& batch, RenderStats& stats);
 
     void UploadInstances(const MeshInstance* instances, size_t count);
     // Points the mesh's instance attributes at its batch's slice of the instance buffer.
