@@ -230,6 +230,18 @@ bool AutoplayBot::PickPointFor(const ObjScript& obj, glm::vec2& screen) const {
     return false;
 }
 
+bool AutoplayBot::SuggestMove(glm::vec2& pick, glm::vec2& drop) {
+    LevelController* lc = LC();
+    CatchObject* catcher = Catcher();
+    Ref<ObjScript> obj;
+    Ref<BoxScript> box;
+    if (!lc || !catcher || !lc->isGameStarted || !ChooseTarget(obj, box) || !PickPointFor(*obj, pick))
+        return false;
+    const glm::vec3 bp = box->transform->position();
+    drop = ScreenForCarry(std::clamp(bp.x, catcher->xMin, catcher->xMax), kReleaseZ);
+    return true;
+}
+
 bool AutoplayBot::ChooseTarget(Ref<ObjScript>& obj, Ref<BoxScript>& box) {
     LevelController* lc = LC();
     if (!lc) return false;

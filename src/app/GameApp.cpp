@@ -45,6 +45,10 @@ std::string GameApp::Validate() const {
     return {};
 }
 
+GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
+
+GameApp::~GameApp() = default;
+
 int GameApp::Run() {
     if (const std::string reason = Validate(); !reason.empty()) {
         std::fprintf(stderr, "quorvel: %s\n", reason.c_str());
@@ -57,43 +61,45 @@ int GameApp::Run() {
         static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
 
     content::SetConfigLaunchOptions({options_.testBuild, options_.configUrl});
-    Engine engine;
+    engine_ = std::make_unique<Engine>();
+    Engine& engine = *engine_;
     content::RegisterGameScenes(engine.scenes());
     engine.scenes().LoadScene(0);
 
-    std::unique_ptr<AutoplayBot> bot;
     if (options_.autoplay)
-        bot = std::make_unique<AutoplayBot>([](const std::string& line) {
+        bot_ = std::make_unique<AutoplayBot>([](const std::string& line) {
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);
         });
     // The bot decides each frame's input before the frame reads it, through the player's own path.
-    engine.SetInputHook([&] {
-        if (bot) {
-            bot->Tick();
-            if (options_.levels && bot->finishedLevels() >= *options_.levels) engine.Quit();
+    engine.SetInputHook([this] {
+        if (bot_) {
+            bot_->Tick();
+            if (options_.levels && bot_->finishedLevels() >= *options_.levels) engine_->Quit();
         }
         Input::BeginFrame();
         EventSystem::ProcessInput();
     });
 
-    int status = 0;
-    if (!options_.headless) {
-        status = WindowRunner(engine, options_).Run();
-    } else {
-        constexpr float kFrame = 1.0f / 60.0f;
-        const auto frameDuration = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            std::chrono::duration<double>(kFrame));
-        auto next = std::chrono::steady_clock::now();
-        while (!engine.quitRequested()) {
-            if (options_.seconds && Time::timeAsDouble + 1e-9 >= *options_.seconds) break;
-            engine.Frame(kFrame);
-            if (!options_.fast) {
-                next += frameDuration;
-                std::this_thread::sleep_until(next);
-            }
+    const int status = options_.headless ? RunHeadless() : WindowRunner(engine, options_).Run();
+    Debug::SetLogFile("");
+    bot_.reset();
+    engine_.reset();
+    return status;
+}
+
+int GameApp::RunHeadless() {
+    constexpr float kFrame = 1.0f / 60.0f;
+    const auto frameDuration = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(kFrame));
+    auto next = std::chrono::steady_clock::now();
+    while (!engine_->quitRequested()) {
+        if (options_.seconds && Time::timeAsDouble + 1e-9 >= *options_.seconds) break;
+        engine_->Frame(kFrame);
+        if (!options_.fast) {
+            next += frameDuration;
+            std::this_thread::sleep_until(next);
         }
     }
-    Debug::SetLogFile("");
-    return status;
+    return 0;
 }

@@ -1,6 +1,6 @@
 #include "platform/render/Renderer.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/detail/Gl.h"
 #include <stb_image_write.h>
 
 #include <algorithm>
