@@ -93,6 +93,13 @@ mergeInto(LibraryManager.library, {
     return 0;
   },
 
+  quorvel_element_offset: function(selector, left, top) {
+    var element = document.querySelector(UTF8ToString(selector));
+    var rect = element ? element.getBoundingClientRect() : {left: 0, top: 0};
+    {{{ makeSetValue('left', 0, 'rect.left', 'double') }}};
+    {{{ makeSetValue('top', 0, 'rect.top', 'double') }}};
+  },
+
   quorvel_first_frame: function() {
     if (Module['onFirstFrame']) Module['onFirstFrame']();
   },

@@ -7,6 +7,7 @@
 #include "app/AutoplayBot.h"
 #include "app/WebProbe.h"
 #include "level/BoxScript.h"
+#include "level/CatchObject.h"
 #include "level/LevelController.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
@@ -60,6 +61,15 @@ std::string WebProbe::State() {
         buttons[b->gameObject->name] = ToPage((corners[0] + corners[2]) * 0.5f);
     }
     state["buttons"] = buttons;
+
+    CatchObject* catcher = engine->world().FindObjectOfType<CatchObject>();
+    state["carrying"] = nullptr;
+    if (catcher && catcher->currentObj) {
+        const glm::vec3 p = catcher->currentObj->transform->position();
+        state["carrying"] = {p.x, p.y, p.z};
+    }
+    state["touches"] = Input::touchCount();
+    state["pointerHeld"] = Input::GetMouseButton(0);
 
     int placed = 0;
     nlohmann::json boxes = nlohmann::json::array();

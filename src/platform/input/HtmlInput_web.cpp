@@ -6,6 +6,9 @@
 #include "platform/input/HtmlInput.h"
 #include "platform/input/Input.h"
 
+// Where an element's top left is in the page's viewport, CSS pixels (web/library_quorvel.js).
+extern "C" void quorvel_element_offset(const char* selector, double* left, double* top);
+
 namespace {
 
 std::string gCanvas;
@@ -41,7 +44,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
                  : type == EMSCRIPTEN_EVENT_TOUCHEND  ? T::TouchEnd
                                                       : T::TouchCancel;
         e.finger = static_cast<int>(t.identifier & 0x7fffffff);
-        e.position = ToScreen(static_cast<double>(t.canvasX), static_cast<double>(t.canvasY));
+        e.position = ToScreen(static_cast<double>(t.targetX), static_cast<double>(t.targetY));
         Input::Post(e);
     }
     // Handled: the browser neither scrolls nor sends its mouse copies of the touch, which would count
@@ -74,8 +77,10 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void*) {
         if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) Gesture();
     }
     // Moves and releases are watched on the whole page so a drag that leaves the canvas still ends;
-    // positions are the canvas's (the page names its canvas as Module.canvas).
-    e.position = ToScreen(static_cast<double>(event->canvasX), static_cast<double>(event->canvasY));
+    // positions are made the canvas's.
+    double left = 0, top = 0;
+    quorvel_element_offset(gCanvas.c_str(), &left, &top);
+    e.position = ToScreen(static_cast<double>(event->clientX) - left, static_cast<double>(event->clientY) - top);
     Input::Post(e);
     return type == EMSCRIPTEN_EVENT_MOUSEDOWN ? EM_TRUE : EM_FALSE;
 }
