@@ -115,7 +115,8 @@ int WindowRunner::Run() {
         return 1;
     }
     loop->renderer->multisample = 0;
-    engine_.SetRenderHook([loop] { loop->renderer->Render(loop->engine->world(), loop->window->drawableSize()); });
+    engine_.SetRenderHook(
+        [loop] { loop->renderer->Render(loop->engine->world(), loop->window->drawableSize()); });
 
     // The player's touches and clicks go through the same Input the bot's scripted events use.
     HtmlInput::Attach("#canvas");

@@ -39,7 +39,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
         const EmscriptenTouchPoint& t = event->touches[i];
         if (!t.isChanged) continue;
         InputEvent e;
-        e.type = type == EMSCRIPTEN_EVENT_TOUCHSTART ? T::TouchBegin
+        e.type = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? T::TouchBegin
                  : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? T::TouchMove
                  : type == EMSCRIPTEN_EVENT_TOUCHEND  ? T::TouchEnd
                                                       : T::TouchCancel;
@@ -80,7 +80,8 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void*) {
     // positions are made the canvas's.
     double left = 0, top = 0;
     quorvel_element_offset(gCanvas.c_str(), &left, &top);
-    e.position = ToScreen(static_cast<double>(event->clientX) - left, static_cast<double>(event->clientY) - top);
+    e.position =
+        ToScreen(static_cast<double>(event->clientX) - left, static_cast<double>(event->clientY) - top);
     Input::Post(e);
     return type == EMSCRIPTEN_EVENT_MOUSEDOWN ? EM_TRUE : EM_FALSE;
 }

@@ -92,13 +92,14 @@ Piece RenderRun(const Sized& size, const std::string& text) {
     for (size_t i = 0; i < text.size();) {
         const char32_t cp = NextCodepoint(text, i);
         const int glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
-        if (previous) pen += size.scale * static_cast<float>(stbtt_GetGlyphKernAdvance(&info, previous, glyph));
+        if (previous)
+            pen += size.scale * static_cast<float>(stbtt_GetGlyphKernAdvance(&info, previous, glyph));
         int advance = 0, bearing = 0;
         stbtt_GetGlyphHMetrics(&info, glyph, &advance, &bearing);
         glyphs.push_back({glyph, pen});
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        stbtt_GetGlyphBitmapBoxSubpixel(&info, glyph, size.scale, size.scale, pen - std::floor(pen), 0, &x0, &y0,
-                                        &x1, &y1);
+        stbtt_GetGlyphBitmapBoxSubpixel(&info, glyph, size.scale, size.scale, pen - std::floor(pen), 0, &x0,
+                                        &y0, &x1, &y1);
         right = std::max(right, static_cast<int>(std::floor(pen)) + x1);
         pen += size.scale * static_cast<float>(advance);
         previous = glyph;
@@ -114,7 +115,8 @@ Piece RenderRun(const Sized& size, const std::string& text) {
         const int w = x1 - x0, h = y1 - y0;
         if (w <= 0 || h <= 0) continue;
         scratch.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
-        stbtt_MakeGlyphBitmapSubpixel(&info, scratch.data(), w, h, w, size.scale, size.scale, shift, 0, g.glyph);
+        stbtt_MakeGlyphBitmapSubpixel(&info, scratch.data(), w, h, w, size.scale, size.scale, shift, 0,
+                                      g.glyph);
         const int left = static_cast<int>(std::floor(g.x)) + x0;
         const int top = size.ascent + y0;
         for (int y = 0; y < h; ++y) {
@@ -125,7 +127,8 @@ Piece RenderRun(const Sized& size, const std::string& text) {
                 if (tx < 0 || tx >= p.width) continue;
                 uint8_t& dst = p.coverage[static_cast<size_t>(ty) * static_cast<size_t>(p.width) +
                                           static_cast<size_t>(tx)];
-                dst = std::max(dst, scratch[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]);
+                dst = std::max(
+                    dst, scratch[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]);
             }
         }
     }
@@ -249,7 +252,8 @@ TextImage TextRasterizer::Render(const std::vector<TextLine>& lines, float pixel
                     const int tx = x + px;
                     if (tx < 0 || tx >= image.width) continue;
                     const uint8_t coverage =
-                        p.coverage[static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(px)];
+                        p.coverage[static_cast<size_t>(y) * static_cast<size_t>(p.width) +
+                                   static_cast<size_t>(px)];
                     if (coverage == 0) continue;
                     uint8_t* dst = &image.rgba[(static_cast<size_t>(ty) * static_cast<size_t>(image.width) +
                                                 static_cast<size_t>(tx)) *

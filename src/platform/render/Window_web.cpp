@@ -52,7 +52,8 @@ bool Window::PollEvents() {
     const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
     int current = 0, currentHeight = 0;
     emscripten_get_canvas_element_size(kCanvas, &current, &currentHeight);
-    if (current != width || currentHeight != height) emscripten_set_canvas_element_size(kCanvas, width, height);
+    if (current != width || currentHeight != height)
+        emscripten_set_canvas_element_size(kCanvas, width, height);
     return !closeRequested_;
 }
 
