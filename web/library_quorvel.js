@@ -100,6 +100,14 @@ mergeInto(LibraryManager.library, {
     {{{ makeSetValue('top', 0, 'rect.top', 'double') }}};
   },
 
+  // The sound device's state: 0 none opened, 1 suspended (no gesture yet), 2 running.
+  quorvel_sound_state__deps: ['$AL'],
+  quorvel_sound_state: function() {
+    var context = AL.currentCtx;
+    if (!context || !context.audioCtx) return 0;
+    return context.audioCtx.state === 'running' ? 2 : 1;
+  },
+
   quorvel_first_frame: function() {
     if (Module['onFirstFrame']) Module['onFirstFrame']();
   },

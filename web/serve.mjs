@@ -29,7 +29,8 @@ function gzipped(file, stat) {
   return bytes;
 }
 
-export function startServer({root, port = 0, host = '127.0.0.1'} = {}) {
+// `routes` maps paths to {type, body} served besides the files (tests serve documents the page fetches).
+export function startServer({root, port = 0, host = '127.0.0.1', routes = {}} = {}) {
   const base = fs.realpathSync(root);
   const server = http.createServer((req, res) => {
     if (req.method !== 'GET' && req.method !== 'HEAD') {
@@ -41,6 +42,12 @@ export function startServer({root, port = 0, host = '127.0.0.1'} = {}) {
       pathname = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
     } catch {
       res.writeHead(400).end();
+      return;
+    }
+    if (Object.hasOwn(routes, pathname)) {
+      const {type, body} = routes[pathname];
+      res.writeHead(200, {'Content-Type': type, 'Cache-Control': 'no-store', 'Content-Length': Buffer.byteLength(body)});
+      res.end(req.method === 'HEAD' ? undefined : body);
       return;
     }
     if (pathname.endsWith('/')) pathname += 'index.html';

@@ -1,6 +1,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -19,6 +20,9 @@
 #include "platform/ui/Text.h"
 #include "screens/WindowManager.h"
 #include "state/GameMaster.h"
+
+// The sound device's state: 0 none, 1 suspended, 2 running (web/library_quorvel.js).
+extern "C" int quorvel_sound_state();
 
 namespace {
 
@@ -63,6 +67,9 @@ std::string WebProbe::State() {
     state["buttons"] = buttons;
 
     CatchObject* catcher = engine->world().FindObjectOfType<CatchObject>();
+    static const char* const kSound[] = {"none", "suspended", "running"};
+    state["sound"] = kSound[std::clamp(quorvel_sound_state(), 0, 2)];
+
     state["carrying"] = nullptr;
     if (catcher && catcher->currentObj) {
         const glm::vec3 p = catcher->currentObj->transform->position();

@@ -78,6 +78,8 @@ test('a finger drags an object into its box and the box counts it', async () => 
   await waitForFirstFrame(page);
   let state = await waitForGame(page, (s) => s.gameStarted && s.move, {what: 'an object that fits an open box'});
   const before = state.placed;
+  // Browsers start sound only within a gesture: none before the first touch, running after it.
+  assert.equal(state.sound, 'none');
   // A person may miss; three tries, each a slow drag like a finger's, held over the box, then let go.
   for (let attempt = 0; attempt < 3 && state.placed === before; ++attempt) {
     state = await waitForGame(page, (s) => s.move, {what: 'a move'});
@@ -99,6 +101,7 @@ test('a finger drags an object into its box and the box counts it', async () => 
     }
   }
   assert.ok(state.placed > before, `placed ${state.placed}, was ${before}`);
+  assert.equal(state.sound, 'running');
   assert.deepEqual(log.errors, []);
   await page.close();
 });

@@ -18,8 +18,8 @@ const chromium = process.env.QUORVEL_CHROMIUM || '/usr/bin/chromium';
 // A phone in portrait: 360 × 640 CSS pixels at a device pixel ratio of 2, with touch.
 export const phone = {width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
 
-export async function serve() {
-  const server = await startServer({root: pageRoot});
+export async function serve(routes = {}) {
+  const server = await startServer({root: pageRoot, routes});
   return {server, base: `http://127.0.0.1:${server.address().port}/`};
 }
 

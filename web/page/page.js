@@ -19,6 +19,18 @@
     if (levels !== null && /^[1-9]\d{0,5}$/.test(levels)) args.push('--levels', levels);
     const lang = params.get('lang');
     if (lang === 'en' || lang === 'zh-CHS') args.push('--lang', lang);
+    // A configuration document from the page's own server only: a link must not point the game at
+    // someone else's settings.
+    const config = params.get('config-url');
+    if (config !== null) {
+      try {
+        const target = new URL(config, location.href);
+        if (target.origin === location.origin) args.push('--config-url', target.href);
+        else console.warn('quorvel: config-url must be on ' + location.origin + '; ignored');
+      } catch {
+        console.warn('quorvel: config-url is not an address; ignored');
+      }
+    }
     return args;
   }
 
