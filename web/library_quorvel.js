@@ -36,6 +36,10 @@ mergeInto(LibraryManager.library, {
         QuorvelData.ready = !error;
         removeRunDependency('quorvel-data');
       });
+      // Files the game does not fsync (its log) still reach IndexedDB when the player leaves the page.
+      document.addEventListener('visibilitychange', function() {
+        if (document.visibilityState === 'hidden') QuorvelData.persistSoon();
+      });
     },
 
     isPersistent: function(stream) {
@@ -106,6 +110,22 @@ mergeInto(LibraryManager.library, {
     var context = AL.currentCtx;
     if (!context || !context.audioCtx) return 0;
     return context.audioCtx.state === 'running' ? 2 : 1;
+  },
+
+  // Whether WebGL runs on a software rasterizer (a machine without a GPU), asked of a throwaway canvas
+  // before the game's context exists: multisampling there costs two to three times the frame.
+  quorvel_software_gl: function() {
+    try {
+      var gl = document.createElement('canvas').getContext('webgl2');
+      if (!gl) return 0;
+      var info = gl.getExtension('WEBGL_debug_renderer_info');
+      var name = info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER);
+      var lose = gl.getExtension('WEBGL_lose_context');
+      if (lose) lose.loseContext();
+      return /SwiftShader|llvmpipe|softpipe/i.test(String(name)) ? 1 : 0;
+    } catch (e) {
+      return 0;
+    }
   },
 
   quorvel_first_frame: function() {

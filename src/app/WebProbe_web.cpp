@@ -42,6 +42,7 @@ std::string WebProbe::State() {
     Engine* engine = Engine::CurrentOrNull();
     if (!engine) return "{}";
     state["time"] = Time::timeAsDouble;
+    state["frame"] = Time::frameCount;
     state["level"] = GameMaster::level;
     LevelController* lc = LevelController::_Instance.get();
     state["gameStarted"] = lc && lc->isGameStarted;

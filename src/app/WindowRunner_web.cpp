@@ -35,13 +35,13 @@ struct PageLoop {
     bool firstFrameShown = false;
 };
 
-PageLoop* gLoop = nullptr;
-
 }  // namespace
 
 // Tell the page (its loading screen, the tests) that the game has drawn or ended (web/library_quorvel.js).
 extern "C" void quorvel_first_frame();
 extern "C" void quorvel_game_end(int status);
+// Whether the browser's WebGL runs on a software rasterizer (web/library_quorvel.js).
+extern "C" int quorvel_software_gl();
 
 namespace {
 
@@ -94,16 +94,17 @@ int WindowRunner::Run() {
         std::fprintf(stderr, "quorvel: --screenshot is for the desktop build; take one with the browser\n");
         return 2;
     }
+    // Kept for the page's life: the frames use it after Run has left.
     auto* loop = new PageLoop;
-    gLoop = loop;
     loop->engine = &engine_;
     loop->options = options_;
 
     std::string error;
     Window::Options wo;
     // The page's drawing buffer has no alpha, so a multisampled target of the renderer's own cannot be
-    // resolved into it; the browser smooths the canvas's edges instead.
-    wo.multisample = 4;
+    // resolved into it; the browser smooths the canvas's edges instead, except on a software
+    // rasterizer, where the desktop renderer goes without too.
+    wo.multisample = quorvel_software_gl() ? 0 : 4;
     loop->window = Window::Create(wo, error);
     if (!loop->window) {
         std::fprintf(stderr, "quorvel: %s\n", error.c_str());

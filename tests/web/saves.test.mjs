@@ -6,7 +6,7 @@ import {after, before, test} from 'node:test';
 
 import {
   dataWritten, eachPixel, launch, openGame, readStoredFile, screenshot, serve, waitForFirstFrame, waitForGame,
-  writeStoredFile,
+  waitForPage, writeStoredFile,
 } from './support.mjs';
 
 let server, base, chrome;
@@ -39,11 +39,12 @@ function buttonText(im) {
   return {button, mask};
 }
 
-test('the bot finishes levels 1 and 2, and after a reload the start panel shows level 3', async () => {
+test('the bot finishes levels 1 and 2, and after a reload the start panel shows level 3', {timeout: 900000}, async () => {
   const {page, log} = await openGame(chrome.browser, base + '?autoplay=1&seed=1&levels=2');
   await waitForFirstFrame(page);
-  await page.waitForFunction(() => window.quorvelEnded !== undefined, {timeout: 240000, polling: 250});
-  assert.equal(await page.evaluate(() => window.quorvelEnded), 0);
+  // About a minute and a half of play; a slow machine with two cores may need several times that.
+  const status = await waitForPage(page, () => window.quorvelEnded, {timeout: 600000, what: 'the bot\'s two levels'});
+  assert.equal(status, 0);
   const reports = log.lines.filter((l) => /^\w+ level \d+ objects/.test(l));
   assert.equal(reports.length, 2, reports.join('\n'));
   assert.match(reports[0], /^\w+ level 1 /);

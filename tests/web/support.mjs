@@ -80,9 +80,20 @@ export async function waitForGame(page, predicate, {timeout = 60000, what = 'the
   throw new Error(`timed out waiting for ${what}; last state: ${JSON.stringify(last)}`);
 }
 
-export async function waitForFirstFrame(page, timeout = 30000) {
-  await page.waitForFunction(() => typeof window.quorvelFirstFrameMs === 'number', {timeout});
-  return page.evaluate(() => window.quorvelFirstFrameMs);
+// Polls a function of the page until it returns something other than undefined. (One long
+// waitForFunction would run into the driver's own time limit for a call on a slow machine.)
+export async function waitForPage(page, fn, {timeout = 30000, what = 'the page'} = {}) {
+  const end = Date.now() + timeout;
+  while (Date.now() < end) {
+    const value = await page.evaluate(fn);
+    if (value !== undefined && value !== null) return value;
+    await new Promise((r) => setTimeout(r, 200));
+  }
+  throw new Error(`timed out waiting for ${what}`);
+}
+
+export async function waitForFirstFrame(page, timeout = 60000) {
+  return waitForPage(page, () => window.quorvelFirstFrameMs, {timeout, what: 'the first frame'});
 }
 
 // Resolves once the data folder's last changes are in IndexedDB.
