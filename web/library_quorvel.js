@@ -86,7 +86,7 @@ mergeInto(LibraryManager.library, {
     var stream = FS.getStream(fd);
     if (!stream) return {{{ cDefine('EBADF') }}};
     if (QuorvelData.isPersistent(stream)) QuorvelData.persistSoon();
-    return 0;
+    return stream.stream_ops && stream.stream_ops.fsync ? -stream.stream_ops.fsync(stream) : 0;
   },
 
   __syscall_fdatasync__deps: ['$QuorvelData'],

@@ -2,7 +2,6 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
-#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "app/AutoplayBot.h"
@@ -91,10 +90,9 @@ std::string WebProbe::State() {
     state["placed"] = placed;
 
     // A bot of its own that only suggests: it never posts input.
-    static std::unique_ptr<AutoplayBot> adviser;
-    if (!adviser) adviser = std::make_unique<AutoplayBot>([](const std::string&) {});
+    AutoplayBot adviser([](const std::string&) {});
     glm::vec2 pick, drop;
-    if (adviser->SuggestMove(pick, drop))
+    if (adviser.SuggestMove(pick, drop))
         state["move"] = {{"pick", ToPage(pick)}, {"drop", ToPage(drop)}};
     else
         state["move"] = nullptr;

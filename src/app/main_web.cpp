@@ -4,6 +4,9 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 
+// Tells the page that the game ended (web/library_quorvel.js); here: that it could not start.
+extern "C" void quorvel_game_end(int status);
+
 int main(int argc, char** argv) {
     CLI::App cli{"Quorvel: sort the objects that pour into the play area into their boxes."};
     AppOptions o;
@@ -11,5 +14,8 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
     // The page's main loop outlives main(), so the app does too: it lives as long as the page.
     auto* app = new GameApp(std::move(o));
-    return app->Run();
+    // Run returns only when the game could not start (bad options, no WebGL 2).
+    const int status = app->Run();
+    quorvel_game_end(status);
+    return status;
 }

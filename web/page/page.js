@@ -12,11 +12,12 @@
     const params = new URLSearchParams(search);
     const args = [];
     const flag = (name) => ['1', 'true', 'yes', ''].includes(params.get(name));
-    if (params.has('autoplay') && flag('autoplay')) args.push('--autoplay');
+    const autoplay = params.has('autoplay') && flag('autoplay');
+    if (autoplay) args.push('--autoplay');
     const seed = params.get('seed');
     if (seed !== null && /^\d{1,19}$/.test(seed)) args.push('--seed', seed);
     const levels = params.get('levels');
-    if (levels !== null && /^[1-9]\d{0,5}$/.test(levels)) args.push('--levels', levels);
+    if (autoplay && levels !== null && /^[1-9]\d{0,5}$/.test(levels)) args.push('--levels', levels);
     const lang = params.get('lang');
     if (lang === 'en' || lang === 'zh-CHS') args.push('--lang', lang);
     // A configuration document from the page's own server only: a link must not point the game at
@@ -58,6 +59,10 @@
     },
     onGameEnd: (code) => {
       window.quorvelEnded = code;
+      if (code !== 0 && loading.isConnected) {
+        loading.classList.add('failed');
+        show(null, 'Quorvel could not start here (the console says why).');
+      }
     },
     onAbort: (what) => {
       loading.classList.add('failed');
