@@ -40,7 +40,6 @@
     if (text) status.textContent = text;
   }
 
-  const started = performance.now();
   window.Module = {
     canvas: document.getElementById('canvas'),
     arguments: argumentsFromAddress(location.search),
@@ -54,7 +53,8 @@
       else if (text) show(null, 'Starting…');
     },
     onFirstFrame: () => {
-      window.quorvelFirstFrameMs = performance.now() - started;
+      // Since the navigation started: download, compilation, data and the game's start-up together.
+      window.quorvelFirstFrameMs = performance.now();
       loading.remove();
     },
     onGameEnd: (code) => {
