@@ -18,4 +18,7 @@ void CommandLine::AddGameOptions(CLI::App& cli, AppOptions& o) {
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --at seconds, then quit");
     cli.add_option("--at", o.screenshotAt, "Game time of the screenshot in seconds");
     cli.add_option("--window", o.window, "Window size WxH (default 540x960)");
+    cli.add_option(
+        "--clock", o.clock,
+        "Start the device clock at an instant, e.g. 2027-01-05T08:00:00Z or 2027-01-05T09:00:00+01:00");
 }

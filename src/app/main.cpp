@@ -4,7 +4,9 @@
 
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "app/NotificationsTool.h"
 #include "app/SaveTool.h"
+#include "platform/time/DeviceClock.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Quorvel: sort the objects that pour into the play area into their boxes."};
@@ -19,10 +21,25 @@ int main(int argc, char** argv) {
     CLI::App* rewrite = save->add_subcommand("rewrite", "Read a file and write it back unchanged");
     rewrite->add_option("IN", rewriteIn, "The file to read")->required();
     rewrite->add_option("OUT", rewriteOut, "The file to write")->required();
+    CLI::App* notifications =
+        cli.add_subcommand("notifications", "List the local notifications a data folder holds");
+    std::string notificationsDir;
+    notifications->add_option("DIR", notificationsDir, "The data folder")->required();
     cli.require_subcommand(0, 1);
 
     CLI11_PARSE(cli, argc, argv);
     if (dump->parsed()) return SaveTool::Dump(dumpFile, std::cout, std::cerr);
     if (rewrite->parsed()) return SaveTool::Rewrite(rewriteIn, rewriteOut, std::cerr);
+    if (notifications->parsed()) {
+        if (!o.clock.empty()) {
+            const auto setting = DeviceClock::Parse(o.clock);
+            if (!setting) {
+                std::cerr << "quorvel: --clock takes an instant such as 2027-01-05T08:00:00Z\n";
+                return 2;
+            }
+            DeviceClock::Apply(*setting);
+        }
+        return NotificationsTool::List(notificationsDir, std::cout, std::cerr);
+    }
     return GameApp(std::move(o)).Run();
 }

@@ -3,10 +3,12 @@
 #include <glm/vec3.hpp>
 #include <string>
 
+#include "content/DailyContent.h"
 #include "content/FeedbackContent.h"
 #include "content/InterfaceContent.h"
 #include "content/LevelContent.h"
 #include "content/PanelsContent.h"
+#include "content/SettingsContent.h"
 #include "level/LevelController.h"
 #include "platform/anim/Animator.h"
 #include "platform/camera/Camera.h"
@@ -89,5 +91,7 @@ void BuildGameScene(World& world) {
     BuildFeedback(world, ui.dynamicLayer->transform);
     LevelController* level = BuildLevel(world);
     BuildPanels(world, *ui.windows, level);
+    BuildDailyPanel(world, *ui.windows, level);
+    BuildNotifications(world, cameras.main);
 }
 }  // namespace content

@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "screens/ChestPanel.h"
 #include "screens/CompletePanel.h"
+#include "screens/DailyTasks.h"
 #include "screens/WindowManager.h"
 #include "state/GameController.h"
 #include "state/GameMaster.h"
@@ -32,6 +33,11 @@ bool RewardRouting::Grant(const std::string& mode) {
     }
     if (mode == "gift") {
         if (GameController::_Instance) GameController::_Instance->GiftClaimed();
+        return true;
+    }
+    if (mode == "dailyTask") {
+        if (GameController::_Instance && GameController::_Instance->daily)
+            GameController::_Instance->daily->Collect(true);
         return true;
     }
     return false;
