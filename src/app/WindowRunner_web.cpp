@@ -20,6 +20,7 @@
 #include "platform/loop/Engine.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/time/DeviceClock.h"
 #include "platform/time/Time.h"
 
 namespace {
@@ -31,7 +32,7 @@ struct PageLoop {
     AppOptions options;
     std::unique_ptr<Window> window;
     std::unique_ptr<Renderer> renderer;
-    double lastMs = 0;
+    double last = 0;  // the device clock's monotonic seconds at the last frame
     bool firstFrameShown = false;
 };
 
@@ -77,9 +78,9 @@ void Frame(void* arg) {
         c->SetScreenSize(std::max(1, size.x), std::max(1, size.y));
     Input::SetScreenSize(std::max(1, size.x), std::max(1, size.y));
 
-    const double now = emscripten_get_now();
-    const float real = loop.lastMs > 0 ? static_cast<float>((now - loop.lastMs) / 1000.0) : 1.0f / 60.0f;
-    loop.lastMs = now;
+    const double now = DeviceClock::MonotonicSeconds();
+    const float real = loop.last > 0 ? static_cast<float>(now - loop.last) : 1.0f / 60.0f;
+    loop.last = now;
     engine.Frame(std::clamp(real, 0.0f, kLongestFrame));
     if (!loop.firstFrameShown) {
         loop.firstFrameShown = true;
