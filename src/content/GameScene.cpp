@@ -8,7 +8,10 @@
 #include "content/InterfaceContent.h"
 #include "content/LevelContent.h"
 #include "content/PanelsContent.h"
+#include "content/PlayArea.h"
 #include "content/SettingsContent.h"
+#include "content/ShopContent.h"
+#include "content/ThemeContent.h"
 #include "level/LevelController.h"
 #include "platform/anim/Animator.h"
 #include "platform/camera/Camera.h"
@@ -89,9 +92,13 @@ void BuildGameScene(World& world) {
     const InterfaceParts ui = BuildInterface(world, cameras.main);
     controller->daily->notif = ui.dailyBadge;
     BuildFeedback(world, ui.dynamicLayer->transform);
-    LevelController* level = BuildLevel(world);
+    const PlayArea area = BuildPlayArea(world);
+    LevelController* level = BuildLevel(world, area);
     BuildPanels(world, *ui.windows, level);
     BuildDailyPanel(world, *ui.windows, level);
     BuildNotifications(world, cameras.main);
+    // After the level, whose VIP objects the shop sells and the theme manager checks the saved list of.
+    const ThemeParts themes = BuildThemes(world, area);
+    BuildShop(world, *ui.windows, level, themes);
 }
 }  // namespace content

@@ -27,7 +27,6 @@
 #include "powerups/InGameKeyHolder.h"
 #include "screens/DailyTasks.h"
 #include "screens/SettingScript.h"
-#include "screens/ShopScript.h"
 #include "screens/StartPanelScript.h"
 #include "screens/WindowManager.h"
 #include "services/AdvertisementManager.h"
@@ -316,11 +315,9 @@ InterfaceParts BuildInterface(World& world, GameObject* mainCamera) {
     Label(world, "Text", windows->bonusTextInGame->transform, {0, 0}, {900, kBonusTextHeight}, kBodyFont,
           Localization::Get("bonusLevel"), kWhite);
 
-    // The start, level-complete and chest panels and the progress bar come from the panel builders.
-    GameObject* shop = UiLayer(world, "ShopPanel", root, false, kShade);
-    shop->AddComponent<ShopScript>()->moneyTxt =
-        Label(world, "MoneyTxt", shop->transform, {300, 850}, {400, 100}, kBodyFont, "", kWhite);
-    windows->shopPanel = shop;
+    // The start, level-complete and chest panels, the progress bar and the shop's content come from their
+    // own builders.
+    windows->shopPanel = UiLayer(world, "ShopPanel", root, false, kShade);
     windows->dailyPanel = UiLayer(world, "DailyPanel", root, false, kShade);
 
     BuildPausePanel(world, root, windows, parts);
