@@ -34,6 +34,7 @@ struct PageLoop {
     std::unique_ptr<Renderer> renderer;
     double last = 0;  // the device clock's monotonic seconds at the last frame
     bool firstFrameShown = false;
+    size_t clipsMade = 0;
 };
 
 }  // namespace
@@ -60,10 +61,15 @@ void Stop(PageLoop& loop, int status) {
 void StartSound() {
     // Inside the first gesture: the browser lets the audio context run from here on. No device
     // (a browser without Web Audio) keeps the game silent, as on a desktop without a sound card.
-    if (auto device = audio::detail::OpenAlAudioBackend::Open()) {
+    if (auto device = audio::detail::OpenAlAudioBackend::Open())
         audio::detail::InstallBackend(std::move(device));
-        content::SoundBank::RenderAll();
-    }
+}
+
+// The desktop makes the clips on a thread of their own; here one a frame after the first, so neither
+// the first frame nor the first tap waits for all of them.
+void MakeNextClip(PageLoop& loop) {
+    const auto& names = content::SoundBank::Names();
+    if (loop.clipsMade < names.size()) content::SoundBank::ClipFor(names[loop.clipsMade++])->data();
 }
 
 void Frame(void* arg) {
@@ -85,6 +91,8 @@ void Frame(void* arg) {
     if (!loop.firstFrameShown) {
         loop.firstFrameShown = true;
         quorvel_first_frame();
+    } else {
+        MakeNextClip(loop);
     }
 }
 
