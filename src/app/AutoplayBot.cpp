@@ -232,13 +232,13 @@ bool AutoplayBot::PickPointFor(const ObjScript& obj, glm::vec2& screen) const {
 
 bool AutoplayBot::SuggestMove(glm::vec2& pick, glm::vec2& drop) {
     LevelController* lc = LC();
-    CatchObject* catcher = Catcher();
+    Camera* cam = Camera::main();
     Ref<ObjScript> obj;
     Ref<BoxScript> box;
-    if (!lc || !catcher || !lc->isGameStarted || !ChooseTarget(obj, box) || !PickPointFor(*obj, pick))
+    if (!lc || !cam || !lc->isGameStarted || !ChooseTarget(obj, box) || !PickPointFor(*obj, pick))
         return false;
-    const glm::vec3 bp = box->transform->position();
-    drop = ScreenForCarry(std::clamp(bp.x, catcher->xMin, catcher->xMax), kReleaseZ);
+    // Onto the box itself, as the bot's own drag goes.
+    drop = glm::vec2(cam->WorldToScreenPoint(box->transform->position() + glm::vec3(0, kAimAboveBox, 0)));
     return true;
 }
 

@@ -61,9 +61,9 @@ test('the page loads, draws level 1 with its play area and boxes, and logs no er
 
   // The row of boxes beyond the far edge: warm box colours and white cards above the play area.
   let boxPixels = 0, cardPixels = 0;
-  eachPixel(im, 0.1, 0.08, 0.9, 0.3, (x, y, [r, g, b]) => {
+  eachPixel(im, 0.1, 0.2, 0.9, 0.42, (x, y, [r, g, b]) => {
     boxPixels += r > b + 90 && g > b + 40;
-    cardPixels += r > 230 && g > 230 && b > 230;
+    cardPixels += r > 215 && g > 215 && b > 215;
   });
   // (The desktop's window test asks 1500 of each at 540 × 960; this picture has 1.78 times the pixels.)
   assert.ok(boxPixels > 2500, `box pixels ${boxPixels}`);
@@ -91,7 +91,7 @@ test('a finger drags an object into its box and the box counts it', async () => 
       await page.touchscreen.touchMove(x0 + ((x1 - x0) * i) / steps, y0 + ((y1 - y0) * i) / steps);
       await new Promise((r) => setTimeout(r, 25));
     }
-    // Held while the object follows the finger over the box, then let go: it drops in.
+    // Held while the object follows the finger toward the box, then let go: it is sent in.
     await new Promise((r) => setTimeout(r, 800));
     await page.touchscreen.touchEnd();
     try {

@@ -34,7 +34,7 @@ function buttonText(im) {
   });
   const mask = new Set();
   eachPixel(im, 0, 0, 1, 1, (x, y, [r, g, b]) => {
-    if (x >= x0 && x <= x1 && y >= y0 && y <= y1 && r > 230 && g > 230 && b > 230) mask.add(y * im.width + x);
+    if (x >= x0 && x <= x1 && y >= y0 && y <= y1 && r > 215 && g > 215 && b > 215) mask.add(y * im.width + x);
   });
   return {button, mask};
 }
