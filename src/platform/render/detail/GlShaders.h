@@ -8,6 +8,10 @@
 
 namespace render::detail {
 
+// The version line (and, for GLSL ES, the default precisions) put before every source; each backend
+// has its own (GlShaderHeader.cpp, GlShaderHeader_web.cpp).
+extern const char* const kShaderHeader;
+
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
 extern const char* const kDepthVertex;
