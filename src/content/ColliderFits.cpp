@@ -1,15 +1,13 @@
 #include "content/ColliderFits.h"
 
-#include <pthread.h>
-
 #include <algorithm>
 #include <condition_variable>
-#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
+
+#include "platform/thread/WorkerQueue.h"
 
 namespace content {
 namespace {
@@ -54,17 +52,19 @@ public:
     }
 
     void Prefetch(const std::shared_ptr<const Catalogue>& catalogue) {
-        const std::lock_guard lock(mutex_);
         for (const KindRecipe& recipe : catalogue->kinds) {
             std::string key = GeometryKey(recipe);
-            if (entries_.count(key)) continue;
-            entries_[key].state = State::Queued;
-            queue_.push_back({std::move(key), catalogue, &recipe});
+            {
+                const std::lock_guard lock(mutex_);
+                if (entries_.count(key)) continue;
+                entries_[key].state = State::Queued;
+            }
+            // The catalogue stays alive, and the recipe with it, until the job has run.
+            WorkerQueue::Run([this, key = std::move(key), catalogue, recipe = &recipe] {
+                (void)catalogue;
+                Make(key, *recipe);
+            });
         }
-        if (queue_.empty() || running_) return;
-        if (worker_ && worker_->joinable()) worker_->join();
-        running_ = true;
-        worker_ = std::make_unique<std::thread>([this] { Work(); });
     }
 
     std::shared_ptr<const FittedCollider> For(const KindRecipe& recipe) {
@@ -84,63 +84,30 @@ public:
         return fit;
     }
 
-    ~Cache() {
-        {
-            const std::lock_guard lock(mutex_);
-            queue_.clear();
-        }
-        if (worker_ && worker_->joinable()) worker_->join();
-    }
-
 private:
     enum class State { Absent, Queued, Making, Ready };
     struct Entry {
         State state = State::Absent;
         std::shared_ptr<const FittedCollider> fit;
     };
-    struct Job {
-        std::string key;
-        std::shared_ptr<const Catalogue> catalogue;  // keeps the recipe alive
-        const KindRecipe* recipe;
-    };
 
-    Cache() {
-        // A forked child has no worker, and no thread of its own is making anything.
-        pthread_atfork([] { Get().mutex_.lock(); }, [] { Get().mutex_.unlock(); }, [] { Get().AfterFork(); });
-    }
-
-    void AfterFork() {
-        (void)worker_.release();  // that thread does not exist here; its object cannot be joined
-        running_ = false;
-        queue_.clear();
-        std::erase_if(entries_, [](const auto& e) { return e.second.state != State::Ready; });
-        mutex_.unlock();
-    }
-
-    void Work() {
+    // A queued fit, unless For took it up meanwhile.
+    void Make(const std::string& key, const KindRecipe& recipe) {
         std::unique_lock lock(mutex_);
-        while (!queue_.empty()) {
-            Job job = std::move(queue_.front());
-            queue_.pop_front();
-            Entry& e = entries_[job.key];
-            if (e.state != State::Queued) continue;  // taken by For meanwhile
-            e.state = State::Making;
-            lock.unlock();
-            auto fit = Fit(*job.recipe);
-            lock.lock();
-            e.fit = std::move(fit);
-            e.state = State::Ready;
-            ready_.notify_all();
-        }
-        running_ = false;
+        Entry& e = entries_[key];
+        if (e.state != State::Queued) return;
+        e.state = State::Making;
+        lock.unlock();
+        auto fit = Fit(recipe);
+        lock.lock();
+        e.fit = std::move(fit);
+        e.state = State::Ready;
+        ready_.notify_all();
     }
 
     std::mutex mutex_;
     std::condition_variable ready_;
-    std::map<std::string, Entry> entries_;
-    std::deque<Job> queue_;
-    std::unique_ptr<std::thread> worker_;
-    bool running_ = false;
+    std::map<std::string, Entry> entries_;  // nodes stay put: a job holds its entry across the fit
 };
 
 }  // namespace
