@@ -50,6 +50,50 @@ function(quorvel_add_test_dirs root)
   endforeach()
 endfunction()
 
+# Keeps the sources of this build's backend in a list of sources: a Name_web.cpp twin replaces its
+# Name.cpp in the web build and is left out of the desktop build. Desktop files that have no web twin
+# because the web backend does their work elsewhere are named here.
+set(quorvel_desktop_only_sources platform/input/SdlInput.cpp)
+# The files left out are added to `left_out` (the other backend's, listed by a target that builds
+# nothing so every source of the tree still belongs to a target).
+function(quorvel_pick_backend_sources var left_out)
+  set(kept "")
+  set(other ${${left_out}})
+  foreach(src IN LISTS ${var})
+    get_filename_component(dir "${src}" DIRECTORY)
+    get_filename_component(stem "${src}" NAME_WE)
+    if(stem MATCHES "_web$")
+      if(EMSCRIPTEN)
+        list(APPEND kept "${src}")
+      else()
+        list(APPEND other "${src}")
+      endif()
+    elseif(EMSCRIPTEN AND EXISTS "${dir}/${stem}_web.cpp")
+      list(APPEND other "${src}")  # replaced by its twin
+    else()
+      set(desktop_only FALSE)
+      foreach(only IN LISTS quorvel_desktop_only_sources)
+        string(LENGTH "${only}" n)
+        string(LENGTH "${src}" m)
+        if(m GREATER_EQUAL n)
+          math(EXPR from "${m} - ${n}")
+          string(SUBSTRING "${src}" ${from} -1 tail)
+          if(tail STREQUAL only)
+            set(desktop_only TRUE)
+          endif()
+        endif()
+      endforeach()
+      if(EMSCRIPTEN AND desktop_only)
+        list(APPEND other "${src}")
+      else()
+        list(APPEND kept "${src}")
+      endif()
+    endif()
+  endforeach()
+  set(${var} "${kept}" PARENT_SCOPE)
+  set(${left_out} "${other}" PARENT_SCOPE)
+endfunction()
+
 # Every C++ source of the tree must be compiled by some target: a test file outside the test folders
 # would otherwise sit there for good without ever running. Folders whose targets this configuration
 # leaves out (bench/, fuzz/) are only checked when they are built.

@@ -1,6 +1,7 @@
 // A save that cannot be written during play is shown to the player, once, instead of being lost unseen.
 #include <gtest/gtest.h>
 
+#include "platform/files/SaveWriter.h"
 #include "platform/ui/Text.h"
 #include "screens/SaveFailedNotice.h"
 #include "state/GameSceneTest.h"
@@ -20,12 +21,14 @@ TEST_F(SaveFailedNoticeTest, AFailedSaveShowsTheNoticeForAFewSecondsOnce) {
     LoadGameScene();
     ASSERT_NE(Panel(), nullptr);
     GameMaster::_Instance->Save();
+    SaveWriter::Wait();
     Frames(2);
     EXPECT_FALSE(Panel()->activeSelf()) << "a save that lands says nothing";
 
     DataFolder::SimulateReadOnly(true);
     GameMaster::coin = 40;
     GameMaster::_Instance->Save();
+    SaveWriter::Wait();  // the writer thread learns of the failure
     Frames(1);
     ASSERT_TRUE(Panel()->activeInHierarchy());
     EXPECT_EQ(Panel()->GetComponentInChildren<Text>()->text, "Your progress could not be saved");
@@ -33,6 +36,7 @@ TEST_F(SaveFailedNoticeTest, AFailedSaveShowsTheNoticeForAFewSecondsOnce) {
     EXPECT_FALSE(Panel()->activeSelf());
 
     GameMaster::_Instance->Save();
+    SaveWriter::Wait();
     Frames(2);
     EXPECT_FALSE(Panel()->activeSelf()) << "once a session, not at every save";
 }

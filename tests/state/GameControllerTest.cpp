@@ -12,6 +12,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
+#include "platform/files/SaveWriter.h"
 #include "platform/log/Debug.h"
 #include "platform/random/Random.h"
 #include "platform/time/Time.h"
@@ -453,6 +454,7 @@ TEST_F(Controller, AResetThatCannotDeleteTheFilesSaysSo) {
     LoadGameScene();
     GameMaster::level = 14;
     GameMaster::_Instance->Save();
+    SaveWriter::Wait();
     LogCapture log;
     DataFolder::SimulateReadOnly(true);
     controller()->ResetTheGame();

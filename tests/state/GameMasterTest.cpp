@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "StateTest.h"
+#include "platform/files/SaveWriter.h"
 #include "platform/log/Debug.h"
 #include "state/GameMaster.h"
 
@@ -243,6 +244,8 @@ TEST_F(GameMasterRecord, AFailedWriteIsLoggedAndKeepsTheOldFile) {
     LogCapture log;
     GameMaster::coin = 5;
     gm->Save();
+    // The write, and so its failure, happens on the writer thread.
+    SaveWriter::Wait();
     EXPECT_TRUE(log.ContainsPrefix("Could not write the save file "));
     EXPECT_EQ(*DataFolder::Read(kMain), before);
     EXPECT_FALSE(gm->saving);
@@ -322,11 +325,14 @@ TEST_F(GameMasterFailures, ADeleteThatFailsIsReportedNotPassedOffAsDone) {
 
 TEST_F(GameMasterFailures, AFailedSaveTellsThePlayerOnceASession) {
     StartGameMaster();
+    SaveWriter::Wait();
     EXPECT_FALSE(GameMaster::TakeSaveFailedNotice());
     ReadOnlyFolder readOnly;
     GameMaster::_Instance->Save();
+    SaveWriter::Wait();  // the failure is known once the writer has tried
     EXPECT_TRUE(GameMaster::TakeSaveFailedNotice());
     EXPECT_FALSE(GameMaster::TakeSaveFailedNotice());
     GameMaster::_Instance->Save();
+    SaveWriter::Wait();
     EXPECT_FALSE(GameMaster::TakeSaveFailedNotice()) << "every later save fails the same way";
 }

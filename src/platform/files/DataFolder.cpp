@@ -11,6 +11,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/files/SaveWriter.h"
+
 namespace {
 std::string& Folder() {
     static std::string folder;
@@ -115,11 +117,13 @@ int DataFolder::SweepStaleTemporaryFiles() {
 }
 
 bool DataFolder::Exists(const std::string& name) {
+    SaveWriter::WaitFor(PathOf(name));
     std::error_code ec;
     return std::filesystem::is_regular_file(PathOf(name), ec);
 }
 
 bool DataFolder::Delete(const std::string& name) {
+    SaveWriter::WaitFor(PathOf(name));
     if (gReadOnly) return false;
     std::error_code ec;
     return std::filesystem::remove(PathOf(name), ec);
@@ -127,6 +131,7 @@ bool DataFolder::Delete(const std::string& name) {
 
 std::optional<std::vector<uint8_t>> DataFolder::Read(const std::string& name, std::string* error,
                                                      size_t maxBytes) {
+    SaveWriter::WaitFor(PathOf(name));
     // Plain reads: a read error through istreambuf_iterator throws out of libstdc++ (reading a
     // directory does), and a save that cannot be read must be "no file", never a crash.
     const int fd = ::open(PathOf(name).c_str(), O_RDONLY | O_CLOEXEC);
@@ -169,8 +174,14 @@ std::optional<std::vector<uint8_t>> DataFolder::Read(const std::string& name, st
 }
 
 bool DataFolder::WriteAtomic(const std::string& name, const std::vector<uint8_t>& bytes) {
-    if (gReadOnly) return false;
     const std::string target = PathOf(name);
+    // A pending background write of this file is older: it must not land on top of this one.
+    SaveWriter::WaitFor(target);
+    return WriteAtomicToPath(target, bytes);
+}
+
+bool DataFolder::WriteAtomicToPath(const std::string& target, const std::vector<uint8_t>& bytes) {
+    if (gReadOnly) return false;
     const std::string temp = TempPathFor(target);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
