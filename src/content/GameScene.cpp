@@ -7,6 +7,7 @@
 #include "content/InterfaceContent.h"
 #include "content/LevelContent.h"
 #include "content/PanelsContent.h"
+#include "content/PowerUpContent.h"
 #include "level/LevelController.h"
 #include "platform/anim/Animator.h"
 #include "platform/camera/Camera.h"
@@ -87,7 +88,9 @@ void BuildGameScene(World& world) {
     const InterfaceParts ui = BuildInterface(world, cameras.main);
     controller->daily->notif = ui.dailyBadge;
     BuildFeedback(world, ui.dynamicLayer->transform);
-    LevelController* level = BuildLevel(world);
+    Template magnet;
+    LevelController* level = BuildLevel(world, &magnet);
+    BuildPowerUps(world, *ui.windows, magnet);
     BuildPanels(world, *ui.windows, level);
 }
 }  // namespace content
