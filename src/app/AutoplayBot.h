@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/AutoplayBotPowerUps.h"
 #include "platform/core/Ref.h"
 
 class BoxScript;
@@ -34,6 +35,7 @@ private:
     void TrackLevel();
     bool HandlePanels();
     bool ClickButtonNamed(std::initializer_list<const char*> names);
+    bool ClickButton(Button& button);
     void Play();
     bool ChooseTarget(Ref<ObjScript>& obj, Ref<BoxScript>& box);
     // A screen point where a touch picks `obj` by the finger's own rule (topmost "obj" under the
@@ -43,6 +45,11 @@ private:
     glm::vec3 SetAsideSpot(glm::vec3 from) const;
     void FinishLevel(bool coinsKnown);
     Ref<BoxScript> OpenBoxFor(int kind) const;
+    // The standing open box a magnet fills best: the one lacking most that the loose objects can fill.
+    Ref<BoxScript> BoxForMagnet() const;
+    bool ChooseMagnet(Ref<ObjScript>& obj, Ref<BoxScript>& box) const;
+    // "in <mode> level <n> at <seconds> s", for the power-up lines.
+    std::string Where() const;
     // The screen point whose carry target lands at world (x, z).
     glm::vec2 ScreenForCarry(float x, float z) const;
     void Press(glm::vec2 screen);
@@ -50,6 +57,7 @@ private:
     void ReleasePointer();
 
     std::function<void(const std::string&)> report_;
+    AutoplayBotPowerUps powerUps_;
     std::unique_ptr<LogCapture> log_;
     size_t logSeen_ = 0;
 
