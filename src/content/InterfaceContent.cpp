@@ -9,6 +9,7 @@
 #include <string>
 
 #include "content/FeedbackContent.h"
+#include "content/SceneKit.h"
 #include "level/LevelController.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
@@ -63,6 +64,7 @@ constexpr glm::vec4 kRed{0.93f, 0.3f, 0.3f, 1};
 constexpr glm::vec4 kGrey{0.6f, 0.6f, 0.65f, 1};
 constexpr glm::vec4 kPurple{0.6f, 0.4f, 0.9f, 1};
 constexpr glm::vec4 kBarColour{0.15f, 0.18f, 0.3f, 0.55f};
+constexpr glm::vec4 kKeyGold{1.0f, 0.8f, 0.15f, 1};
 
 // Drawn as a nine-sliced rounded rectangle, so corners keep their radius at any size.
 std::shared_ptr<Sprite> Rounded() {
@@ -287,7 +289,8 @@ void BuildTopBar(World& world, Transform* staticRoot, WindowManager* windows, In
 
     GameObject* keys = UiRect(world, "KeysHolder", t, {200, 0}, {kKeySpacing * kKeyIcons, kKeyIcon.y});
     auto* holder = keys->AddComponent<InGameKeyHolder>();
-    const auto keySprite = Sprite::PictureOf(KeyMesh());
+    // Golden, as the key that flies up to them.
+    const auto keySprite = Sprite::PictureOf(KeyMesh(), ColorMaterial(kKeyGold));
     for (int i = 0; i < kKeyIcons; ++i) {
         GameObject* icon = UiRect(world, "Key" + std::to_string(i), keys->transform,
                                   {(static_cast<float>(i) - 1) * kKeySpacing, 0}, kKeyIcon);

@@ -66,8 +66,8 @@ constexpr glm::vec2 kOfferCard{196, 196};
 constexpr glm::vec2 kOfferIcon{150, 150};
 constexpr glm::vec2 kBadgeSize{76, 76};
 constexpr glm::vec2 kBadgeOffset{82, -82};
-constexpr glm::vec2 kFlySize{210, 210};
-constexpr glm::vec2 kFlyIcon{170, 170};
+constexpr glm::vec2 kFlySize{240, 240};
+constexpr glm::vec2 kFlyIcon{210, 210};
 constexpr float kBadgeFont = 40;
 
 constexpr glm::vec4 kRingBack{0.1f, 0.12f, 0.2f, 0.55f};
@@ -234,7 +234,7 @@ Template BombTemplate() {
         rb->drag = kBombDrag;
         go->AddComponent<BombScript>();
         // The fuse fizzes from the moment the bomb lands in the area until it goes off.
-        ParticleSystem* fizz = Spray(world, "Fizz", go->transform, kFuseTip, kFizz, 45, 1.6f, 0.12f, 0.35f);
+        ParticleSystem* fizz = Spray(world, "Fizz", go->transform, kFuseTip, kFizz, 60, 1.8f, 0.18f, 0.4f);
         fizz->radius = 0.05f;
         fizz->gravityModifier = 0.3f;
         fizz->playOnAwake = true;
@@ -265,8 +265,11 @@ PowerUpParts BuildPowerUps(World& world, WindowManager& windows, Template magnet
         manager->powerups.emplace_back(b->gameObject);
 
     Transform* moving = windows.dynamicPanel ? windows.dynamicPanel->transform : nullptr;
-    parts.flyCoin = Flyer(world, "FlyCoin", moving, FlyModel::fly_coin, Sprite::PictureOf(CoinMesh()));
-    parts.flyKey = Flyer(world, "FlyKey", moving, FlyModel::fly_key, Sprite::PictureOf(KeyMesh()));
+    auto coinPicture = Sprite::PictureOf(CoinMesh());
+    coinPicture->pictureAngles = {-65, 0, 0};  // nearly face on: a coin at a glance
+    parts.flyCoin = Flyer(world, "FlyCoin", moving, FlyModel::fly_coin, coinPicture);
+    parts.flyKey = Flyer(world, "FlyKey", moving, FlyModel::fly_key,
+                         Sprite::PictureOf(KeyMesh(), ColorMaterial(kKeyGold)));
     manager->flyCoin = parts.flyCoin->gameObject;
     manager->flyKey = parts.flyKey->gameObject;
 
