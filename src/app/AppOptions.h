@@ -18,4 +18,6 @@ struct AppOptions {
     std::string screenshot;
     std::optional<double> screenshotAt;
     std::string window;
+    // The device clock's start: an instant with "Z" or an offset (see DeviceClock::Parse).
+    std::string clock;
 };

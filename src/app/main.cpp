@@ -3,7 +3,9 @@
 #include <iostream>
 
 #include "app/GameApp.h"
+#include "app/NotificationsTool.h"
 #include "app/SaveTool.h"
+#include "platform/time/DeviceClock.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Quorvel: sort the objects that pour into the play area into their boxes."};
@@ -21,6 +23,9 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --at seconds, then quit");
     cli.add_option("--at", o.screenshotAt, "Game time of the screenshot in seconds");
     cli.add_option("--window", o.window, "Window size WxH (default 540x960)");
+    cli.add_option(
+        "--clock", o.clock,
+        "Start the device clock at an instant, e.g. 2027-01-05T08:00:00Z or 2027-01-05T09:00:00+01:00");
 
     CLI::App* save = cli.add_subcommand("save", "Look at save and configuration cache files");
     save->require_subcommand(1);
@@ -30,10 +35,25 @@ int main(int argc, char** argv) {
     CLI::App* rewrite = save->add_subcommand("rewrite", "Read a file and write it back unchanged");
     rewrite->add_option("IN", rewriteIn, "The file to read")->required();
     rewrite->add_option("OUT", rewriteOut, "The file to write")->required();
+    CLI::App* notifications =
+        cli.add_subcommand("notifications", "List the local notifications a data folder holds");
+    std::string notificationsDir;
+    notifications->add_option("DIR", notificationsDir, "The data folder")->required();
     cli.require_subcommand(0, 1);
 
     CLI11_PARSE(cli, argc, argv);
     if (dump->parsed()) return SaveTool::Dump(dumpFile, std::cout, std::cerr);
     if (rewrite->parsed()) return SaveTool::Rewrite(rewriteIn, rewriteOut, std::cerr);
+    if (notifications->parsed()) {
+        if (!o.clock.empty()) {
+            const auto setting = DeviceClock::Parse(o.clock);
+            if (!setting) {
+                std::cerr << "quorvel: --clock takes an instant such as 2027-01-05T08:00:00Z\n";
+                return 2;
+            }
+            DeviceClock::Apply(*setting);
+        }
+        return NotificationsTool::List(notificationsDir, std::cout, std::cerr);
+    }
     return GameApp(std::move(o)).Run();
 }

@@ -9,7 +9,8 @@
 #include <string>
 
 #include "content/FeedbackContent.h"
-#include "content/SceneKit.h"
+#include "content/HudLayout.h"
+#include "content/SettingsContent.h"
 #include "level/LevelController.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
@@ -26,23 +27,28 @@
 #include "platform/ui/Text.h"
 #include "powerups/InGameKeyHolder.h"
 #include "screens/DailyTasks.h"
-#include "screens/ShopScript.h"
+#include "screens/SettingScript.h"
 #include "screens/StartPanelScript.h"
 #include "screens/WindowManager.h"
 #include "services/AdvertisementManager.h"
+#include "services/NotificationManager.h"
 #include "state/GameController.h"
 #include "state/GameMaster.h"
 
 namespace content {
 namespace {
 // Canvas units of the reference screen (1080 × 1920), y up, origin at the centre of the parent.
-constexpr float kTopBarHeight = 180;
-constexpr float kBonusTextHeight = 120;
+// The bonus label's holder reaches from above the top edge down to the bottom of the interface row,
+// the label in its bottom: at the anchored position (0, 31) that tall screens give it, and that it is
+// given here for every screen, the label stands in that row, below the top bar.
+constexpr float kBonusTextShift = 31;
+constexpr float kBonusHolderHeight = kHudRowTop + kHudRowHeight + kBonusTextShift;
 constexpr glm::vec2 kRoundButton{140, 140};
 constexpr float kEdgeInset = 30;
 constexpr float kButtonGap = 20;
 constexpr glm::vec2 kWideButton{520, 150};
 constexpr glm::vec2 kDialogSize{900, 900};
+constexpr glm::vec2 kPauseSize{900, 1500};
 constexpr glm::vec2 kSmallDialogSize{900, 640};
 constexpr glm::vec2 kKeyIcon{90, 90};
 constexpr float kKeySpacing = 95;
@@ -63,21 +69,11 @@ constexpr glm::vec4 kOrange{1.0f, 0.6f, 0.15f, 1};
 constexpr glm::vec4 kRed{0.93f, 0.3f, 0.3f, 1};
 constexpr glm::vec4 kGrey{0.6f, 0.6f, 0.65f, 1};
 constexpr glm::vec4 kPurple{0.6f, 0.4f, 0.9f, 1};
-constexpr glm::vec4 kBarColour{0.15f, 0.18f, 0.3f, 0.55f};
 constexpr glm::vec4 kKeyGold{1.0f, 0.8f, 0.15f, 1};
-
-// Drawn as a nine-sliced rounded rectangle, so corners keep their radius at any size.
-std::shared_ptr<Sprite> Rounded() {
-    static std::shared_ptr<Sprite> sprite = Sprite::Create("ui/rounded", {96, 96});
-    return sprite;
-}
+constexpr glm::vec4 kBarColour{0.15f, 0.18f, 0.3f, 0.55f};
 
 Image* RoundedImage(GameObject* go, glm::vec4 colour) {
-    auto* image = go->AddComponent<Image>();
-    image->sprite = Rounded();
-    image->type = Image::Type::Sliced;
-    image->color = colour;
-    return image;
+    return UiRoundedImage(go, colour);
 }
 
 Text* Label(World& world, const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size,
@@ -90,16 +86,12 @@ struct Control {
     Text* caption;
 };
 
-// A rounded coloured button with a caption that fills it.
 Control MakeButton(World& world, const std::string& name, Transform* parent, glm::vec2 position,
                    glm::vec2 size, glm::vec4 colour, const std::string& caption, float fontSize,
                    std::function<void()> onClick) {
-    GameObject* go = UiRect(world, name, parent, position, size);
-    RoundedImage(go, colour);
-    auto* button = go->AddComponent<Button>();
-    Text* text = UiCaption(world, go->transform, fontSize, caption, kWhite);
-    if (onClick) button->onClick.AddListener(std::move(onClick));
-    return {button, text};
+    const UiControl c =
+        UiButton(world, name, parent, position, size, colour, caption, fontSize, std::move(onClick));
+    return {c.button, c.caption};
 }
 
 // Calls `method` on the window manager, if it is still there.
@@ -129,22 +121,20 @@ GameObject* Bar(World& world, const std::string& name, Transform* parent, float 
 
 void BuildPausePanel(World& world, Transform* root, WindowManager* windows, InterfaceParts& parts) {
     GameObject* panel = nullptr;
-    GameObject* card = Dialog(world, "PausePanel", root, kDialogSize, Localization::Get("paused"), &panel);
+    GameObject* card = Dialog(world, "PausePanel", root, kPauseSize, Localization::Get("paused"), &panel);
     Transform* c = card->transform;
+    const SettingsParts settings = BuildSettings(world, c, 450, -400);
+    parts.settings = settings.script;
     parts.resume =
-        MakeButton(world, "ResumeButton", c, {0, 100}, kWideButton, kGreen, Localization::Get("resume"),
+        MakeButton(world, "ResumeButton", c, {0, 140}, kWideButton, kGreen, Localization::Get("resume"),
                    kButtonFont, Call(windows, &WindowManager::ClosePausePanel))
             .button;
     parts.pauseShop =
-        MakeButton(world, "ShopButton", c, {0, -80}, kWideButton, kOrange, Localization::Get("shop"),
+        MakeButton(world, "ShopButton", c, {0, -30}, kWideButton, kOrange, Localization::Get("shop"),
                    kButtonFont, Call(windows, &WindowManager::ShowShopPanel))
             .button;
-    parts.home = MakeButton(world, "HomeButton", c, {0, -260}, kWideButton, kBlue, Localization::Get("home"),
-                            kButtonFont,
-                            [ref = Ref<WindowManager>(windows)] {
-                                if (ref) ref->ClosePausePanel();
-                                if (LevelController::_Instance) LevelController::_Instance->GoToMenu(true);
-                            })
+    parts.home = MakeButton(world, "HomeButton", c, {0, -200}, kWideButton, kBlue, Localization::Get("home"),
+                            kButtonFont, CallOn(settings.script, &SettingScript::GoToHomePage))
                      .button;
     windows->pausePanel = panel;
 }
@@ -197,12 +187,12 @@ void BuildStorePanel(World& world, Transform* root, WindowManager* windows) {
 void BuildNotifPanel(World& world, Transform* root, WindowManager* windows) {
     GameObject* panel = nullptr;
     GameObject* card =
-        Dialog(world, "NotifPanel", root, kSmallDialogSize, Localization::Get("notifQuestion"), &panel);
-    Ref<WindowManager> ref(windows);
+        Dialog(world, "NotifPanel", root, kSmallDialogSize, Localization::Get("notifTitle"), &panel);
+    Label(world, "Question", card->transform, {0, 40}, {800, 200}, kBodyFont,
+          Localization::Get("notifQuestion"));
     MakeButton(world, "AllowButton", card->transform, {-220, -160}, {380, 150}, kGreen,
-               Localization::Get("allow"), kButtonFont, [ref] {
-                   GameMaster::notifAllowed = true;
-                   if (ref) ref->CloseNotifPanel();
+               Localization::Get("allow"), kButtonFont, [] {
+                   if (NotificationManager::_Instance) NotificationManager::_Instance->Accept();
                });
     MakeButton(world, "NotNowButton", card->transform, {220, -160}, {380, 150}, kGrey,
                Localization::Get("notNow"), kButtonFont, Call(windows, &WindowManager::CloseNotifPanel));
@@ -289,13 +279,13 @@ void BuildTopBar(World& world, Transform* staticRoot, WindowManager* windows, In
 
     GameObject* keys = UiRect(world, "KeysHolder", t, {200, 0}, {kKeySpacing * kKeyIcons, kKeyIcon.y});
     auto* holder = keys->AddComponent<InGameKeyHolder>();
-    // Golden, as the key that flies up to them.
-    const auto keySprite = Sprite::PictureOf(KeyMesh(), ColorMaterial(kKeyGold));
+    const auto keySprite = Sprite::PictureOf(KeyMesh());
     for (int i = 0; i < kKeyIcons; ++i) {
         GameObject* icon = UiRect(world, "Key" + std::to_string(i), keys->transform,
                                   {(static_cast<float>(i) - 1) * kKeySpacing, 0}, kKeyIcon);
         auto* image = icon->AddComponent<Image>();
         image->sprite = keySprite;
+        image->color = kKeyGold;  // the picture is drawn in the mesh's own white
         image->preserveAspect = true;
         image->raycastTarget = false;
         icon->SetActive(false);
@@ -327,15 +317,17 @@ InterfaceParts BuildInterface(World& world, GameObject* mainCamera) {
     parts.dynamicLayer = dynamicPanel;
     BuildTopBar(world, staticPanel->transform, windows, parts);
     windows->cheatBarInGame = Bar(world, "CheatBarInGame", staticPanel->transform, kTopBarHeight);
-    windows->bonusTextInGame = Bar(world, "BonusTextInGame", staticPanel->transform, kBonusTextHeight);
-    Label(world, "Text", windows->bonusTextInGame->transform, {0, 0}, {900, kBonusTextHeight}, kBodyFont,
-          Localization::Get("bonusLevel"), kWhite);
+    GameObject* bonus = Bar(world, "BonusTextInGame", staticPanel->transform, kBonusHolderHeight);
+    static_cast<RectTransform*>(bonus->transform)->SetAnchoredPosition({0, kBonusTextShift});
+    windows->bonusTextInGame = bonus;
+    Text* bonusLabel = Label(world, "Text", bonus->transform, {}, kBonusLabelSize, kBodyFont,
+                             Localization::Get("bonusLevel"), kWhite);
+    PinTo(bonusLabel->gameObject, {0, 0},
+          {kHudInset + kGiftGaugeSize.x + kHudGap + kBonusLabelSize.x / 2, kHudRowHeight / 2});
 
-    // The start, level-complete and chest panels and the progress bar come from the panel builders.
-    GameObject* shop = UiLayer(world, "ShopPanel", root, false, kShade);
-    shop->AddComponent<ShopScript>()->moneyTxt =
-        Label(world, "MoneyTxt", shop->transform, {300, 850}, {400, 100}, kBodyFont, "", kWhite);
-    windows->shopPanel = shop;
+    // The start, level-complete and chest panels, the progress bar and the shop's content come from their
+    // own builders.
+    windows->shopPanel = UiLayer(world, "ShopPanel", root, false, kShade);
     windows->dailyPanel = UiLayer(world, "DailyPanel", root, false, kShade);
 
     BuildPausePanel(world, root, windows, parts);

@@ -4,6 +4,8 @@
 #include "powerups/PowerUpManager.h"
 #include "screens/ChestPanel.h"
 #include "screens/CompletePanel.h"
+#include "screens/DailyTasks.h"
+#include "screens/ShopScript.h"
 #include "screens/WindowManager.h"
 #include "services/AudioManager.h"
 #include "services/ParticleManager.h"
@@ -28,6 +30,13 @@ bool RewardRouting::Grant(const std::string& mode) {
     if (mode == "x3Money") {
         if (auto* complete = PanelComponent<CompletePanel>(&WindowManager::levelCompletePanel))
             complete->GetMoney(true);
+        return true;
+    }
+    if (mode == "shopMoney") {
+        if (GameController::_Instance) GameController::_Instance->AddMoney(ShopScript::kAdCoins);
+        if (ParticleManager::_Instance) ParticleManager::_Instance->PlayMoneyCamParticle();
+        if (AudioManager::_Instance) AudioManager::_Instance->moneySFX.Play();
+        if (auto* shop = PanelComponent<ShopScript>(&WindowManager::shopPanel)) shop->NextPanel(0);
         return true;
     }
     if (mode == "key") {
@@ -60,6 +69,11 @@ bool RewardRouting::Grant(const std::string& mode) {
     if (mode == "fly_key") {
         if (GameController::_Instance) GameController::_Instance->AddKey(1);
         if (ParticleManager::_Instance) ParticleManager::_Instance->KeyParticlePlay({0, 0, 0});
+        return true;
+    }
+    if (mode == "dailyTask") {
+        if (GameController::_Instance && GameController::_Instance->daily)
+            GameController::_Instance->daily->Collect(true);
         return true;
     }
     return false;

@@ -179,7 +179,8 @@ TEST_F(HelperInALevel, TenMovesSortTenObjectsIntoTheirBoxesThenItHides) {
     manager->HelperHandShow();
     std::set<const ObjScript*> carried;
     int counterWhenHidden = -1;
-    const double took = RunUntil(
+    const double shown = Time::timeAsDouble;
+    RunUntil(
         [&] {
             if (helper->obj) carried.insert(helper->obj.get());
             if (!helper->gameObject->activeSelf()) counterWhenHidden = helper->counterForTests();
@@ -188,7 +189,8 @@ TEST_F(HelperInALevel, TenMovesSortTenObjectsIntoTheirBoxesThenItHides) {
         120);
     EXPECT_EQ(counterWhenHidden, HelperHand::kMoves);
     EXPECT_EQ(carried.size(), 10u);
-    EXPECT_GT(took, 2 + 10 * 5.4 - 0.5) << "a move takes 5.4 s after a first wait of 2 s";
+    EXPECT_GT(Time::timeAsDouble - shown, 2 + 10 * 5.4 - 0.5)
+        << "a move takes 5.4 s after a first wait of 2 s";
     Seconds(2);
     EXPECT_EQ(before - level()->allObjects.size(), 10u)
         << "each carried object was taken by a box of its kind";

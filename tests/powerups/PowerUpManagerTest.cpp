@@ -18,14 +18,12 @@ using PowerUps = PowerUpFixture;
 
 class Clocks : public PowerUpFixture {
 protected:
-    // Runs frames of `dt` until `done` holds or `limit` seconds pass; returns the seconds run.
+    // Runs frames of `dt` until `done` holds or `limit` seconds of game time pass; returns the game
+    // seconds run.
     double Until(const std::function<bool()>& done, double limit, float dt = 1.0f / 60.0f) {
-        double t = 0;
-        while (!done() && t < limit) {
-            Frames(1, dt);
-            t += dt;
-        }
-        return t;
+        const double start = Time::timeAsDouble;
+        while (!done() && Time::timeAsDouble - start < limit) Frames(1, dt);
+        return Time::timeAsDouble - start;
     }
 };
 
