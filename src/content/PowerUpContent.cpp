@@ -259,9 +259,8 @@ PowerUpParts BuildPowerUps(World& world, WindowManager& windows, Template magnet
                                    CallOn(manager, &PowerUpManager::ShowBombRV));
     parts.helperButton = OfferButton(world, "HelperButton", bar, Sprite::PictureOf(HelperHandMesh()),
                                      CallOn(manager, &PowerUpManager::ShowHelperRV));
-    // The bomb comes first, as the find-one level's offer: scattering the pile of shoes helps the search
-    // without making it for the player.
-    for (Button* b : {parts.bombButton, parts.magnetButton, parts.helperButton})
+    // The magnet comes first, as the find-one level's offer: it fills the box with the shoes sought.
+    for (Button* b : {parts.magnetButton, parts.bombButton, parts.helperButton})
         manager->powerups.emplace_back(b->gameObject);
 
     Transform* moving = windows.dynamicPanel ? windows.dynamicPanel->transform : nullptr;

@@ -19,9 +19,9 @@ namespace content {
 
 struct PowerUpParts {
     PowerUpManager* manager = nullptr;
-    // In the manager's order: the bomb (also the find-one offer), the magnet, the helper hand.
-    Button* bombButton = nullptr;
+    // In the manager's order: the magnet (also the find-one offer), the bomb, the helper hand.
     Button* magnetButton = nullptr;
+    Button* bombButton = nullptr;
     Button* helperButton = nullptr;
     FlyingObject* flyCoin = nullptr;
     FlyingObject* flyKey = nullptr;
