@@ -47,6 +47,8 @@ constexpr glm::vec4 kGlove{0.97f, 0.97f, 0.98f, 1};
 constexpr glm::vec4 kGloveSeam{0.8f, 0.82f, 0.88f, 1};
 constexpr glm::vec4 kCuffGold{1.0f, 0.74f, 0.2f, 1};
 // Its grip closes round the object at the hand's origin; letting go lifts and tips the glove open.
+// Larger than an object, so the camera high above sees it over what it carries.
+constexpr float kGloveScale = 1.4f;
 const glm::vec3 kHelperTapPosition(0, 0, 0);
 const glm::vec3 kHelperTapEuler(12, 0, 0);
 const glm::vec3 kHelperReleasePosition(0, 0.6f, 0);
@@ -175,7 +177,9 @@ HelperHand* BuildHelperHand(World& world) {
     GameObject* root = world.CreateGameObject("HelperHand");
     auto* helper = root->AddComponent<HelperHand>();
     GameObject* hand = world.CreateGameObject("Hand", root->transform);
-    MeshObject(world, "GloveMesh", hand->transform, HelperHandMesh(), ColorMaterial(kWhite));
+    GameObject* glove =
+        MeshObject(world, "GloveMesh", hand->transform, HelperHandMesh(), ColorMaterial(kWhite));
+    glove->transform->SetLocalScale(glm::vec3(kGloveScale));
     Transform* tap = world.CreateGameObject("Tap", root->transform)->transform;
     tap->SetLocalPosition(kHelperTapPosition);
     tap->SetLocalEulerAngles(kHelperTapEuler);

@@ -169,6 +169,7 @@ TEST_F(PowerUpWindow, TheMouseAndAFingerTakeOffersAndFlyingRewards) {
     Click(*bomb, true);
     Step(60 * 2);
     EXPECT_NE(world().FindObjectOfType<BombScript>(), nullptr);
+    Draw("BombFizzing");
 
     // A flying coin, caught by the mouse as it pops up in the middle.
     GameMaster::coin = 0;
@@ -177,5 +178,13 @@ TEST_F(PowerUpWindow, TheMouseAndAFingerTakeOffersAndFlyingRewards) {
     Click(*manager->flyCoin->GetComponent<Button>(), false);
     EXPECT_FALSE(manager->flyCoin->activeSelf());
     EXPECT_EQ(GameMaster::coin, 200);
+
+    // The helper hand's offer with the mouse; it comes and carries an object.
+    Button* helper = Offer("HelperButton");
+    Step(2);
+    Click(*helper, false);
+    EXPECT_TRUE(manager->helperHand->activeSelf());
+    Step(60 * 3);
+    Draw("HelperHandCarrying");
 }
 }  // namespace
