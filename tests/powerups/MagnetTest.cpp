@@ -108,24 +108,27 @@ TEST_F(MagnetInALevel, TheBombShakesTheCameraVibratesBurstsAboveItselfAndSounds)
 class MagnetPull : public LevelFixture {};
 
 TEST_F(MagnetPull, ObjectsStillOnTheirWayWhenTheBoxFillsUpGoBackToTheArea) {
-    BoxScript* box = MakeBox(Models::Donut_01, 3, {0, 0, 0});
-    std::vector<ObjScript*> donuts;
+    lc->objHolder = world().CreateGameObject("ObjHolder")->transform;
+    // The batch's only box: once full it leaves and is destroyed.
+    Ref<BoxScript> box = MakeBox(Models::Donut_01, 3, {0, 0, 0});
+    // Handles: the box destroys what it took 2 s after it closes.
+    std::vector<Ref<ObjScript>> donuts;
     for (int i = 0; i < 3; ++i) donuts.push_back(MakeObject(Models::Donut_01, {-3.0f + 3 * i, 0.3f, -5}));
     MakeObject(Models::Magnet, {0, 4, 0}, false);
-    for (int i = 0; i < 200 && !Body(donuts[0])->isKinematic; ++i) Steps(1);
-    ASSERT_TRUE(Body(donuts[0])->isKinematic) << "the magnet landed and pulls";
+    for (int i = 0; i < 200 && !Body(donuts[0].get())->isKinematic; ++i) Steps(1);
+    ASSERT_TRUE(Body(donuts[0].get())->isKinematic) << "the magnet landed and pulls";
     // Another one of the kind, not pulled, fills a place before the pulled ones arrive.
-    ObjScript* extra = MakeObject(Models::Donut_01, {0, 4.5f, 0});
+    Ref<ObjScript> extra = MakeObject(Models::Donut_01, {0, 4.5f, 0});
     for (int i = 0; i < 400 && !box->isDone; ++i) Steps(1);
     ASSERT_TRUE(box->isDone);
     EXPECT_EQ(extra->gameObject->tag, "none");
     Steps(200);
     int givenBack = 0;
-    for (ObjScript* d : donuts) {
-        if (d->gameObject->tag != "obj") continue;
+    for (const Ref<ObjScript>& d : donuts) {
+        if (!d || d->gameObject->tag != "obj") continue;
         ++givenBack;
-        EXPECT_NE(d->transform->parent(), box->transform) << "no longer the box's";
-        EXPECT_FALSE(Body(d)->isKinematic);
+        EXPECT_EQ(d->transform->parent(), lc->objHolder.get()) << "back under the object holder";
+        EXPECT_FALSE(Body(d.get())->isKinematic);
         EXPECT_LT(d->transform->position().y, 1.5f) << "fell back down";
     }
     EXPECT_EQ(givenBack, 1);
