@@ -14,3 +14,7 @@ void PowerUpManager::ClearAll() {
     for (auto* go : {&helperHand, &flyKey, &flyCoin})
         if (*go) (*go)->SetActive(false);
 }
+
+void PowerUpManager::AddMagnet() {}
+void PowerUpManager::AddBomb() {}
+void PowerUpManager::HelperHandShow() {}

@@ -28,6 +28,10 @@ public:
 
     void ClearAllButtons();
     void ClearAll();
+    // The grants of a watched rewarded ad; placeholders until the power-ups are built.
+    void AddMagnet();
+    void AddBomb();
+    void HelperHandShow();
 
 private:
     float tmpTimer = 0;

@@ -36,3 +36,5 @@ void DailyTasks::CheckIsDone() {
             task.isDone = true;
     }
 }
+
+void DailyTasks::Collect(bool /*_multi*/) {}

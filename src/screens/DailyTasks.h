@@ -16,6 +16,9 @@ public:
     void AddTaskCount(TaskMode _mode, Models _objMode);
     void CheckAvailabality(TaskMode _mode, Models _objMode);
     void CheckIsDone();
+    // Collects the finished tasks' reward (`_multi`: tripled by a watched ad); a placeholder until the
+    // daily panel is built.
+    void Collect(bool _multi);
     bool WantsUpdate() const override { return false; }
 
 private:
