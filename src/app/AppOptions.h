@@ -18,4 +18,6 @@ struct AppOptions {
     std::string screenshot;
     std::optional<double> screenshotAt;
     std::string window;
+    // The advertising stand-in's settings over assets/ads.json: "key=value,...".
+    std::string ads;
 };

@@ -9,7 +9,9 @@
 #include "app/WindowRunner.h"
 #include "content/ABTestContent.h"
 #include "content/GameScenes.h"
+#include "platform/android/AdSdk.h"
 #include "platform/core/SceneManager.h"
+#include "platform/files/Assets.h"
 #include "platform/files/DataFolder.h"
 #include "platform/i18n/Localization.h"
 #include "platform/input/Input.h"
@@ -45,6 +47,19 @@ std::string GameApp::Validate() const {
     return {};
 }
 
+AdSdkSettings GameApp::AdSettings(std::vector<std::string>& errors) const {
+    AdSdkSettings settings;
+    std::string text;
+    if (Assets::ReadText("ads.json", text))
+        settings.ApplyJson(text, "assets/ads.json", errors);
+    else
+        errors.push_back("assets/ads.json cannot be opened; using the built-in advertising settings");
+    if (!options_.ads.empty()) settings.ApplyList(options_.ads, "--ads", errors);
+    // With nobody at the screen a simulated viewer watches every ad to its end.
+    settings.autoClose = options_.headless || !options_.screenshot.empty();
+    return settings;
+}
+
 int GameApp::Run() {
     if (const std::string reason = Validate(); !reason.empty()) {
         std::fprintf(stderr, "quorvel: %s\n", reason.c_str());
@@ -53,11 +68,23 @@ int GameApp::Run() {
     DataFolder::SetPath(options_.dataDir.empty() ? DataFolder::DefaultPath() : options_.dataDir);
     Debug::SetLogFile(DataFolder::PathOf("/quorvel.log"));
     if (!options_.lang.empty()) Localization::OverrideSystemLanguage(options_.lang);
-    Random::InitState(options_.seed.value_or(
-        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
+    const uint64_t seed = options_.seed.value_or(
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    Random::InitState(seed);
+    std::vector<std::string> adErrors;
+    AdSdkSettings ads = AdSettings(adErrors);
+    for (const std::string& error : adErrors) std::fprintf(stderr, "quorvel: %s\n", error.c_str());
+    ads.seed = seed;
 
     content::SetConfigLaunchOptions({options_.testBuild, options_.configUrl});
     Engine engine;
+    if (ads.enabled) {
+        AdSdk::Install(engine, ads);
+        Debug::Log("Advertising stand-in: " + ads.Describe());
+    }
+    // Runs nobody watches step the SDK with the frames, so a seed replays exactly; a window run lets it
+    // deliver in its own time.
+    const bool stepAds = options_.headless || !options_.screenshot.empty();
     content::RegisterGameScenes(engine.scenes());
     engine.scenes().LoadScene(0);
 
@@ -69,6 +96,12 @@ int GameApp::Run() {
         });
     // The bot decides each frame's input before the frame reads it, through the player's own path.
     engine.SetInputHook([&] {
+        if (AdSdk* sdk = AdSdk::Current()) {
+            if (stepAds)
+                sdk->DeliverDue(Time::unscaledTimeAsDouble);
+            else
+                sdk->AdvanceClock(Time::unscaledTimeAsDouble);
+        }
         if (bot) {
             bot->Tick();
             if (options_.levels && bot->finishedLevels() >= *options_.levels) engine.Quit();

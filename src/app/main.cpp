@@ -2,8 +2,10 @@
 
 #include <iostream>
 
+#include "app/AnalyticsTool.h"
 #include "app/GameApp.h"
 #include "app/SaveTool.h"
+#include "platform/android/AdSdkSettings.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Quorvel: sort the objects that pour into the play area into their boxes."};
@@ -21,6 +23,11 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --at seconds, then quit");
     cli.add_option("--at", o.screenshotAt, "Game time of the screenshot in seconds");
     cli.add_option("--window", o.window, "Window size WxH (default 540x960)");
+    std::string adKeys;
+    for (const std::string& key : AdSdkSettings::Keys()) adKeys += (adKeys.empty() ? "" : ", ") + key;
+    cli.add_option("--ads", o.ads,
+                   "Advertising stand-in settings over assets/ads.json, as key=value,... (" + adKeys +
+                       "), for example fill=1,latency=0.5,verify=false");
 
     CLI::App* save = cli.add_subcommand("save", "Look at save and configuration cache files");
     save->require_subcommand(1);
@@ -30,10 +37,15 @@ int main(int argc, char** argv) {
     CLI::App* rewrite = save->add_subcommand("rewrite", "Read a file and write it back unchanged");
     rewrite->add_option("IN", rewriteIn, "The file to read")->required();
     rewrite->add_option("OUT", rewriteOut, "The file to write")->required();
+    std::string analyticsDir;
+    CLI::App* analytics =
+        cli.add_subcommand("analytics", "Count the events a session recorded in DIR/analytics.jsonl");
+    analytics->add_option("DIR", analyticsDir, "The data folder (or the analytics.jsonl file)")->required();
     cli.require_subcommand(0, 1);
 
     CLI11_PARSE(cli, argc, argv);
     if (dump->parsed()) return SaveTool::Dump(dumpFile, std::cout, std::cerr);
     if (rewrite->parsed()) return SaveTool::Rewrite(rewriteIn, rewriteOut, std::cerr);
+    if (analytics->parsed()) return AnalyticsTool::Summarize(analyticsDir, std::cout, std::cerr);
     return GameApp(std::move(o)).Run();
 }

@@ -27,7 +27,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "powerups/PowerUpManager.h"
-#include "services/AnalyticsManager.h"
 #include "services/AudioManager.h"
 #include "services/AudioObject.h"
 #include "services/ParticleManager.h"
@@ -200,7 +199,6 @@ void BuildFeedback(World& world, Transform* uiLayer) {
     BuildParticles(world, uiLayer);
     BuildAudio(world);
     world.CreateGameObject("VibrationManager")->AddComponent<VibrationManager>();
-    world.CreateGameObject("AnalyticsManager")->AddComponent<AnalyticsManager>();
     world.CreateGameObject("PowerUpManager")->AddComponent<PowerUpManager>();
 }
 

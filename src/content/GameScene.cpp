@@ -3,6 +3,7 @@
 #include <glm/vec3.hpp>
 #include <string>
 
+#include "content/AdContent.h"
 #include "content/FeedbackContent.h"
 #include "content/InterfaceContent.h"
 #include "content/LevelContent.h"
@@ -50,7 +51,7 @@ Cameras BuildCameras(World& world) {
 }
 
 // A child of the stand camera, so showing the stand re-enables it and it picks up the current gift.
-void BuildStand(World& world, GameObject* standCamera) {
+StandControlsParts BuildStand(World& world, GameObject* standCamera) {
     GameObject* stand = world.CreateGameObject("Stand", standCamera->transform);
     stand->transform->SetLocalPosition(kStandOffset);
     auto* script = stand->AddComponent<StandScript>();
@@ -62,8 +63,9 @@ void BuildStand(World& world, GameObject* standCamera) {
         world.CreateGameObject("BoomParticle", stand->transform)->AddComponent<ParticleSystem>();
     script->completeParticle =
         world.CreateGameObject("CompleteParticle", stand->transform)->AddComponent<ParticleSystem>();
-    BuildStandControls(world, standCamera, script);
+    const StandControlsParts controls = BuildStandControls(world, standCamera, script);
     if (auto* animator = standCamera->GetComponent<Animator>()) AddStandAnimation(*animator, script);
+    return controls;
 }
 
 // Before the interface: in a test build the window manager fills the keys through the controller as
@@ -80,7 +82,7 @@ GameController* BuildController(World& world, const Cameras& cameras) {
 
 void BuildGameScene(World& world) {
     const Cameras cameras = BuildCameras(world);
-    BuildStand(world, cameras.stand);
+    const StandControlsParts stand = BuildStand(world, cameras.stand);
     // The main view comes first; the stand camera waits for a gift.
     cameras.stand->SetActive(false);
     GameController* controller = BuildController(world, cameras);
@@ -88,6 +90,8 @@ void BuildGameScene(World& world) {
     controller->daily->notif = ui.dailyBadge;
     BuildFeedback(world, ui.dynamicLayer->transform);
     LevelController* level = BuildLevel(world);
-    BuildPanels(world, *ui.windows, level);
+    const PanelsParts panels = BuildPanels(world, *ui.windows, level);
+    // The controls that ask for a rewarded ad are enabled only while one can show.
+    BuildAds(world, {panels.complete.triple, panels.chest.rvKey, stand.claim, ui.moreSeconds});
 }
 }  // namespace content
