@@ -101,8 +101,9 @@ AdParts BuildAds(World& world, const std::vector<Button*>& rewardedButtons) {
     canvas->sortingOrder = kOverlayOrder;
     canvasObject->AddComponent<CanvasScaler>();
     parts.overlay = canvasObject->AddComponent<AdSdkOverlay>();
-    BuildCover(world, canvasObject->transform, parts);
+    // Drawn in this order: an ad covers the banner too.
     BuildBanner(world, canvasObject->transform, parts);
+    BuildCover(world, canvasObject->transform, parts);
     return parts;
 }
 
