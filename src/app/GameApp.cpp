@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <random>
 #include <thread>
 
 #include "app/AutoplayBot.h"
@@ -19,6 +20,7 @@
 #include "platform/loop/Engine.h"
 #include "platform/random/Random.h"
 #include "platform/render/Window.h"
+#include "platform/time/DeviceClock.h"
 #include "platform/time/Time.h"
 #include "platform/ui/EventSystem.h"
 
@@ -44,6 +46,8 @@ std::string GameApp::Validate() const {
     if (!options_.lang.empty() && options_.lang != "en" && options_.lang != "zh-CHS")
         return "--lang takes en or zh-CHS";
     if (options_.seconds && *options_.seconds < 0) return "--seconds must not be negative";
+    if (!options_.clock.empty() && !DeviceClock::Parse(options_.clock))
+        return "--clock takes an instant such as 2027-01-05T08:00:00Z or 2027-01-05T09:00:00+01:00";
     return {};
 }
 
@@ -68,9 +72,12 @@ int GameApp::Run() {
     DataFolder::SetPath(options_.dataDir.empty() ? DataFolder::DefaultPath() : options_.dataDir);
     Debug::SetLogFile(DataFolder::PathOf("/quorvel.log"));
     if (!options_.lang.empty()) Localization::OverrideSystemLanguage(options_.lang);
-    const uint64_t seed = options_.seed.value_or(
-        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    const uint64_t seed = options_.seed.value_or((static_cast<uint64_t>(std::random_device{}()) << 32) ^
+                                                 std::random_device{}());
     Random::InitState(seed);
+    if (!options_.clock.empty()) DeviceClock::Apply(*DeviceClock::Parse(options_.clock));
+    // Frames back to back step the device by exactly their own time, so a seeded run replays.
+    if (options_.fast) DeviceClock::Freeze();
     std::vector<std::string> adErrors;
     AdSdkSettings ads = AdSettings(adErrors);
     for (const std::string& error : adErrors) std::fprintf(stderr, "quorvel: %s\n", error.c_str());
@@ -118,15 +125,16 @@ int GameApp::Run() {
         status = WindowRunner(engine, options_).Run();
     } else {
         constexpr float kFrame = 1.0f / 60.0f;
-        const auto frameDuration = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            std::chrono::duration<double>(kFrame));
-        auto next = std::chrono::steady_clock::now();
+        double next = DeviceClock::MonotonicSeconds();
         while (!engine.quitRequested()) {
             if (options_.seconds && Time::timeAsDouble + 1e-9 >= *options_.seconds) break;
             engine.Frame(kFrame);
-            if (!options_.fast) {
-                next += frameDuration;
-                std::this_thread::sleep_until(next);
+            if (options_.fast) {
+                DeviceClock::Advance(kFrame);
+            } else {
+                next += kFrame;
+                const double wait = next - DeviceClock::MonotonicSeconds();
+                if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
             }
         }
     }

@@ -16,6 +16,7 @@
 #include "platform/loop/Engine.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/time/DeviceClock.h"
 #include "platform/time/Time.h"
 
 int WindowRunner::Run() {
@@ -65,7 +66,9 @@ int WindowRunner::Run() {
     int status = 0;
     // The player's mouse and touches go through the same Input the bot's scripted events use.
     window->SetEventHook([](const SDL_Event& e) { SdlInput::HandleEvent(e); });
-    auto last = std::chrono::steady_clock::now();
+    // A screenshot is taken at a game time, so its device clock steps with the fixed frames too.
+    if (screenshot) DeviceClock::Freeze();
+    double last = DeviceClock::MonotonicSeconds();
     while (!engine_.quitRequested()) {
         if (!window->PollEvents()) break;
         if (options_.seconds && Time::timeAsDouble + 1e-9 >= *options_.seconds) break;
@@ -77,10 +80,11 @@ int WindowRunner::Run() {
         const glm::ivec2 units = window->windowSize();
         SdlInput::SetWindowSize(std::max(1, units.x), std::max(1, units.y));
 
-        const auto now = std::chrono::steady_clock::now();
-        const float real = std::chrono::duration<float>(now - last).count();
+        const double now = DeviceClock::MonotonicSeconds();
+        const auto real = static_cast<float>(now - last);
         last = now;
         engine_.Frame(screenshot ? kFixedFrame : std::clamp(real, 0.0f, kLongestFrame));
+        if (screenshot) DeviceClock::Advance(kFixedFrame);
 
         if (shotDue()) {
             const std::vector<uint8_t> pixels = renderer->ReadPixels(size);
@@ -93,7 +97,8 @@ int WindowRunner::Run() {
         }
         if (!screenshot) window->Present();
         if (!screenshot && !window->vsync())
-            std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
+            std::this_thread::sleep_for(
+                std::chrono::duration<double>(kFixedFrame - (DeviceClock::MonotonicSeconds() - now)));
     }
     engine_.SetRenderHook(nullptr);
     // GL objects go while their context still exists.

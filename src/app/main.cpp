@@ -4,8 +4,10 @@
 
 #include "app/AnalyticsTool.h"
 #include "app/GameApp.h"
+#include "app/NotificationsTool.h"
 #include "app/SaveTool.h"
 #include "platform/android/AdSdkSettings.h"
+#include "platform/time/DeviceClock.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Quorvel: sort the objects that pour into the play area into their boxes."};
@@ -28,6 +30,9 @@ int main(int argc, char** argv) {
     cli.add_option("--ads", o.ads,
                    "Advertising stand-in settings over assets/ads.json, as key=value,... (" + adKeys +
                        "), for example fill=1,latency=0.5,verify=false");
+    cli.add_option(
+        "--clock", o.clock,
+        "Start the device clock at an instant, e.g. 2027-01-05T08:00:00Z or 2027-01-05T09:00:00+01:00");
 
     CLI::App* save = cli.add_subcommand("save", "Look at save and configuration cache files");
     save->require_subcommand(1);
@@ -41,11 +46,26 @@ int main(int argc, char** argv) {
     CLI::App* analytics =
         cli.add_subcommand("analytics", "Count the events a session recorded in DIR/analytics.jsonl");
     analytics->add_option("DIR", analyticsDir, "The data folder (or the analytics.jsonl file)")->required();
+    CLI::App* notifications =
+        cli.add_subcommand("notifications", "List the local notifications a data folder holds");
+    std::string notificationsDir;
+    notifications->add_option("DIR", notificationsDir, "The data folder")->required();
     cli.require_subcommand(0, 1);
 
     CLI11_PARSE(cli, argc, argv);
     if (dump->parsed()) return SaveTool::Dump(dumpFile, std::cout, std::cerr);
     if (rewrite->parsed()) return SaveTool::Rewrite(rewriteIn, rewriteOut, std::cerr);
     if (analytics->parsed()) return AnalyticsTool::Summarize(analyticsDir, std::cout, std::cerr);
+    if (notifications->parsed()) {
+        if (!o.clock.empty()) {
+            const auto setting = DeviceClock::Parse(o.clock);
+            if (!setting) {
+                std::cerr << "quorvel: --clock takes an instant such as 2027-01-05T08:00:00Z\n";
+                return 2;
+            }
+            DeviceClock::Apply(*setting);
+        }
+        return NotificationsTool::List(notificationsDir, std::cout, std::cerr);
+    }
     return GameApp(std::move(o)).Run();
 }

@@ -4,10 +4,15 @@
 #include <string>
 
 #include "content/AdContent.h"
+#include "content/DailyContent.h"
 #include "content/FeedbackContent.h"
 #include "content/InterfaceContent.h"
 #include "content/LevelContent.h"
 #include "content/PanelsContent.h"
+#include "content/PlayArea.h"
+#include "content/SettingsContent.h"
+#include "content/ShopContent.h"
+#include "content/ThemeContent.h"
 #include "level/LevelController.h"
 #include "platform/anim/Animator.h"
 #include "platform/camera/Camera.h"
@@ -89,9 +94,16 @@ void BuildGameScene(World& world) {
     const InterfaceParts ui = BuildInterface(world, cameras.main);
     controller->daily->notif = ui.dailyBadge;
     BuildFeedback(world, ui.dynamicLayer->transform);
-    LevelController* level = BuildLevel(world);
+    const PlayArea area = BuildPlayArea(world);
+    LevelController* level = BuildLevel(world, area);
     const PanelsParts panels = BuildPanels(world, *ui.windows, level);
+    const DailyPanelParts daily = BuildDailyPanel(world, *ui.windows, level);
+    BuildNotifications(world, cameras.main);
+    // After the level, whose VIP objects the shop sells and the theme manager checks the saved list of.
+    const ThemeParts themes = BuildThemes(world, area);
+    const ShopParts shop = BuildShop(world, *ui.windows, level, themes);
     // The controls that ask for a rewarded ad are enabled only while one can show.
-    BuildAds(world, {panels.complete.triple, panels.chest.rvKey, stand.claim, ui.moreSeconds});
+    BuildAds(world, {panels.complete.triple, panels.chest.rvKey, stand.claim, ui.moreSeconds, daily.collectAd,
+                     shop.ad});
 }
 }  // namespace content

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "content/FeedbackContent.h"
+#include "content/SettingsContent.h"
 #include "level/LevelController.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
@@ -25,10 +26,11 @@
 #include "platform/ui/Text.h"
 #include "powerups/InGameKeyHolder.h"
 #include "screens/DailyTasks.h"
-#include "screens/ShopScript.h"
+#include "screens/SettingScript.h"
 #include "screens/StartPanelScript.h"
 #include "screens/WindowManager.h"
 #include "services/AdvertisementManager.h"
+#include "services/NotificationManager.h"
 #include "state/GameController.h"
 #include "state/GameMaster.h"
 
@@ -42,6 +44,7 @@ constexpr float kEdgeInset = 30;
 constexpr float kButtonGap = 20;
 constexpr glm::vec2 kWideButton{520, 150};
 constexpr glm::vec2 kDialogSize{900, 900};
+constexpr glm::vec2 kPauseSize{900, 1500};
 constexpr glm::vec2 kSmallDialogSize{900, 640};
 constexpr glm::vec2 kKeyIcon{90, 90};
 constexpr float kKeySpacing = 95;
@@ -64,18 +67,8 @@ constexpr glm::vec4 kGrey{0.6f, 0.6f, 0.65f, 1};
 constexpr glm::vec4 kPurple{0.6f, 0.4f, 0.9f, 1};
 constexpr glm::vec4 kBarColour{0.15f, 0.18f, 0.3f, 0.55f};
 
-// Drawn as a nine-sliced rounded rectangle, so corners keep their radius at any size.
-std::shared_ptr<Sprite> Rounded() {
-    static std::shared_ptr<Sprite> sprite = Sprite::Create("ui/rounded", {96, 96});
-    return sprite;
-}
-
 Image* RoundedImage(GameObject* go, glm::vec4 colour) {
-    auto* image = go->AddComponent<Image>();
-    image->sprite = Rounded();
-    image->type = Image::Type::Sliced;
-    image->color = colour;
-    return image;
+    return UiRoundedImage(go, colour);
 }
 
 Text* Label(World& world, const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size,
@@ -88,16 +81,12 @@ struct Control {
     Text* caption;
 };
 
-// A rounded coloured button with a caption that fills it.
 Control MakeButton(World& world, const std::string& name, Transform* parent, glm::vec2 position,
                    glm::vec2 size, glm::vec4 colour, const std::string& caption, float fontSize,
                    std::function<void()> onClick) {
-    GameObject* go = UiRect(world, name, parent, position, size);
-    RoundedImage(go, colour);
-    auto* button = go->AddComponent<Button>();
-    Text* text = UiCaption(world, go->transform, fontSize, caption, kWhite);
-    if (onClick) button->onClick.AddListener(std::move(onClick));
-    return {button, text};
+    const UiControl c =
+        UiButton(world, name, parent, position, size, colour, caption, fontSize, std::move(onClick));
+    return {c.button, c.caption};
 }
 
 // Calls `method` on the window manager, if it is still there.
@@ -127,22 +116,20 @@ GameObject* Bar(World& world, const std::string& name, Transform* parent, float 
 
 void BuildPausePanel(World& world, Transform* root, WindowManager* windows, InterfaceParts& parts) {
     GameObject* panel = nullptr;
-    GameObject* card = Dialog(world, "PausePanel", root, kDialogSize, Localization::Get("paused"), &panel);
+    GameObject* card = Dialog(world, "PausePanel", root, kPauseSize, Localization::Get("paused"), &panel);
     Transform* c = card->transform;
+    const SettingsParts settings = BuildSettings(world, c, 450, -400);
+    parts.settings = settings.script;
     parts.resume =
-        MakeButton(world, "ResumeButton", c, {0, 100}, kWideButton, kGreen, Localization::Get("resume"),
+        MakeButton(world, "ResumeButton", c, {0, 140}, kWideButton, kGreen, Localization::Get("resume"),
                    kButtonFont, Call(windows, &WindowManager::ClosePausePanel))
             .button;
     parts.pauseShop =
-        MakeButton(world, "ShopButton", c, {0, -80}, kWideButton, kOrange, Localization::Get("shop"),
+        MakeButton(world, "ShopButton", c, {0, -30}, kWideButton, kOrange, Localization::Get("shop"),
                    kButtonFont, Call(windows, &WindowManager::ShowShopPanel))
             .button;
-    parts.home = MakeButton(world, "HomeButton", c, {0, -260}, kWideButton, kBlue, Localization::Get("home"),
-                            kButtonFont,
-                            [ref = Ref<WindowManager>(windows)] {
-                                if (ref) ref->ClosePausePanel();
-                                if (LevelController::_Instance) LevelController::_Instance->GoToMenu(true);
-                            })
+    parts.home = MakeButton(world, "HomeButton", c, {0, -200}, kWideButton, kBlue, Localization::Get("home"),
+                            kButtonFont, CallOn(settings.script, &SettingScript::GoToHomePage))
                      .button;
     windows->pausePanel = panel;
 }
@@ -195,12 +182,12 @@ void BuildStorePanel(World& world, Transform* root, WindowManager* windows) {
 void BuildNotifPanel(World& world, Transform* root, WindowManager* windows) {
     GameObject* panel = nullptr;
     GameObject* card =
-        Dialog(world, "NotifPanel", root, kSmallDialogSize, Localization::Get("notifQuestion"), &panel);
-    Ref<WindowManager> ref(windows);
+        Dialog(world, "NotifPanel", root, kSmallDialogSize, Localization::Get("notifTitle"), &panel);
+    Label(world, "Question", card->transform, {0, 40}, {800, 200}, kBodyFont,
+          Localization::Get("notifQuestion"));
     MakeButton(world, "AllowButton", card->transform, {-220, -160}, {380, 150}, kGreen,
-               Localization::Get("allow"), kButtonFont, [ref] {
-                   GameMaster::notifAllowed = true;
-                   if (ref) ref->CloseNotifPanel();
+               Localization::Get("allow"), kButtonFont, [] {
+                   if (NotificationManager::_Instance) NotificationManager::_Instance->Accept();
                });
     MakeButton(world, "NotNowButton", card->transform, {220, -160}, {380, 150}, kGrey,
                Localization::Get("notNow"), kButtonFont, Call(windows, &WindowManager::CloseNotifPanel));
@@ -328,11 +315,9 @@ InterfaceParts BuildInterface(World& world, GameObject* mainCamera) {
     Label(world, "Text", windows->bonusTextInGame->transform, {0, 0}, {900, kBonusTextHeight}, kBodyFont,
           Localization::Get("bonusLevel"), kWhite);
 
-    // The start, level-complete and chest panels and the progress bar come from the panel builders.
-    GameObject* shop = UiLayer(world, "ShopPanel", root, false, kShade);
-    shop->AddComponent<ShopScript>()->moneyTxt =
-        Label(world, "MoneyTxt", shop->transform, {300, 850}, {400, 100}, kBodyFont, "", kWhite);
-    windows->shopPanel = shop;
+    // The start, level-complete and chest panels, the progress bar and the shop's content come from their
+    // own builders.
+    windows->shopPanel = UiLayer(world, "ShopPanel", root, false, kShade);
     windows->dailyPanel = UiLayer(world, "DailyPanel", root, false, kShade);
 
     BuildPausePanel(world, root, windows, parts);

@@ -6,6 +6,7 @@
 class Button;
 class GameObject;
 class InGameKeyHolder;
+class SettingScript;
 class Text;
 class World;
 class WindowManager;
@@ -27,6 +28,7 @@ struct InterfaceParts {
     Button* resume = nullptr;
     Button* home = nullptr;
     Button* pauseShop = nullptr;
+    SettingScript* settings = nullptr;
     // Exit panel.
     Button* quit = nullptr;
     Button* cancel = nullptr;

@@ -62,13 +62,12 @@ HandScript* BuildHand(World& world, Transform* parent) {
 }
 }  // namespace
 
-LevelController* BuildLevel(World& world) {
+LevelController* BuildLevel(World& world, const PlayArea& area) {
     CatalogueResult loaded = Catalogue::Load();
     if (!loaded) Debug::LogError("Catalogue unreadable: " + loaded.error);
     auto catalogue = std::make_shared<const Catalogue>(loaded ? std::move(*loaded.catalogue) : Catalogue{});
     auto objects = std::make_shared<ObjectTemplates>(catalogue);
 
-    PlayArea area = BuildPlayArea(world);
     GameObject* go = world.CreateGameObject("LevelController");
     auto* lc = go->AddComponent<LevelController>();
     if (loaded) {

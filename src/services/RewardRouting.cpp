@@ -20,7 +20,6 @@
 
 namespace {
 constexpr int kFullKeys = 3;
-constexpr int kShopMoney = 300;
 constexpr int kFlyCoinMoney = 200;
 constexpr float kFlyCoinTextSeconds = 2;
 
@@ -63,7 +62,7 @@ void HelperHand() {
     if (PowerUps()) PowerUps()->HelperHandShow();
 }
 void ShopMoney() {
-    if (Controller()) Controller()->AddMoney(kShopMoney);
+    if (Controller()) Controller()->AddMoney(ShopScript::kAdCoins);
     MoneyEffects();
     if (auto* shop = PanelComponent<ShopScript>(&WindowManager::shopPanel)) shop->NextPanel(0);
 }

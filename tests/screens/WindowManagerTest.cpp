@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <ostream>
@@ -50,6 +51,13 @@ protected:
         return names;
     }
     int Vibrations() { return static_cast<int>(Vibrator::Default().records().size()); }
+    // At least one vibration, every one medium.
+    bool AllMedium() {
+        const auto r = Vibrator::Default().records();
+        return !r.empty() && std::all_of(r.begin(), r.end(), [](const auto& v) {
+            return v.timings == std::vector<std::int64_t>{40} && v.amplitudes == std::vector<int>{170};
+        });
+    }
     bool Medium() {
         const auto r = Vibrator::Default().records();
         return r.size() == 1 && r[0].timings == std::vector<std::int64_t>{40} &&
@@ -92,6 +100,8 @@ TEST_P(Operations, ShowOrHideTheirPanelSetTheFlagAndGiveTheirFeedback) {
     (wm->*(c.panel))->SetActive(!c.shown);
     wm->isWindowOpen = !c.flag;
     GameMaster::notifAsked = true;
+    // Only the operation's own feedback counts, not that of a panel made ready for it.
+    Quiet();
 
     (wm->*(c.op))();
 
@@ -281,7 +291,8 @@ TEST_F(Windows, OpeningTheShopAlwaysSoundsVibratesAndSavesAsThePauseCloses) {
         GameMaster::coin = pauseOpen ? 4321 : 1234;
         windows()->ShowShopPanel();
         EXPECT_EQ(Sounds(), std::vector<std::string>{"buttonSFX"});
-        EXPECT_TRUE(Medium());
+        // The pause panel closing, and the shop's page coming in (unless it still is from the last time).
+        EXPECT_TRUE(AllMedium());
         EXPECT_EQ(MustRead(kMain).coin, GameMaster::coin);
         EXPECT_FALSE(windows()->pausePanel->activeSelf());
         EXPECT_TRUE(windows()->shopPanel->activeSelf());

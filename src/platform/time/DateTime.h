@@ -5,6 +5,10 @@
 
 #include <compare>
 #include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/time/TimeSpan.h"
 
 enum class DateTimeKind : uint8_t { Unspecified = 0, Utc = 1, Local = 2 };
 
@@ -38,10 +42,22 @@ struct DateTime {
     constexpr DateTime AddDays(double days) const {
         return AddTicks(static_cast<int64_t>(days * static_cast<double>(kTicksPerDay)));
     }
+    constexpr DateTime Add(TimeSpan span) const { return AddTicks(span.Ticks()); }
 
-    // The wall clock of this machine (local kind, local ticks) and the UTC clock.
+    // The device clock (platform/time/DeviceClock.h): local wall time (local kind) and UTC.
     static DateTime Now();
     static DateTime UtcNow();
+
+    // A proleptic Gregorian date and time of day; empty when a field is out of range (years 1 to 9999).
+    static std::optional<DateTime> FromCivil(int year, int month, int day, int hour, int minute, int second,
+                                             DateTimeKind kind);
+    // "yyyy-MM-ddTHH:mm:ss" (no fraction, no zone); ticks past the year 9999 print as that year's end.
+    std::string ToIsoString() const;
+
+    // The span between two instants, by their ticks alone (as comparisons are).
+    friend constexpr TimeSpan operator-(const DateTime& a, const DateTime& b) {
+        return TimeSpan(a.Ticks() - b.Ticks());
+    }
 
     friend constexpr bool operator==(const DateTime& a, const DateTime& b) { return a.Ticks() == b.Ticks(); }
     friend constexpr std::strong_ordering operator<=>(const DateTime& a, const DateTime& b) {

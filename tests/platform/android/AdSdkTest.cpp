@@ -192,7 +192,9 @@ TEST_F(AdSdkTest, ThePartialFillFollowsTheSeed) {
         AdSdkSettings s = Quick();
         s.fill = 0.5;
         s.seed = seed;
-        engine = std::make_unique<Engine>();  // a fresh SDK for each run
+        // A fresh SDK for each run; one engine at a time, the old one goes first.
+        engine.reset();
+        engine = std::make_unique<Engine>();
         Install(s);
         auto rec = std::make_shared<Recorder>();
         for (int i = 0; i < 24; ++i) AdSdk::CreateAdNative().LoadFullScreenVideoAd(AdSdkSlot{}, rec);
@@ -236,6 +238,7 @@ TEST_F(AdSdkTest, ARewardedAdReportsWhatItsSettingsSay) {
         {"show fails", "showFails=true", false, {"video error"}},
     };
     for (const Case& c : cases) {
+        engine.reset();
         engine = std::make_unique<Engine>();
         recorder = std::make_shared<Recorder>();
         AdSdkSettings s = Quick();
@@ -309,6 +312,7 @@ TEST_F(AdSdkTest, ABrokenListenerIsLoggedAndTheSdkGoesOn) {
 
 TEST_F(AdSdkTest, TheAdsBarDownloadsTheAdvertisedAppPausesAndFails) {
     for (const bool fails : {false, true}) {
+        engine.reset();
         engine = std::make_unique<Engine>();
         recorder = std::make_shared<Recorder>();
         AdSdkSettings s = Quick();

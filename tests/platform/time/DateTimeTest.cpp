@@ -29,3 +29,48 @@ TEST(DateTime, ClocksCarryTheirKind) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DateTime, CivilDatesRoundTripThroughIsoText) {
+    struct Case {
+        int y, mo, d, h, mi, s;
+        const char* iso;
+        int64_t ticks;  // -1: not checked
+    };
+    const Case cases[] = {
+        {1, 1, 1, 0, 0, 0, "0001-01-01T00:00:00", 0},
+        {1970, 1, 1, 0, 0, 0, "1970-01-01T00:00:00", 621355968000000000},
+        {2000, 2, 29, 12, 30, 15, "2000-02-29T12:30:15", -1},
+        {2026, 1, 5, 8, 0, 0, "2026-01-05T08:00:00", 639031968000000000},
+        {9999, 12, 31, 23, 59, 59, "9999-12-31T23:59:59", 3155378975990000000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.iso);
+        const auto d = DateTime::FromCivil(c.y, c.mo, c.d, c.h, c.mi, c.s, DateTimeKind::Utc);
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->ToIsoString(), c.iso);
+        if (c.ticks >= 0) {
+            EXPECT_EQ(d->Ticks(), c.ticks);
+        }
+    }
+    EXPECT_FALSE(DateTime::FromCivil(1900, 2, 29, 0, 0, 0, DateTimeKind::Utc));
+    EXPECT_FALSE(DateTime::FromCivil(0, 12, 31, 0, 0, 0, DateTimeKind::Utc));
+    // Ticks a damaged file may hold past the last instant print as the last day, not as garbage.
+    EXPECT_EQ(DateTime::FromData(DateTime::kTicksMask).ToIsoString(), "9999-12-31T23:59:59");
+}
+
+TEST(TimeSpan, ComponentsTruncateTowardZeroAndKeepTheSign) {
+    const TimeSpan longWait = TimeSpan(49, 5, 3);
+    EXPECT_EQ(longWait.Days(), 2);
+    EXPECT_EQ(longWait.Hours(), 1);
+    EXPECT_EQ(longWait.Minutes(), 5);
+    EXPECT_EQ(longWait.Seconds(), 3);
+    const TimeSpan over(-90 * TimeSpan::kTicksPerSecond - 1);
+    EXPECT_EQ(over.Minutes(), -1);
+    EXPECT_EQ(over.Seconds(), -30);
+    EXPECT_EQ(TimeSpan(-TimeSpan::kTicksPerSecond / 2).Seconds(), 0);
+    EXPECT_EQ(DateTime(100, DateTimeKind::Utc) - DateTime(40, DateTimeKind::Local), TimeSpan(60));
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+#include "screens/SettingScript.h"
+
+#include "level/LevelController.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/core/GameObject.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RectTween.h"
+#include "platform/ui/Text.h"
+#include "screens/WindowManager.h"
+#include "services/ABTest_Script.h"
+#include "services/AudioManager.h"
+#include "state/GameController.h"
+#include "state/GameMaster.h"
+
+void SettingScript::OnEnable() {
+    SetVibrate(false);
+    SetSFX(false);
+    const ABTest_Script* config = ABTest_Script::_Instance.get();
+    if (cheat) cheat->SetActive(config && config->isInTest);
+    if (resetTxt) resetTxt->text = "Reset<br>Case: " + (config ? config->caseName : std::string());
+}
+
+void SettingScript::SetVibrate(bool toggle) {
+    if (toggle) GameMaster::vibration = !GameMaster::vibration;
+    ShowSwitch(GameMaster::vibration, toggleBG.get(), toggleRect.get());
+}
+
+void SettingScript::SetSFX(bool toggle) {
+    if (toggle) GameMaster::sfx = !GameMaster::sfx;
+    // The volume also silences what is playing now; sounds check the setting themselves before starting.
+    AudioListener::SetVolume(GameMaster::sfx ? 1.0f : 0.0f);
+    ShowSwitch(GameMaster::sfx, sfxToggleBG.get(), sfxToggleRect.get());
+}
+
+void SettingScript::ShowSwitch(bool on, Image* background, RectTransform* knob) {
+    if (background) background->color = on ? onColor : offColor;
+    if (knob) {
+        tween::Kill(knob);
+        tween::AnchorPos(knob, {on ? kKnobTravel : -kKnobTravel, 0}, kKnobSeconds).SetEase(Ease::OutSine);
+    }
+    if (AudioManager::_Instance) AudioManager::_Instance->buttonSFX.Play();
+}
+
+void SettingScript::GoToHomePage() {
+    if (LevelController::_Instance) LevelController::_Instance->GoToMenu(true);
+    if (WindowManager::_Instance) WindowManager::_Instance->ClosePausePanel();
+}
+
+void SettingScript::Reset() {
+    if (GameController::_Instance) GameController::_Instance->ResetTheGame();
+}
+
+void SettingScript::Money() {
+    if (GameController::_Instance) GameController::_Instance->AddMoney(kDeveloperMoney);
+}
+
+void SettingScript::AllKeys() {
+    if (GameController::_Instance) GameController::_Instance->KeyCheat();
+}
