@@ -11,6 +11,7 @@
 #include "platform/android/AnalyticsSdk.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Debug.h"
+#include "services/NotificationManager.h"
 #include "state/GameSceneTest.h"
 
 namespace {
@@ -106,4 +107,15 @@ TEST_F(AnalyticsManagerTest, MainAndFindOneLevelsRecordTheirCompletion) {
     EXPECT_EQ(GameMaster::level, 4);
     EXPECT_EQ(lines[1]["name"], "FOne_Complete");
     EXPECT_EQ(lines[1]["params"]["time"], "0.0");
+}
+
+TEST_F(AnalyticsManagerTest, AcceptingTheDailyReminderIsRecordedWithoutParameters) {
+    Start();
+    LoadGameScene(0, 2);
+    ASSERT_TRUE(NotificationManager::_Instance);
+    NotificationManager::_Instance->Accept();
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["name"], "Notif_Accept");
+    EXPECT_TRUE(lines[0]["params"].empty());
 }
