@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/android/AdSdk.h"
@@ -23,8 +25,14 @@ protected:
     void SetUp() override {
         AdSdkSettings settings = Settings();
         sdk = &AdSdk::Install(*engine, settings);
-        // As the headless runner does: the SDK delivers what is due before each frame.
-        engine->SetInputHook([this] { sdk->DeliverDue(Time::unscaledTimeAsDouble); });
+        // As the headless runner does, the SDK delivers what is due before each frame; as a window does,
+        // it delivers in its own time while the frames go on.
+        engine->SetInputHook([this] {
+            if (InItsOwnTime())
+                sdk->AdvanceClock(Time::unscaledTimeAsDouble);
+            else
+                sdk->DeliverDue(Time::unscaledTimeAsDouble);
+        });
         analytics = world().CreateGameObject("AnalyticsManager")->AddComponent<AnalyticsManager>();
         PanelsTest::SetUp();
         Time::timeScale = AdvertisementManager::kPlayTimeScale;
@@ -35,6 +43,7 @@ protected:
     // The writer and the SDK's thread go before the data folder.
     void TearDown() override { engine.reset(); }
 
+    virtual bool InItsOwnTime() const { return false; }
     // The settings the SDK starts with: short ads that load quickly.
     virtual AdSdkSettings Settings() {
         AdSdkSettings s;
@@ -54,7 +63,11 @@ protected:
     // Frames until `done` holds or `limit` real seconds pass; true when it held.
     bool RunUntil(const std::function<bool()>& done, double limit = 10) {
         const double end = Now() + limit;
-        while (!done() && Now() < end) Frames(1);
+        while (!done() && Now() < end) {
+            Frames(1);
+            // Frames back to back would outrun an SDK that delivers in its own time; a window's do not.
+            if (InItsOwnTime()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         return done();
     }
     bool ReadyToShow() {

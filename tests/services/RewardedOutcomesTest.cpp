@@ -3,6 +3,7 @@
 // the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -248,4 +249,40 @@ TEST_F(NoFill, ALoadErrorAtStartUpKeepsTheRewardedButtonsDisabledUnlessInATestBu
     Seconds(3.1);
     EXPECT_TRUE(ads->isReady);
     EXPECT_TRUE(panels.complete.triple->interactable);
+}
+
+namespace {
+// The SDK's thread runs beside the frames, as in a window.
+class InAWindow : public AdsTest {
+    bool InItsOwnTime() const override { return true; }
+};
+}  // namespace
+
+TEST_F(InAWindow, RewardedAndFullScreenAdsCompleteWhileTheFramesGoOn) {
+    SetConfig("interstitialEnable", "true");
+    SetConfig("interstitialDelay", "1");
+    SetConfig("interstitialMinLevel", "1");
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(ReadyToShow());
+        GameMaster::sessionCoin = 10;
+        const int coins = GameMaster::coin;
+        windows->ShowCompletePanel();
+        Frames(1);
+        ASSERT_TRUE(Click(panels.complete.triple));
+        ASSERT_TRUE(RunUntil([&] {
+            if (sdk->Screen().closable) sdk->CloseAd();
+            return GameMaster::coin == coins + 30 && !sdk->Screen().showing() && Time::timeScale == 2.0f;
+        }));
+        ASSERT_TRUE(RunUntil([&] { return ads->fullScreenLoaded(); }));
+        ads->interstitialCheck = 2;
+        ASSERT_TRUE(ads->ShowInterstitial());
+        ASSERT_TRUE(RunUntil([&] {
+            if (sdk->Screen().closable) sdk->CloseAd();
+            return !sdk->Screen().showing() && ads->fullScreenLoaded();
+        }));
+    }
+    const std::vector<std::string> events = Events();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "RV_CMoney"), 3);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Interstitial_Shown"), 3);
 }
