@@ -203,7 +203,7 @@ bool AutoplayBot::HandlePanels() {
     if (++idleFrames_ % 30 != 0) return true;  // give panels time to pop in
     // Collect the plain payout, open chests while keys last, then leave; leave the gift stand.
     if (GameMaster::keyCount > 0 && ClickButtonNamed({"Chest"})) return true;
-    // The tripled payout when an ad can show (its control is enabled only then); once per panel, so a
+    // The tripled payout when an ad can show (its control is enabled only then); once per level, so a
     // reward that does not come leaves the plain payout.
     const bool completeShown = wm && wm->levelCompletePanel && wm->levelCompletePanel->activeInHierarchy();
     if (completeShown && !tripleAsked_ && ClickButtonNamed({"TripleButton"})) {
