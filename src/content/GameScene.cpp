@@ -25,10 +25,12 @@
 
 namespace content {
 namespace {
-// The rig places the main camera above the near edge of the play area, looking down at it; the camera
-// itself rests at the rig's origin because the shake punches it from there.
-constexpr glm::vec3 kCameraRigPosition{0, 22, -15};
-constexpr glm::vec3 kCameraRigEuler{53.5f, 0, 0};
+// The rig places the main camera high above the near edge of the play area, looking steeply down at
+// it: the whole area, the row of boxes beyond it and the air the throws cross stay in view below the
+// top bar at 9:16, 9:19.5, 9:21 and 3:4. The camera itself rests at the rig's origin because the shake
+// punches it from there.
+constexpr glm::vec3 kCameraRigPosition{0, 34.5f, -13.5f};
+constexpr glm::vec3 kCameraRigEuler{62, 0, 0};
 // The stand is away from the play area so the two cameras never see each other's subject.
 constexpr glm::vec3 kStandCameraPosition{100, 3, -8};
 constexpr glm::vec3 kStandCameraEuler{12, 0, 0};

@@ -28,6 +28,8 @@ constexpr float kFarBarrierHeight = 2.6f;
 const glm::vec3 kSpawn(0, 9, -2);
 // Where an object that got out of reach is put back: over the middle of the area, clear of the pipe.
 const glm::vec3 kReturnPoint(0, 6, -3);
+constexpr float kCarryHeightFar = 4.5f;
+constexpr float kCarryHeightNear = 3.0f;
 // The shelf under the box row, x in [-8, 8], z in kBoxRowZ ± 2.1.
 constexpr float kShelfHalfWidth = 8.0f;
 constexpr float kShelfHalfDepth = 2.1f;
@@ -135,7 +137,11 @@ PlayArea BuildPlayArea(World& world) {
     spawn->transform->SetLocalPosition(kSpawn);
     a.spawnPoint = spawn->transform;
 
-    world.CreateGameObject("CatchObject", root)->AddComponent<CatchObject>();
+    // Carried a little above the pile, highest over the far part: low enough that an object held over
+    // the far edge stays in front of the boxes on screen.
+    auto* catcher = world.CreateGameObject("CatchObject", root)->AddComponent<CatchObject>();
+    catcher->yMaxSize = kCarryHeightFar;
+    catcher->ySize = kCarryHeightFar - kCarryHeightNear;
     return a;
 }
 
