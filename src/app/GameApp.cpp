@@ -85,9 +85,6 @@ int GameApp::Run() {
 
     content::SetConfigLaunchOptions({options_.testBuild, options_.configUrl});
     Engine engine;
-    // The project's time scale: play runs at 2 (the level timer and the flying rewards count on it);
-    // only a rewarded ad stops it, and its end sets it back.
-    Time::timeScale = 2;
     if (ads.enabled) {
         AdSdk::Install(engine, ads);
         Debug::Log("Advertising stand-in: " + ads.Describe());
