@@ -1,6 +1,5 @@
 // quorvel's advertising settings and its analytics tool as a user meets them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,14 +7,10 @@
 #include <sstream>
 #include <string>
 
+#include "support/QuorvelRun.h"
 #include "support/TempDir.h"
 
 namespace {
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
-
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path);
     std::stringstream ss;
@@ -23,28 +18,26 @@ std::string ReadAll(const std::string& path) {
     return ss.str();
 }
 
-// Runs quorvel with the debug log kept off stderr, so only its own messages are there.
-Result RunQuorvel(const std::string& args, const std::string& environment = "") {
-    TempDir dir;
-    const std::string command = environment + " QUORVEL_QUIET_LOG=1 '" + std::getenv("QUORVEL_BINARY") +
-                                "' " + args + " >'" + (dir / "out") + "' 2>'" + (dir / "err") + "'";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw), ReadAll(dir / "out"),
-            ReadAll(dir / "err")};
-}
-
 class AdsBinaryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::getenv("QUORVEL_BINARY") || !std::getenv("QUORVEL_ASSETS"))
             GTEST_SKIP() << "QUORVEL_BINARY or QUORVEL_ASSETS is not set";
+        assets = std::getenv("QUORVEL_ASSETS");
+        // The debug log stays off stderr, so only quorvel's own messages are there.
+        setenv("QUORVEL_QUIET_LOG", "1", 1);
     }
+    void TearDown() override {
+        unsetenv("QUORVEL_QUIET_LOG");
+        if (!assets.empty()) setenv("QUORVEL_ASSETS", assets.c_str(), 1);
+    }
+    std::string assets;
     TempDir data;
 };
 }  // namespace
 
 TEST_F(AdsBinaryTest, ABadAdsValueIsNamedInOneLineAndTheGameRunsOnItsDefaults) {
-    const Result r = RunQuorvel(
+    const QuorvelRun r = QuorvelRun::Of(
         "--headless --fast --seconds 2 --seed 1 --ads fill=2,latency=0.2 --data-dir '" + data.path() + "'");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "quorvel: --ads: fill takes a number from 0 to 1 (got \"2\"); keeping fill as it was\n");
@@ -54,14 +47,14 @@ TEST_F(AdsBinaryTest, ABadAdsValueIsNamedInOneLineAndTheGameRunsOnItsDefaults) {
 
 TEST_F(AdsBinaryTest, AnAdsFileThatCannotBeReadLeavesTheBuiltInSettings) {
     // The authored assets with a damaged ads.json in place of the real one.
-    TempDir assets;
-    for (const auto& entry : std::filesystem::directory_iterator(std::getenv("QUORVEL_ASSETS")))
+    TempDir damaged;
+    for (const auto& entry : std::filesystem::directory_iterator(assets))
         if (entry.path().filename() != "ads.json")
-            std::filesystem::create_symlink(entry.path(),
-                                            assets.path() + "/" + entry.path().filename().string());
-    std::ofstream(assets / "ads.json") << "{ \"fill\": 1,";
-    const Result r = RunQuorvel("--headless --fast --seconds 2 --seed 1 --data-dir '" + data.path() + "'",
-                                "QUORVEL_ASSETS='" + assets.path() + "'");
+            std::filesystem::create_symlink(entry.path(), damaged / entry.path().filename().string());
+    std::ofstream(damaged / "ads.json") << "{ \"fill\": 1,";
+    setenv("QUORVEL_ASSETS", damaged.path().c_str(), 1);
+    const QuorvelRun r =
+        QuorvelRun::Of("--headless --fast --seconds 2 --seed 1 --data-dir '" + data.path() + "'");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err.rfind("quorvel: assets/ads.json cannot be read: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find("; using the built-in advertising settings\n"), std::string::npos) << r.err;
@@ -69,7 +62,7 @@ TEST_F(AdsBinaryTest, AnAdsFileThatCannotBeReadLeavesTheBuiltInSettings) {
 }
 
 TEST_F(AdsBinaryTest, HelpListsTheAdsSettings) {
-    const Result r = RunQuorvel("--help");
+    const QuorvelRun r = QuorvelRun::Of("--help");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("--ads"), std::string::npos);
     EXPECT_NE(r.out.find("fill, latency, error, duration, verify"), std::string::npos) << r.out;
@@ -85,7 +78,7 @@ TEST_F(AdsBinaryTest, TheAnalyticsToolCountsEachEventOfASession) {
         << "not json\n"
         << R"({"time":"t","name":"lvl_Complete","params":{"number":"2"},"gameTime":3})"
            "\n";
-    const Result r = RunQuorvel("analytics '" + data.path() + "'");
+    const QuorvelRun r = QuorvelRun::Of("analytics '" + data.path() + "'");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, data.path() +
                          "/analytics.jsonl: 3 events of 2 kinds\n"
@@ -93,7 +86,7 @@ TEST_F(AdsBinaryTest, TheAnalyticsToolCountsEachEventOfASession) {
                          "  AllRewardsCount  1\n");
     EXPECT_EQ(r.err, "quorvel analytics: 1 line is not an event and was left out\n");
 
-    const Result missing = RunQuorvel("analytics '" + data.path() + "/nothing-here'");
+    const QuorvelRun missing = QuorvelRun::Of("analytics '" + data.path() + "/nothing-here'");
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("cannot open"), std::string::npos);
 }

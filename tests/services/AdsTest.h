@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -19,6 +18,7 @@
 #include "platform/ui/EventSystem.h"
 #include "screens/PanelsTest.h"
 #include "services/AnalyticsManager.h"
+#include "support/JsonLines.h"
 
 class AdsTest : public PanelsTest {
 protected:
@@ -82,10 +82,7 @@ protected:
     }
     std::vector<nlohmann::json> EventLines() {
         if (AnalyticsSdk* s = AnalyticsSdk::Current()) s->Flush();
-        std::vector<nlohmann::json> lines;
-        std::ifstream in(dir / "analytics.jsonl");
-        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-        return lines;
+        return ReadJsonLines(dir / "analytics.jsonl");
     }
 
     AdSdk* sdk = nullptr;

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "platform/log/Debug.h"
 #include "services/NotificationManager.h"
 #include "state/GameSceneTest.h"
+#include "support/JsonLines.h"
 
 namespace {
 class AnalyticsManagerTest : public GameSceneTest {
@@ -23,10 +23,7 @@ protected:
     }
     std::vector<nlohmann::json> Lines() {
         if (AnalyticsSdk* sdk = AnalyticsSdk::Current()) sdk->Flush();
-        std::vector<nlohmann::json> lines;
-        std::ifstream in(dir / "analytics.jsonl");
-        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-        return lines;
+        return ReadJsonLines(dir / "analytics.jsonl");
     }
 };
 }  // namespace

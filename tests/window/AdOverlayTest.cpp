@@ -10,13 +10,13 @@
 #include "platform/android/AdSdk.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "services/AdvertisementManager.h"
 #include "state/GameSceneTest.h"
+#include "support/UiTaps.h"
+#include "window/OffscreenWindow.h"
 
 namespace {
 struct Pixel {
@@ -26,46 +26,34 @@ struct Pixel {
 class AdOverlayTest : public GameSceneTest {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("MESA_GL_VERSION_OVERRIDE", "3.3", 0);
-        setenv("MESA_GLSL_VERSION_OVERRIDE", "330", 0);
-        std::string error;
-        window = Window::Create({.width = 540, .height = 960, .vsync = false}, error);
-        ASSERT_TRUE(window) << error;
-        renderer = std::make_unique<Renderer>();
-        ASSERT_TRUE(renderer->Init(error)) << error;
+        ASSERT_TRUE(screen.Open());
         AdSdkSettings settings;
         settings.latency = 0.1;
         settings.duration = 2;
         sdk = &AdSdk::Install(*engine, settings);
         engine->SetInputHook([this] { sdk->DeliverDue(Time::unscaledTimeAsDouble); });
         LoadGameScene(0, 2);
-        const glm::ivec2 size = window->drawableSize();
-        for (Camera* c : world().FindObjectsOfType<Camera>()) c->SetScreenSize(size.x, size.y);
+        FitCameras();
     }
     void TearDown() override {
-        renderer.reset();
-        window.reset();
+        screen.Close();
         engine.reset();
     }
 
-    std::vector<uint8_t> Draw(const std::string& name) {
-        const glm::ivec2 size = window->drawableSize();
-        renderer->Render(world(), size);
-        std::vector<uint8_t> rgba = renderer->ReadPixels(size);
-        if (const char* dir = std::getenv("QUORVEL_SHOT_DIR"))
-            Renderer::WritePng(std::string(dir) + "/ad-" + name + ".png", size.x, size.y, rgba);
-        return rgba;
+    void FitCameras() {
+        for (Camera* c : world().FindObjectsOfType<Camera>())
+            c->SetScreenSize(screen.size().x, screen.size().y);
     }
+    std::vector<uint8_t> Draw(const std::string& name) { return screen.Draw(world(), "ad-" + name); }
     Pixel At(const std::vector<uint8_t>& rgba, int x, int yFromTop) const {
-        const size_t i = (static_cast<size_t>(yFromTop) * static_cast<size_t>(window->drawableSize().x) +
-                          static_cast<size_t>(x)) *
-                         4;
+        const size_t i =
+            (static_cast<size_t>(yFromTop) * static_cast<size_t>(screen.size().x) + static_cast<size_t>(x)) *
+            4;
         return {rgba[i], rgba[i + 1], rgba[i + 2]};
     }
     // Share of the picture's pixels that are the cover's near-black.
     double DarkShare(const std::vector<uint8_t>& rgba) const {
-        const glm::ivec2 size = window->drawableSize();
+        const glm::ivec2 size = screen.size();
         int dark = 0, all = 0;
         for (int y = 0; y < size.y; y += 4)
             for (int x = 0; x < size.x; x += 4, ++all) {
@@ -84,8 +72,7 @@ protected:
         return done();
     }
 
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Renderer> renderer;
+    OffscreenWindow screen;
     AdSdk* sdk = nullptr;
 };
 }  // namespace
@@ -126,8 +113,7 @@ TEST_F(AdOverlayTest, ARewardedAdCoversTheGameUntilItsCloseControlTakesItAway) {
     for (Button* b : world().FindObjectsOfType<Button>())
         if (b->gameObject->name == "AdCloseButton") close = b;
     ASSERT_NE(close, nullptr);
-    const auto corners = close->gameObject->GetComponent<Graphic>()->ScreenCorners();
-    const glm::vec2 at = (corners[0] + corners[2]) * 0.5f;
+    const glm::vec2 at = CentreOf(*close);
     EventSystem::Process(at, true, false);
     Frames(1);
     EventSystem::Process(at, false, true);
@@ -140,8 +126,7 @@ TEST_F(AdOverlayTest, AnAdAskedForOnTheGiftStandCoversTheStand) {
     AdvertisementManager* ads = AdvertisementManager::_Instance.get();
     controller()->mainCamera->SetActive(false);
     controller()->standCamera->SetActive(true);
-    const glm::ivec2 size = window->drawableSize();
-    for (Camera* c : world().FindObjectsOfType<Camera>()) c->SetScreenSize(size.x, size.y);
+    FitCameras();
     ASSERT_TRUE(RunUntil([&] { return ads->rewardedLoaded(); }));
     ads->CheckConnection();
     ads->ShowReward("gift");

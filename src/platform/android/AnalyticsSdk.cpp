@@ -24,25 +24,10 @@ constexpr int64_t kTicksPerMillisecond = 10'000;
 
 // ISO 8601 in UTC with milliseconds, from ticks since 0001-01-01.
 std::string IsoTime(int64_t ticks) {
-    const int64_t ms = ticks / kTicksPerMillisecond;
-    int64_t days = ms / 86'400'000;
-    int64_t inDay = ms % 86'400'000;
-    // Days since 0001-01-01 to a civil date (proleptic Gregorian), through days since 0000-03-01.
-    days += 306;  // 0000-03-01 … 0001-01-01
-    const int64_t era = days / 146097;
-    const int64_t doe = days - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    const int64_t day = doy - (153 * mp + 2) / 5 + 1;
-    const int64_t month = mp < 10 ? mp + 3 : mp - 9;
-    const int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
-    char text[96];
-    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lld.%03lldZ",
-                  static_cast<long long>(year), static_cast<long long>(month), static_cast<long long>(day),
-                  static_cast<long long>(inDay / 3'600'000), static_cast<long long>(inDay / 60'000 % 60),
-                  static_cast<long long>(inDay / 1000 % 60), static_cast<long long>(inDay % 1000));
-    return text;
+    char millis[8];
+    std::snprintf(millis, sizeof millis, ".%03lldZ",
+                  static_cast<long long>(ticks / kTicksPerMillisecond % 1000));
+    return DateTime(ticks, DateTimeKind::Utc).ToIsoString() + millis;
 }
 }  // namespace
 

@@ -1,7 +1,6 @@
 // Twelve levels of the real game with ads on, played by the bot headless and fast: what the session's
 // analytics file says about the ads it saw and the levels it played.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/JsonLines.h"
+#include "support/QuorvelRun.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -37,16 +38,15 @@ TEST(AdsRun, TwelveLevelsWithAdsOnRecordTheirLevelsAdsAndRewards) {
     if (!std::getenv("QUORVEL_BINARY") || !std::getenv("QUORVEL_ASSETS"))
         GTEST_SKIP() << "QUORVEL_BINARY or QUORVEL_ASSETS is not set";
     TempDir data;
-    const std::string command =
-        std::string("QUORVEL_QUIET_LOG=1 '") + std::getenv("QUORVEL_BINARY") +
-        "' --headless --fast --autoplay --levels 12 --seed 3 --ads fill=1,latency=0.2,duration=5"
-        " --data-dir '" +
-        data.path() + "' >'" + (data / "out") + "' 2>'" + (data / "err") + "'";
-    const int raw = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << ReadAll(data / "err");
+    setenv("QUORVEL_QUIET_LOG", "1", 1);
+    const QuorvelRun run = QuorvelRun::Of(
+        "--headless --fast --autoplay --levels 12 --seed 3 --ads fill=1,latency=0.2,duration=5 --data-dir '" +
+        data.path() + "'");
+    unsetenv("QUORVEL_QUIET_LOG");
+    ASSERT_EQ(run.status, 0) << run.err;
 
     std::vector<int> mainLevels;
-    std::istringstream out(ReadAll(data / "out"));
+    std::istringstream out(run.out);
     int lines = 0;
     for (std::string line; std::getline(out, line);) {
         int level = 0;
@@ -55,9 +55,7 @@ TEST(AdsRun, TwelveLevelsWithAdsOnRecordTheirLevelsAdsAndRewards) {
     }
     EXPECT_EQ(lines, 12);
 
-    std::vector<nlohmann::json> events;
-    std::istringstream analytics(ReadAll(data / "analytics.jsonl"));
-    for (std::string line; std::getline(analytics, line);) events.push_back(nlohmann::json::parse(line));
+    const std::vector<nlohmann::json> events = ReadJsonLines(data / "analytics.jsonl");
 
     std::vector<int> completed;
     std::vector<double> interstitials;
@@ -88,10 +86,9 @@ TEST(AdsRun, TwelveLevelsWithAdsOnRecordTheirLevelsAdsAndRewards) {
     EXPECT_GE(tripled, 1) << "the bot takes the tripled payout through a watched ad";
 
     // The tool a designer reads the session with.
-    const std::string tool = std::string("'") + std::getenv("QUORVEL_BINARY") + "' analytics '" +
-                             data.path() + "' >'" + (data / "summary") + "'";
-    ASSERT_EQ(std::system(tool.c_str()), 0);
-    const std::string summary = ReadAll(data / "summary");
+    const QuorvelRun tool = QuorvelRun::Of("analytics '" + data.path() + "'");
+    ASSERT_EQ(tool.status, 0);
+    const std::string& summary = tool.out;
     EXPECT_NE(summary.find("  lvl_Complete"), std::string::npos) << summary;
     EXPECT_NE(summary.find("  Interstitial_Shown"), std::string::npos) << summary;
 }

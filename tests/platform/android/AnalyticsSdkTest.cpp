@@ -14,6 +14,7 @@
 #include "platform/time/DateTime.h"
 #include "platform/time/Time.h"
 #include "support/EngineTest.h"
+#include "support/JsonLines.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -25,10 +26,7 @@ protected:
 
     std::vector<nlohmann::json> Written() {
         if (AnalyticsSdk* sdk = AnalyticsSdk::Current()) sdk->Flush();
-        std::vector<nlohmann::json> lines;
-        std::ifstream in(dir / "analytics.jsonl");
-        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-        return lines;
+        return ReadJsonLines(dir / "analytics.jsonl");
     }
 
     TempDir dir;
