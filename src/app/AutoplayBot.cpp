@@ -201,7 +201,8 @@ bool AutoplayBot::HandlePanels() {
     if (pointerDown_) ReleasePointer();
     phase_ = Phase::Idle;
     if (++idleFrames_ % 30 != 0) return true;  // give panels time to pop in
-    // Collect the plain payout, open chests while keys last, then leave; leave the gift stand.
+    // Collect the payout (tripled when an ad can show), open chests while keys last, then leave; leave the
+    // gift stand.
     if (GameMaster::keyCount > 0 && ClickButtonNamed({"Chest"})) return true;
     // The tripled payout when an ad can show (its control is enabled only then); once per level, so a
     // reward that does not come leaves the plain payout.
@@ -210,7 +211,9 @@ bool AutoplayBot::HandlePanels() {
         tripleAsked_ = true;
         return true;
     }
-    if (ClickButtonNamed({"CollectButton", "ContinueButton", "NoThanksButton", "DoneButton", "CloseButton"}))
+    // The daily reminder's question, which the first close of the daily panel asks, is answered "not now".
+    if (ClickButtonNamed({"CollectButton", "ContinueButton", "NoThanksButton", "DoneButton", "CloseButton",
+                          "NotNowButton"}))
         return true;
     if (inMenu && !panelOpen) ClickButtonNamed({"PlayButton"});
     return true;
