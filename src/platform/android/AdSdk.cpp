@@ -36,7 +36,8 @@ double Uniform(std::mt19937_64& draws) {
 }  // namespace
 
 struct AdSdk::Ad {
-    enum class State { Loaded, Showing, Spent };
+    // An ad that has left the screen, or failed to come on it, is forgotten.
+    enum class State { Loaded, Showing };
     LoadKind kind;
     AdSdkSlot slot;
     State state = State::Loaded;
@@ -357,12 +358,12 @@ void AdSdk::Show(uint64_t id) {
     Ad* ad = Find(id);
     if (!ad || ad->kind == LoadKind::ExpressBanner) return;
     if (ad->state != Ad::State::Loaded || settings_.showFails) {
-        // Shown before, or failing to show: the ad never comes on screen and reports a video error.
-        ad->state = Ad::State::Spent;
+        // Asked again while it shows, or failing to show: it reports a video error; a failed ad is spent.
         At(Now(), [reward = ad->reward, full = ad->fullScreen] {
             if (reward) reward->OnVideoError();
             if (full) full->OnVideoError();
         });
+        if (ad->state == Ad::State::Loaded) ads_.erase(id);
         return;
     }
     ad->state = Ad::State::Showing;
@@ -382,11 +383,11 @@ void AdSdk::Appear(uint64_t id) {
         full = ad->fullScreen;
         if (screen_.showing()) {
             // One ad covers the screen at a time; a second one fails as a failed show does.
-            ad->state = Ad::State::Spent;
             At(Now(), [reward, full] {
                 if (reward) reward->OnVideoError();
                 if (full) full->OnVideoError();
             });
+            ads_.erase(id);
             return;
         }
         download = ad->download;
