@@ -51,6 +51,10 @@ std::string GameApp::Validate() const {
     return {};
 }
 
+GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
+
+GameApp::~GameApp() = default;
+
 AdSdkSettings GameApp::AdSettings(std::vector<std::string>& errors) const {
     AdSdkSettings settings;
     std::string text;
@@ -84,57 +88,59 @@ int GameApp::Run() {
     ads.seed = seed;
 
     content::SetConfigLaunchOptions({options_.testBuild, options_.configUrl});
-    Engine engine;
+    engine_ = std::make_unique<Engine>();
+    Engine& engine = *engine_;
     if (ads.enabled) {
         AdSdk::Install(engine, ads);
         Debug::Log("Advertising stand-in: " + ads.Describe());
     }
     // Runs nobody watches step the SDK with the frames, so a seed replays exactly; a window run lets it
     // deliver in its own time.
-    const bool stepAds = options_.headless || !options_.screenshot.empty();
+    stepAds_ = options_.headless || !options_.screenshot.empty();
     content::RegisterGameScenes(engine.scenes());
     engine.scenes().LoadScene(0);
 
-    std::unique_ptr<AutoplayBot> bot;
     if (options_.autoplay)
-        bot = std::make_unique<AutoplayBot>([](const std::string& line) {
+        bot_ = std::make_unique<AutoplayBot>([](const std::string& line) {
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);
         });
     // The bot decides each frame's input before the frame reads it, through the player's own path.
-    engine.SetInputHook([&] {
+    engine.SetInputHook([this] {
         if (AdSdk* sdk = AdSdk::Current()) {
-            if (stepAds)
+            if (stepAds_)
                 sdk->DeliverDue(Time::unscaledTimeAsDouble);
             else
                 sdk->AdvanceClock(Time::unscaledTimeAsDouble);
         }
-        if (bot) {
-            bot->Tick();
-            if (options_.levels && bot->finishedLevels() >= *options_.levels) engine.Quit();
+        if (bot_) {
+            bot_->Tick();
+            if (options_.levels && bot_->finishedLevels() >= *options_.levels) engine_->Quit();
         }
         Input::BeginFrame();
         EventSystem::ProcessInput();
     });
 
-    int status = 0;
-    if (!options_.headless) {
-        status = WindowRunner(engine, options_).Run();
-    } else {
-        constexpr float kFrame = 1.0f / 60.0f;
-        double next = DeviceClock::MonotonicSeconds();
-        while (!engine.quitRequested()) {
-            if (options_.seconds && Time::timeAsDouble + 1e-9 >= *options_.seconds) break;
-            engine.Frame(kFrame);
-            if (options_.fast) {
-                DeviceClock::Advance(kFrame);
-            } else {
-                next += kFrame;
-                const double wait = next - DeviceClock::MonotonicSeconds();
-                if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-            }
+    const int status = options_.headless ? RunHeadless() : WindowRunner(engine, options_).Run();
+    Debug::SetLogFile("");
+    bot_.reset();
+    engine_.reset();
+    return status;
+}
+
+int GameApp::RunHeadless() {
+    constexpr float kFrame = 1.0f / 60.0f;
+    double next = DeviceClock::MonotonicSeconds();
+    while (!engine_->quitRequested()) {
+        if (options_.seconds && Time::timeAsDouble + 1e-9 >= *options_.seconds) break;
+        engine_->Frame(kFrame);
+        if (options_.fast) {
+            DeviceClock::Advance(kFrame);
+        } else {
+            next += kFrame;
+            const double wait = next - DeviceClock::MonotonicSeconds();
+            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
         }
     }
-    Debug::SetLogFile("");
-    return status;
+    return 0;
 }

@@ -67,7 +67,7 @@ AdSdk* AdSdk::Current() {
 }
 
 AdSdk::AdSdk(AdSdkSettings settings) : settings_(std::move(settings)), fillDraws_(settings_.seed) {
-    worker_ = std::thread([this] { Run(); });
+    StartWorker();
 }
 
 AdSdk::~AdSdk() {
@@ -96,7 +96,7 @@ void AdSdk::At(double due, std::function<void()> run) {
 
 double AdSdk::Now() const {
     // A task happens at its due time, however late the runner's clock let the worker get to it.
-    return std::this_thread::get_id() == worker_.get_id() ? taskDue_ : clock_;
+    return running_ && std::this_thread::get_id() == runner_ ? taskDue_ : clock_;
 }
 
 bool AdSdk::HasDue() const {
@@ -108,20 +108,30 @@ void AdSdk::Run() {
     for (;;) {
         work_.wait(lock, [&] { return stop_ || (HasDue() && (async_ || delivering_)); });
         if (stop_) break;
-        std::pop_heap(tasks_.begin(), tasks_.end(), Later<Task, Task>);
-        Task task = std::move(tasks_.back());
-        tasks_.pop_back();
-        running_ = true;
-        taskDue_ = task.due;
-        lock.unlock();
-        Guarded(task.run);
-        // The listeners it holds go here, outside the lock.
-        task.run = nullptr;
-        lock.lock();
-        running_ = false;
+        RunNext(lock);
         if (!HasDue()) idle_.notify_all();
     }
     idle_.notify_all();
+}
+
+void AdSdk::RunNext(std::unique_lock<std::mutex>& lock) {
+    std::pop_heap(tasks_.begin(), tasks_.end(), Later<Task, Task>);
+    Task task = std::move(tasks_.back());
+    tasks_.pop_back();
+    running_ = true;
+    runner_ = std::this_thread::get_id();
+    taskDue_ = task.due;
+    lock.unlock();
+    Guarded(task.run);
+    // The listeners it holds go here, outside the lock.
+    task.run = nullptr;
+    lock.lock();
+    running_ = false;
+}
+
+void AdSdk::RunDueHere() {
+    std::unique_lock lock(mutex_);
+    while (HasDue()) RunNext(lock);
 }
 
 void AdSdk::Guarded(const std::function<void()>& callback) {
@@ -135,13 +145,24 @@ void AdSdk::Guarded(const std::function<void()>& callback) {
 }
 
 void AdSdk::AdvanceClock(double now) {
-    std::lock_guard lock(mutex_);
-    clock_ = std::max(clock_, now);
-    async_ = true;
-    work_.notify_all();
+    {
+        std::lock_guard lock(mutex_);
+        clock_ = std::max(clock_, now);
+        async_ = true;
+        work_.notify_all();
+    }
+    if (!worker_.joinable()) RunDueHere();
 }
 
 void AdSdk::DeliverDue(double now) {
+    if (!worker_.joinable()) {
+        {
+            std::lock_guard lock(mutex_);
+            clock_ = std::max(clock_, now);
+        }
+        RunDueHere();
+        return;
+    }
     std::unique_lock lock(mutex_);
     clock_ = std::max(clock_, now);
     delivering_ = true;

@@ -8,7 +8,8 @@
 // them at the same frames every time; with AdvanceClock the worker delivers in its own time, as a
 // device's SDK would. Nothing is delivered while nobody moves the clock.
 //
-// One AdSdk is installed at a time, on an engine; it stops (and joins its thread) with that engine.
+// One AdSdk is installed at a time, on an engine; it stops (and joins its thread) with that engine. In
+// the browser there are no threads: the SDK delivers inside the clock's calls, on the main loop.
 // Handles (AdSdkAds.h) and the entry points below may be used from any thread; Screen and the player's
 // actions are for the main loop.
 
@@ -126,7 +127,13 @@ private:
         std::function<void()> run;
     };
 
+    // Starts the SDK's thread (AdSdkWorker.cpp); in the browser, which has no threads, there is none and
+    // the clock's calls deliver on the caller's turn.
+    void StartWorker();
     void Run();
+    // With the lock held: runs the earliest task, unlocked while it runs.
+    void RunNext(std::unique_lock<std::mutex>& lock);
+    void RunDueHere();
     // With the lock held.
     void At(double due, std::function<void()> run);
     bool HasDue() const;
@@ -152,6 +159,7 @@ private:
     std::mt19937_64 fillDraws_;
     double clock_ = 0;
     double taskDue_ = 0;
+    std::thread::id runner_;
     bool async_ = false;
     bool delivering_ = false;
     bool running_ = false;

@@ -60,7 +60,7 @@ void AnalyticsSdk::LogEvent(const std::string& name, const Parameters& parameter
 
 AnalyticsSdk::AnalyticsSdk(std::string path, int logLevel) : path_(std::move(path)), logLevel_(logLevel) {
     pending_.reserve(kBatch);
-    writer_ = std::thread([this] { Write(); });
+    StartWriter();
 }
 
 AnalyticsSdk::~AnalyticsSdk() {
@@ -70,10 +70,33 @@ AnalyticsSdk::~AnalyticsSdk() {
     }
     wake_.notify_one();
     if (writer_.joinable()) writer_.join();
+    if (file_) std::fclose(file_);
+}
+
+FILE* AnalyticsSdk::Open() const {
+    FILE* file = std::fopen(path_.c_str(), "a");
+    if (!file)
+        Debug::LogWarning("AnalyticsSdk: cannot open " + path_ + ": " + std::strerror(errno) +
+                          "; events are dropped");
+    return file;
+}
+
+void AnalyticsSdk::WriteEvents(FILE* file, const std::vector<Event>& events) {
+    if (!file || events.empty()) return;
+    for (const Event& e : events) {
+        const std::string text = Line(e.utcTicks, e.gameTime, e.name, e.parameters) + "\n";
+        std::fwrite(text.data(), 1, text.size(), file);
+    }
+    std::fflush(file);
 }
 
 void AnalyticsSdk::Post(Event event) {
     ++logged_;
+    if (!writer_.joinable()) {
+        // No writer thread (the browser): the line goes to the file at once.
+        WriteEvents(file_, {std::move(event)});
+        return;
+    }
     std::lock_guard lock(mutex_);
     pending_.push_back(std::move(event));
     ++posted_;
@@ -82,6 +105,7 @@ void AnalyticsSdk::Post(Event event) {
 }
 
 void AnalyticsSdk::Flush() {
+    if (!writer_.joinable()) return;
     std::unique_lock lock(mutex_);
     const uint64_t target = posted_;
     flushWanted_ = true;
@@ -104,10 +128,7 @@ std::string AnalyticsSdk::Line(int64_t utcTicks, double gameTime, const std::str
 }
 
 void AnalyticsSdk::Write() {
-    FILE* file = std::fopen(path_.c_str(), "a");
-    if (!file)
-        Debug::LogWarning("AnalyticsSdk: cannot open " + path_ + ": " + std::strerror(errno) +
-                          "; events are dropped");
+    FILE* file = Open();
     std::vector<Event> batch;
     batch.reserve(kBatch);
     std::unique_lock lock(mutex_);
@@ -118,13 +139,7 @@ void AnalyticsSdk::Write() {
         batch.swap(pending_);
         const bool last = stop_;
         lock.unlock();
-        if (file) {
-            for (const Event& e : batch) {
-                const std::string text = Line(e.utcTicks, e.gameTime, e.name, e.parameters) + "\n";
-                std::fwrite(text.data(), 1, text.size(), file);
-            }
-            if (!batch.empty()) std::fflush(file);
-        }
+        WriteEvents(file, batch);
         const size_t count = batch.size();
         batch.clear();
         lock.lock();

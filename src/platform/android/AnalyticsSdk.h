@@ -6,9 +6,11 @@
 // (`time` from the device clock, `gameTime` the scaled game seconds of the run). Logging an event only
 // queues it: the main loop never waits on the disk. Events before the start are dropped. The writer
 // writes what is queued and joins when the engine ends. Main loop only, apart from the writer itself.
+// In the browser, which has no threads, each event goes to the file (the page's storage) as it comes.
 
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <string>
@@ -50,6 +52,11 @@ private:
     };
 
     AnalyticsSdk(std::string path, int logLevel);
+    // Starts the writer thread (AnalyticsSdkWriter.cpp); in the browser, which has no threads, the file
+    // is opened here and each event is written as it comes.
+    void StartWriter();
+    FILE* Open() const;
+    static void WriteEvents(FILE* file, const std::vector<Event>& events);
     void Post(Event event);
     void Write();
 
@@ -66,4 +73,6 @@ private:
     bool flushWanted_ = false;
     bool stop_ = false;
     std::thread writer_;
+    // The file when there is no writer thread.
+    FILE* file_ = nullptr;
 };
