@@ -1,7 +1,8 @@
 #include "services/AnalyticsManager.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/android/AnalyticsSdk.h"
@@ -71,10 +72,14 @@ std::string AnalyticsManager::CreateLog(const std::string& /*_evName*/, const st
 
 std::string AnalyticsManager::OneDecimal(float value) {
     if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
-    char buffer[64];
-    const auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed);
-    std::string digits(buffer, ec == std::errc() ? end : buffer);
+    // The fewest decimals that read back as the same float: the number as its shortest text shows it.
+    const float magnitude = std::fabs(value);
+    char buffer[96];
+    for (int decimals = 0; decimals <= 50; ++decimals) {
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, static_cast<double>(magnitude));
+        if (std::strtof(buffer, nullptr) == magnitude) break;
+    }
+    const std::string digits(buffer);
     const size_t point = digits.find('.');
     std::string whole = point == std::string::npos ? digits : digits.substr(0, point);
     const std::string fraction = point == std::string::npos ? "" : digits.substr(point + 1);
