@@ -26,7 +26,6 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "powerups/PowerUpManager.h"
 #include "services/AudioManager.h"
 #include "services/AudioObject.h"
 #include "services/ParticleManager.h"
@@ -200,7 +199,6 @@ void BuildFeedback(World& world, Transform* uiLayer) {
     BuildParticles(world, uiLayer);
     BuildAudio(world);
     world.CreateGameObject("VibrationManager")->AddComponent<VibrationManager>();
-    world.CreateGameObject("PowerUpManager")->AddComponent<PowerUpManager>();
 }
 
 }  // namespace content

@@ -10,6 +10,7 @@
 #include "content/LevelContent.h"
 #include "content/PanelsContent.h"
 #include "content/PlayArea.h"
+#include "content/PowerUpContent.h"
 #include "content/SettingsContent.h"
 #include "content/ShopContent.h"
 #include "content/ThemeContent.h"
@@ -97,7 +98,9 @@ void BuildGameScene(World& world) {
     controller->daily->notif = ui.dailyBadge;
     BuildFeedback(world, ui.dynamicLayer->transform);
     const PlayArea area = BuildPlayArea(world);
-    LevelController* level = BuildLevel(world, area);
+    Template magnet;
+    LevelController* level = BuildLevel(world, area, &magnet);
+    BuildPowerUps(world, *ui.windows, magnet);
     const PanelsParts panels = BuildPanels(world, *ui.windows, level);
     const DailyPanelParts daily = BuildDailyPanel(world, *ui.windows, level);
     BuildNotifications(world, cameras.main);
