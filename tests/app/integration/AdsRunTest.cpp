@@ -45,12 +45,15 @@ TEST(AdsRun, TwelveLevelsWithAdsOnRecordTheirLevelsAdsAndRewards) {
     unsetenv("QUORVEL_QUIET_LOG");
     ASSERT_EQ(run.status, 0) << run.err;
 
+    // The report lines, "<mode> level L objects O boxes B seconds S[ coins C]", among the bot's others.
     std::vector<int> mainLevels;
     std::istringstream out(run.out);
     int lines = 0;
     for (std::string line; std::getline(out, line);) {
-        int level = 0;
-        if (std::sscanf(line.c_str(), "main level %d", &level) == 1) mainLevels.push_back(level);
+        char mode[16] = {};
+        int level = 0, objects = 0;
+        if (std::sscanf(line.c_str(), "%15s level %d objects %d", mode, &level, &objects) != 3) continue;
+        if (std::string(mode) == "main") mainLevels.push_back(level);
         ++lines;
     }
     EXPECT_EQ(lines, 12);
