@@ -18,6 +18,8 @@ struct AppOptions {
     std::string screenshot;
     std::optional<double> screenshotAt;
     std::string window;
+    // The advertising stand-in's settings over assets/ads.json: "key=value,...".
+    std::string ads;
     // The device clock's start: an instant with "Z" or an offset (see DeviceClock::Parse).
     std::string clock;
 };

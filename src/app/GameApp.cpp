@@ -10,7 +10,9 @@
 #include "app/WindowRunner.h"
 #include "content/ABTestContent.h"
 #include "content/GameScenes.h"
+#include "platform/android/AdSdk.h"
 #include "platform/core/SceneManager.h"
+#include "platform/files/Assets.h"
 #include "platform/files/DataFolder.h"
 #include "platform/i18n/Localization.h"
 #include "platform/input/Input.h"
@@ -70,6 +72,19 @@ std::string GameApp::CheckStartUp() const {
     return {};
 }
 
+AdSdkSettings GameApp::AdSettings(std::vector<std::string>& errors) const {
+    AdSdkSettings settings;
+    std::string text;
+    if (Assets::ReadText("ads.json", text))
+        settings.ApplyJson(text, "assets/ads.json", errors);
+    else
+        errors.push_back("assets/ads.json cannot be opened; using the built-in advertising settings");
+    if (!options_.ads.empty()) settings.ApplyList(options_.ads, "--ads", errors);
+    // With nobody at the screen a simulated viewer watches every ad to its end.
+    settings.autoClose = options_.headless || !options_.screenshot.empty();
+    return settings;
+}
+
 int GameApp::Run() {
     std::string reason = Validate();
     if (reason.empty()) reason = CheckStartUp();
@@ -82,15 +97,27 @@ int GameApp::Run() {
         Debug::Log("Removed " + std::to_string(swept) +
                    (swept == 1 ? " temporary file" : " temporary files") + " that stopped saves left behind");
     if (!options_.lang.empty()) Localization::OverrideSystemLanguage(options_.lang);
-    Random::InitState(options_.seed.value_or((static_cast<uint64_t>(std::random_device{}()) << 32) ^
-                                             std::random_device{}()));
+    const uint64_t seed = options_.seed.value_or((static_cast<uint64_t>(std::random_device{}()) << 32) ^
+                                                 std::random_device{}());
+    Random::InitState(seed);
     if (!options_.clock.empty()) DeviceClock::Apply(*DeviceClock::Parse(options_.clock));
     // Frames back to back step the device by exactly their own time, so a seeded run replays.
     if (options_.fast) DeviceClock::Freeze();
+    std::vector<std::string> adErrors;
+    AdSdkSettings ads = AdSettings(adErrors);
+    for (const std::string& error : adErrors) std::fprintf(stderr, "quorvel: %s\n", error.c_str());
+    ads.seed = seed;
 
     content::SetConfigLaunchOptions({options_.testBuild, options_.configUrl});
     engine_ = std::make_unique<Engine>();
     Engine& engine = *engine_;
+    if (ads.enabled) {
+        AdSdk::Install(engine, ads);
+        Debug::Log("Advertising stand-in: " + ads.Describe());
+    }
+    // Runs nobody watches step the SDK with the frames, so a seed replays exactly; a window run lets it
+    // deliver in its own time.
+    stepAds_ = options_.headless || !options_.screenshot.empty();
     content::RegisterGameScenes(engine.scenes());
     engine.scenes().LoadScene(0);
 
@@ -101,6 +128,12 @@ int GameApp::Run() {
         });
     // The bot decides each frame's input before the frame reads it, through the player's own path.
     engine.SetInputHook([this] {
+        if (AdSdk* sdk = AdSdk::Current()) {
+            if (stepAds_)
+                sdk->DeliverDue(Time::unscaledTimeAsDouble);
+            else
+                sdk->AdvanceClock(Time::unscaledTimeAsDouble);
+        }
         if (bot_) {
             bot_->Tick();
             if (options_.levels && bot_->finishedLevels() >= *options_.levels) engine_->Quit();

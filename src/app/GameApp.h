@@ -3,8 +3,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AppOptions.h"
+#include "platform/android/AdSdkSettings.h"
 
 class AutoplayBot;
 class Engine;
@@ -18,6 +20,9 @@ public:
     // In the browser the window runner hands the loop to the page and never returns: the engine and
     // the bot are the app's, not locals of Run, so they outlive it there.
     int Run();
+    // The advertising settings of this run: assets/ads.json, then --ads. Every bad setting adds one line
+    // to `errors` and keeps the value it had.
+    AdSdkSettings AdSettings(std::vector<std::string>& errors) const;
 
 private:
     std::string ValidateWindowOptions() const;
@@ -26,4 +31,6 @@ private:
     AppOptions options_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<AutoplayBot> bot_;
+    // The ad SDK delivers at each frame's start (runs nobody watches) or in its own time (a window).
+    bool stepAds_ = false;
 };

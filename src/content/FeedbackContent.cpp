@@ -26,8 +26,6 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "services/AdvertisementManager.h"
-#include "services/AnalyticsManager.h"
 #include "services/AudioManager.h"
 #include "services/AudioObject.h"
 #include "services/ParticleManager.h"
@@ -201,10 +199,6 @@ void BuildFeedback(World& world, Transform* uiLayer) {
     BuildParticles(world, uiLayer);
     BuildAudio(world);
     world.CreateGameObject("VibrationManager")->AddComponent<VibrationManager>();
-    world.CreateGameObject("AnalyticsManager")->AddComponent<AnalyticsManager>();
-    // One may already have come from an earlier scene and outlived the load.
-    if (!AdvertisementManager::_Instance)
-        world.CreateGameObject("AdvertisementManager")->AddComponent<AdvertisementManager>();
 }
 
 }  // namespace content

@@ -3,6 +3,7 @@
 #include <glm/vec3.hpp>
 #include <string>
 
+#include "content/AdContent.h"
 #include "content/DailyContent.h"
 #include "content/FeedbackContent.h"
 #include "content/InterfaceContent.h"
@@ -58,7 +59,7 @@ Cameras BuildCameras(World& world) {
 }
 
 // A child of the stand camera, so showing the stand re-enables it and it picks up the current gift.
-void BuildStand(World& world, GameObject* standCamera) {
+StandControlsParts BuildStand(World& world, GameObject* standCamera) {
     GameObject* stand = world.CreateGameObject("Stand", standCamera->transform);
     stand->transform->SetLocalPosition(kStandOffset);
     auto* script = stand->AddComponent<StandScript>();
@@ -70,8 +71,9 @@ void BuildStand(World& world, GameObject* standCamera) {
         world.CreateGameObject("BoomParticle", stand->transform)->AddComponent<ParticleSystem>();
     script->completeParticle =
         world.CreateGameObject("CompleteParticle", stand->transform)->AddComponent<ParticleSystem>();
-    BuildStandControls(world, standCamera, script);
+    const StandControlsParts controls = BuildStandControls(world, standCamera, script);
     if (auto* animator = standCamera->GetComponent<Animator>()) AddStandAnimation(*animator, script);
+    return controls;
 }
 
 // Before the interface: in a test build the window manager fills the keys through the controller as
@@ -88,7 +90,7 @@ GameController* BuildController(World& world, const Cameras& cameras) {
 
 void BuildGameScene(World& world) {
     const Cameras cameras = BuildCameras(world);
-    BuildStand(world, cameras.stand);
+    const StandControlsParts stand = BuildStand(world, cameras.stand);
     // The main view comes first; the stand camera waits for a gift.
     cameras.stand->SetActive(false);
     GameController* controller = BuildController(world, cameras);
@@ -99,11 +101,14 @@ void BuildGameScene(World& world) {
     Template magnet;
     LevelController* level = BuildLevel(world, area, &magnet);
     BuildPowerUps(world, *ui.windows, magnet);
-    BuildPanels(world, *ui.windows, level);
-    BuildDailyPanel(world, *ui.windows, level);
+    const PanelsParts panels = BuildPanels(world, *ui.windows, level);
+    const DailyPanelParts daily = BuildDailyPanel(world, *ui.windows, level);
     BuildNotifications(world, cameras.main);
     // After the level, whose VIP objects the shop sells and the theme manager checks the saved list of.
     const ThemeParts themes = BuildThemes(world, area);
-    BuildShop(world, *ui.windows, level, themes);
+    const ShopParts shop = BuildShop(world, *ui.windows, level, themes);
+    // The controls that ask for a rewarded ad are enabled only while one can show.
+    BuildAds(world, {panels.complete.triple, panels.chest.rvKey, stand.claim, ui.moreSeconds, daily.collectAd,
+                     shop.ad});
 }
 }  // namespace content
