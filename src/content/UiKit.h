@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "content/Palette.h"
 #include "platform/core/Ref.h"
 
 class Button;
@@ -20,17 +21,6 @@ class Transform;
 class World;
 
 namespace content {
-
-// The interface's colours: cards and their ink, and the button colours by what they do.
-namespace palette {
-inline constexpr glm::vec4 kCard{0.98f, 0.96f, 0.92f, 1};
-inline constexpr glm::vec4 kInk{0.22f, 0.2f, 0.3f, 1};
-inline constexpr glm::vec4 kWhite{1, 1, 1, 1};
-inline constexpr glm::vec4 kGreen{0.3f, 0.78f, 0.35f, 1};
-inline constexpr glm::vec4 kOrange{1.0f, 0.6f, 0.15f, 1};
-inline constexpr glm::vec4 kRed{0.93f, 0.3f, 0.3f, 1};
-inline constexpr glm::vec4 kPurple{0.6f, 0.4f, 0.9f, 1};
-}  // namespace palette
 
 GameObject* UiRect(World& world, const std::string& name, Transform* parent, glm::vec2 position,
                    glm::vec2 size, bool active = true);

@@ -5,37 +5,199 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <glm/vec3.hpp>
+#include <utility>
 
 #include "platform/log/Debug.h"
 
 namespace {
 
-bool FindFont(std::string& path, int& index) {
-    // A private configuration, released at once: the font file is all we keep.
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) return false;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=zh-cn"));
-    bool found = false;
-    if (pattern) {
-        FcConfigSubstitute(config, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result = FcResultNoMatch;
-        if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
-            FcChar8* file = nullptr;
-            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-                path = reinterpret_cast<const char*>(file);
-                int face = 0;
-                index = FcPatternGetInteger(match, FC_INDEX, 0, &face) == FcResultMatch ? face : 0;
-                found = true;
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The face fontconfig gives for `choice`, if it is the family asked for; else the named file, if it is
+// there. A private configuration, released at once: the font file is all we keep.
+bool FindFont(const FontFaceChoice& choice, std::string& path, int& index) {
+    if (!choice.fontconfig.empty()) {
+        FcConfig* config = FcInitLoadConfigAndFonts();
+        FcPattern* pattern =
+            config ? FcNameParse(reinterpret_cast<const FcChar8*>(choice.fontconfig.c_str())) : nullptr;
+        bool found = false;
+        if (pattern) {
+            FcConfigSubstitute(config, pattern, FcMatchPattern);
+            FcDefaultSubstitute(pattern);
+            FcResult result = FcResultNoMatch;
+            if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+                // fontconfig always answers with something; a stand-in of another family does not count.
+                bool family = choice.family.empty();
+                FcChar8* name = nullptr;
+                for (int i = 0; !family && FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch;
+                     ++i)
+                    family = name && Lower(reinterpret_cast<const char*>(name)) == Lower(choice.family);
+                FcChar8* file = nullptr;
+                if (family && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+                    path = reinterpret_cast<const char*>(file);
+                    int face = 0;
+                    index = FcPatternGetInteger(match, FC_INDEX, 0, &face) == FcResultMatch ? face : 0;
+                    found = true;
+                }
+                FcPatternDestroy(match);
             }
-            FcPatternDestroy(match);
+            FcPatternDestroy(pattern);
         }
-        FcPatternDestroy(pattern);
+        if (config) FcConfigDestroy(config);
+        if (found) return true;
     }
-    FcConfigDestroy(config);
-    return found;
+    if (!choice.file.empty() && std::filesystem::exists(choice.file)) {
+        path = choice.file;
+        index = choice.index;
+        return true;
+    }
+    return false;
+}
+
+// The code points of a UTF-8 string; a malformed byte is skipped.
+std::vector<char32_t> CodePoints(const std::string& s) {
+    std::vector<char32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const int extra = c < 0x80           ? 0
+                          : (c >> 5) == 0x6  ? 1
+                          : (c >> 4) == 0xE  ? 2
+                          : (c >> 3) == 0x1E ? 3
+                                             : -1;
+        if (extra < 0 || i + static_cast<size_t>(extra) >= s.size() + (extra == 0 ? 1 : 0)) {
+            ++i;
+            continue;
+        }
+        char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3F);
+        out.push_back(cp);
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return out;
+}
+
+// A rim grown round `alpha` (w × h coverage) by `radius` pixels, with a soft edge one pixel wide.
+std::vector<float> Grow(const std::vector<float>& alpha, int w, int h, float radius) {
+    std::vector<float> out(alpha.size(), 0.0f);
+    const int r = static_cast<int>(std::ceil(radius)) + 1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
+            if (alpha[i] <= 0) continue;
+            // Spread each inked pixel into its neighbourhood: cheaper than gathering, as most pixels are
+            // clear.
+            for (int dy = -r; dy <= r; ++dy) {
+                const int ty = y + dy;
+                if (ty < 0 || ty >= h) continue;
+                for (int dx = -r; dx <= r; ++dx) {
+                    const int tx = x + dx;
+                    if (tx < 0 || tx >= w) continue;
+                    const float weight = std::clamp(
+                        radius + 1.0f - std::sqrt(static_cast<float>(dx * dx + dy * dy)), 0.0f, 1.0f);
+                    if (weight <= 0) continue;
+                    float& o =
+                        out[static_cast<size_t>(ty) * static_cast<size_t>(w) + static_cast<size_t>(tx)];
+                    o = std::max(o, alpha[i] * weight);
+                }
+            }
+        }
+    return out;
+}
+
+// A box blur of `radius` pixels, across then down.
+std::vector<float> Blur(const std::vector<float>& in, int w, int h, int radius) {
+    if (radius <= 0) return in;
+    std::vector<float> across(in.size()), out(in.size());
+    const float n = static_cast<float>(2 * radius + 1);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float sum = 0;
+            for (int k = -radius; k <= radius; ++k) {
+                const int tx = x + k;
+                if (tx >= 0 && tx < w)
+                    sum += in[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(tx)];
+            }
+            across[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = sum / n;
+        }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float sum = 0;
+            for (int k = -radius; k <= radius; ++k) {
+                const int ty = y + k;
+                if (ty >= 0 && ty < h)
+                    sum += across[static_cast<size_t>(ty) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+            }
+            out[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = sum / n;
+        }
+    return out;
+}
+
+uint8_t Byte(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+// Letters (the image's alpha, in `color`) with a rim and a shadow under them, in a larger image.
+void ApplyEffects(TextImage& image, glm::vec4 color, const TextEffects& fx) {
+    const float rim = fx.outline() ? fx.outlineWidth : 0.0f;
+    const float soft = fx.shadow() ? fx.shadowSoftness : 0.0f;
+    const glm::vec2 shift = fx.shadow() ? fx.shadowOffset : glm::vec2(0.0f);
+    const int m =
+        static_cast<int>(std::ceil(rim + soft + std::max(std::fabs(shift.x), std::fabs(shift.y)))) + 2;
+    const int w = image.width + 2 * m, h = image.height + 2 * m;
+    std::vector<float> letters(static_cast<size_t>(w) * static_cast<size_t>(h), 0.0f);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            letters[static_cast<size_t>(y + m) * static_cast<size_t>(w) + static_cast<size_t>(x + m)] =
+                image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) +
+                            static_cast<size_t>(x)) *
+                               4 +
+                           3] /
+                255.0f;
+    const std::vector<float> outline = rim > 0 ? Grow(letters, w, h, rim) : letters;
+    std::vector<float> shadow;
+    if (fx.shadow()) {
+        std::vector<float> moved(letters.size(), 0.0f);
+        const int sx = static_cast<int>(std::lround(shift.x)), sy = static_cast<int>(std::lround(shift.y));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int fx0 = x - sx, fy0 = y - sy;
+                if (fx0 < 0 || fy0 < 0 || fx0 >= w || fy0 >= h) continue;
+                moved[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+                    outline[static_cast<size_t>(fy0) * static_cast<size_t>(w) + static_cast<size_t>(fx0)];
+            }
+        shadow = Blur(moved, w, h, static_cast<int>(std::lround(soft / 2)));
+    }
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    for (size_t i = 0; i < letters.size(); ++i) {
+        // Shadow, then rim, then letters, each painted over what lies below.
+        glm::vec4 c(glm::vec3(color), 0.0f);
+        auto over = [&](glm::vec4 src, float cover) {
+            const float a = src.a * cover;
+            if (a <= 0) return;
+            const float out = a + c.a * (1.0f - a);
+            c = glm::vec4((glm::vec3(src) * a + glm::vec3(c) * c.a * (1.0f - a)) / out, out);
+        };
+        if (!shadow.empty()) over(fx.shadowColor, shadow[i]);
+        if (rim > 0) over(fx.outlineColor, outline[i]);
+        over(color, letters[i]);
+        rgba[i * 4] = Byte(c.r);
+        rgba[i * 4 + 1] = Byte(c.g);
+        rgba[i * 4 + 2] = Byte(c.b);
+        rgba[i * 4 + 3] = Byte(c.a);
+    }
+    image.width = w;
+    image.height = h;
+    image.margin = m;
+    image.rgba = std::move(rgba);
 }
 
 }  // namespace
@@ -46,14 +208,23 @@ TextRasterizer::TextRasterizer() {
         return;
     }
     ttfReady_ = true;
-    if (!FindFont(fontPath_, faceIndex_)) {
-        Debug::LogError("Text: no font found for sans-serif:lang=zh-cn; texts will not be drawn");
-        fontPath_.clear();
+    const FontChoice choice = FontChoice::Load();
+    for (int i = 0; i < kFontRoles; ++i) {
+        const auto role = static_cast<FontRole>(i);
+        Face& face = faces_[static_cast<size_t>(i)];
+        if (!FindFont(choice[role], face.path, face.index)) {
+            face.path.clear();
+            if (!choice[role].fontconfig.empty() || !choice[role].file.empty())
+                Debug::LogWarning(std::string("Text: no ") + FontChoice::NameOf(role) + " face (" +
+                                  choice[role].fontconfig + "); its texts take another");
+        }
     }
+    if (!available()) Debug::LogError("Text: no font found; texts will not be drawn");
 }
 
 TextRasterizer::~TextRasterizer() {
-    for (auto& [size, font] : fonts_) TTF_CloseFont(static_cast<TTF_Font*>(font));
+    for (Face& face : faces_)
+        for (auto& [size, font] : face.sizes) TTF_CloseFont(static_cast<TTF_Font*>(font));
     if (ttfReady_) TTF_Quit();
 }
 
@@ -62,23 +233,51 @@ TextRasterizer& TextRasterizer::Shared() {
     return instance;
 }
 
-void* TextRasterizer::FontAt(int pixelSize) {
+bool TextRasterizer::available() const {
+    return std::any_of(faces_.begin(), faces_.end(), [](const Face& f) { return !f.path.empty(); });
+}
+
+void* TextRasterizer::FontAt(FontRole role, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 4, 512);
-    if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
-    if (!available()) return nullptr;
-    TTF_Font* font = TTF_OpenFontIndex(fontPath_.c_str(), pixelSize, faceIndex_);
+    Face& face = faces_[static_cast<size_t>(role)];
+    if (auto it = face.sizes.find(pixelSize); it != face.sizes.end()) return it->second;
+    if (face.path.empty()) return nullptr;
+    TTF_Font* font = TTF_OpenFontIndex(face.path.c_str(), pixelSize, face.index);
     if (!font) {
-        Debug::LogError("Text: cannot open " + fontPath_ + ": " + TTF_GetError());
-        fontPath_.clear();
+        Debug::LogError("Text: cannot open " + face.path + ": " + TTF_GetError());
+        face.path.clear();
         return nullptr;
     }
-    fonts_[pixelSize] = font;
+    face.sizes[pixelSize] = font;
     return font;
 }
 
+bool TextRasterizer::Covers(FontRole role, const std::string& utf8) {
+    auto* font = static_cast<TTF_Font*>(FontAt(role, 32));
+    if (!font) return false;
+    for (char32_t cp : CodePoints(utf8))
+        if (cp > 0x20 && !TTF_GlyphIsProvided32(font, static_cast<Uint32>(cp))) return false;
+    return true;
+}
+
+FontRole TextRasterizer::RoleFor(TextFace face, const std::string& utf8) {
+    const FontRole own = face == TextFace::Display ? FontRole::Display : FontRole::Plain;
+    if (Covers(own, utf8)) return own;
+    if (face == TextFace::Display && Covers(FontRole::DisplayCjk, utf8)) return FontRole::DisplayCjk;
+    if (face == TextFace::Plain && Covers(FontRole::DisplayCjk, utf8) && FacePath(FontRole::Plain).empty())
+        return FontRole::DisplayCjk;
+    for (FontRole r : {FontRole::Fallback, own, FontRole::DisplayCjk, FontRole::Plain, FontRole::Display})
+        if (!FacePath(r).empty()) return r;
+    return FontRole::Fallback;
+}
+
 bool TextRasterizer::HasGlyph(char32_t codepoint) {
-    auto* font = static_cast<TTF_Font*>(FontAt(32));
-    return font && TTF_GlyphIsProvided32(font, static_cast<Uint32>(codepoint)) != 0;
+    for (const Face& f : faces_) {
+        if (f.path.empty()) continue;
+        auto* font = static_cast<TTF_Font*>(FontAt(static_cast<FontRole>(&f - faces_.data()), 32));
+        if (font && TTF_GlyphIsProvided32(font, static_cast<Uint32>(codepoint))) return true;
+    }
+    return false;
 }
 
 TextImage TextRasterizer::Render(const std::string& text, int pixelSize, glm::vec4 color,
@@ -87,7 +286,8 @@ TextImage TextRasterizer::Render(const std::string& text, int pixelSize, glm::ve
 }
 
 TextImage TextRasterizer::Render(const std::vector<TextLine>& lines, float pixelsPerUnit, glm::vec4 color,
-                                 TextAlignment alignment, float lineSpacing) {
+                                 TextAlignment alignment, float lineSpacing, TextFace face,
+                                 const TextEffects& effects) {
     TextImage image;
     if (!available()) return image;
     struct Piece {
@@ -105,12 +305,14 @@ TextImage TextRasterizer::Render(const std::vector<TextLine>& lines, float pixel
     for (const TextLine& line : lines) {
         LaidLine l;
         // An empty line still takes the height of its size.
-        auto* lineFont = static_cast<TTF_Font*>(FontAt(pixels(line.size)));
+        const FontRole lineRole =
+            line.runs.empty() ? RoleFor(face, "") : RoleFor(face, line.runs.front().text);
+        auto* lineFont = static_cast<TTF_Font*>(FontAt(lineRole, pixels(line.size)));
         if (!lineFont) return image;
         l.ascent = line.runs.empty() ? TTF_FontAscent(lineFont) : 0;
         l.descent = line.runs.empty() ? -TTF_FontDescent(lineFont) : 0;
         for (const TextRun& run : line.runs) {
-            auto* font = static_cast<TTF_Font*>(FontAt(pixels(run.size)));
+            auto* font = static_cast<TTF_Font*>(FontAt(RoleFor(face, run.text), pixels(run.size)));
             if (!font) continue;
             SDL_Surface* s = TTF_RenderUTF8_Blended(font, run.text.c_str(), SDL_Color{255, 255, 255, 255});
             if (!s) continue;
@@ -181,5 +383,6 @@ TextImage TextRasterizer::Render(const std::vector<TextLine>& lines, float pixel
     }
     for (LaidLine& l : laid)
         for (Piece& p : l.pieces) SDL_FreeSurface(p.surface);
+    if (!image.empty() && effects.any()) ApplyEffects(image, color, effects);
     return image;
 }

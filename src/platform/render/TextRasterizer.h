@@ -1,22 +1,29 @@
 #pragma once
-// Turns a string into an RGBA image with the one font that covers Latin and Simplified Chinese
-// (found through fontconfig as "sans-serif:lang=zh-cn"). Lines and sizes come from the UI text
-// parser, so <size=80%>…</size> and <br> mean the same in UI texts and 3D texts.
+// Turns a string into an RGBA image in the game's typefaces (assets/fonts.json, found through fontconfig):
+// the rounded display face, or the plain one; a run the display face cannot letter (Simplified Chinese)
+// takes the CJK display face, and anything left the fallback face that covers Latin and Chinese. Lines and
+// sizes come from the UI text parser, so <size=80%>…</size> and <br> mean the same in UI texts and 3D
+// texts. A rim and a soft shadow can be drawn into the image in colours of their own.
 // Needs no window: the UI and TextMesh drawing use it, and tests call it headless.
 
+#include <array>
 #include <cstdint>
 #include <glm/vec4.hpp>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/render/FontChoice.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextStyle.h"
 
 struct TextImage {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;  // rows from the top, straight alpha
+    // Pixels added on every side for the rim and the shadow: the letters' own block starts this far in.
+    int margin = 0;
     bool empty() const { return width == 0 || height == 0; }
 };
 
@@ -30,22 +37,35 @@ public:
     // The process's rasterizer, opened on first use.
     static TextRasterizer& Shared();
 
-    bool available() const { return !fontPath_.empty(); }
-    const std::string& fontPath() const { return fontPath_; }
+    // Some face letters texts.
+    bool available() const;
+    // The file of the face that letters texts when every other face fails.
+    const std::string& fontPath() const { return FacePath(FontRole::Fallback); }
+    // The file a role letters with; empty when neither fontconfig nor the named file gave it.
+    const std::string& FacePath(FontRole role) const { return faces_[static_cast<size_t>(role)].path; }
     bool HasGlyph(char32_t codepoint);
+    // The role that letters `utf8` in `face`: its own, else the CJK display face or the fallback.
+    FontRole RoleFor(TextFace face, const std::string& utf8);
 
     // Rich text at a base size in pixels.
     TextImage Render(const std::string& text, int pixelSize, glm::vec4 color = glm::vec4(1.0f),
                      TextAlignment alignment = TextAlignment::Center);
     // Parsed lines whose sizes are multiplied by pixelsPerUnit; lineSpacing scales each line's height.
+    // `effects` are in pixels; with a rim or a shadow the image carries their colours, and `color` is the
+    // letters' own.
     TextImage Render(const std::vector<TextLine>& lines, float pixelsPerUnit, glm::vec4 color,
-                     TextAlignment alignment, float lineSpacing = 1.0f);
+                     TextAlignment alignment, float lineSpacing = 1.0f, TextFace face = TextFace::Display,
+                     const TextEffects& effects = {});
 
 private:
-    void* FontAt(int pixelSize);  // TTF_Font*, kept for reuse
+    struct Face {
+        std::string path;
+        int index = 0;
+        std::map<int, void*> sizes;  // TTF_Font* by pixel size, kept for reuse
+    };
+    void* FontAt(FontRole role, int pixelSize);
+    bool Covers(FontRole role, const std::string& utf8);
 
-    std::string fontPath_;
-    int faceIndex_ = 0;
+    std::array<Face, kFontRoles> faces_;
     bool ttfReady_ = false;
-    std::map<int, void*> fonts_;
 };
