@@ -20,4 +20,6 @@ struct AppOptions {
     std::string window;
     // The device clock's start: an instant with "Z" or an offset (see DeviceClock::Parse).
     std::string clock;
+    // A screen to bring the game to (see ScreenStager): loading, start, play, complete, chest, …
+    std::string screen;
 };

@@ -7,9 +7,11 @@
 #include <thread>
 
 #include "app/AutoplayBot.h"
+#include "app/ScreenStager.h"
 #include "app/WindowRunner.h"
 #include "content/ABTestContent.h"
 #include "content/GameScenes.h"
+#include "content/IconSet.h"
 #include "platform/core/SceneManager.h"
 #include "platform/files/DataFolder.h"
 #include "platform/i18n/Localization.h"
@@ -26,7 +28,9 @@ std::string GameApp::ValidateWindowOptions() const {
     const bool shot = !options_.screenshot.empty();
     if (options_.headless && (shot || options_.screenshotAt || !options_.window.empty()))
         return "--screenshot, --at and --window need window mode (leave out --headless)";
-    if (shot != options_.screenshotAt.has_value()) return "--screenshot FILE and --at SECONDS go together";
+    // A staged screen knows when it is ready to be photographed.
+    const bool at = options_.screenshotAt.has_value() || (shot && !options_.screen.empty());
+    if (shot != at) return "--screenshot FILE and --at SECONDS go together";
     if (options_.screenshotAt && *options_.screenshotAt < 0) return "--at must not be negative";
     int w = 0, h = 0;
     if (!options_.window.empty() && !Window::ParseSize(options_.window, w, h))
@@ -44,6 +48,12 @@ std::string GameApp::Validate() const {
     if (!options_.lang.empty() && options_.lang != "en" && options_.lang != "zh-CHS")
         return "--lang takes en or zh-CHS";
     if (options_.seconds && *options_.seconds < 0) return "--seconds must not be negative";
+    if (!options_.screen.empty() && !ScreenStager::Valid(options_.screen)) {
+        std::string names;
+        for (const std::string& n : ScreenStager::Names()) names += (names.empty() ? "" : ", ") + n;
+        return "--screen takes one of " + names;
+    }
+    if (!options_.screen.empty() && options_.autoplay) return "--screen and --autoplay both steer the game";
     if (!options_.clock.empty() && !DeviceClock::Parse(options_.clock))
         return "--clock takes an instant such as 2027-01-05T08:00:00Z or 2027-01-05T09:00:00+01:00";
     return {};
@@ -64,10 +74,14 @@ int GameApp::Run() {
     if (options_.fast) DeviceClock::Freeze();
 
     content::SetConfigLaunchOptions({options_.testBuild, options_.configUrl});
+    // A window draws the interface: its icons and pictures get pixels from the first scene on.
+    if (!options_.headless) content::ForceIconPainting(true);
     Engine engine;
     content::RegisterGameScenes(engine.scenes());
     engine.scenes().LoadScene(0);
 
+    std::unique_ptr<ScreenStager> stager;
+    if (!options_.screen.empty()) stager = std::make_unique<ScreenStager>(options_.screen);
     std::unique_ptr<AutoplayBot> bot;
     if (options_.autoplay)
         bot = std::make_unique<AutoplayBot>([](const std::string& line) {
@@ -76,6 +90,7 @@ int GameApp::Run() {
         });
     // The bot decides each frame's input before the frame reads it, through the player's own path.
     engine.SetInputHook([&] {
+        if (stager) stager->Tick();
         if (bot) {
             bot->Tick();
             if (options_.levels && bot->finishedLevels() >= *options_.levels) engine.Quit();
@@ -86,7 +101,9 @@ int GameApp::Run() {
 
     int status = 0;
     if (!options_.headless) {
-        status = WindowRunner(engine, options_).Run();
+        WindowRunner runner(engine, options_);
+        if (stager) runner.SetShotReady([&stager] { return stager->ready(); });
+        status = runner.Run();
     } else {
         constexpr float kFrame = 1.0f / 60.0f;
         double next = DeviceClock::MonotonicSeconds();

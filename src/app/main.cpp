@@ -24,6 +24,10 @@ int main(int argc, char** argv) {
     cli.add_option("--at", o.screenshotAt, "Game time of the screenshot in seconds");
     cli.add_option("--window", o.window, "Window size WxH (default 540x960)");
     cli.add_option(
+        "--screen", o.screen,
+        "Bring the game to one screen for a picture: loading, start, tutorial, play, complete, chest, "
+        "pause, failed or stand (with --screenshot, --at defaults to when it is ready)");
+    cli.add_option(
         "--clock", o.clock,
         "Start the device clock at an instant, e.g. 2027-01-05T08:00:00Z or 2027-01-05T09:00:00+01:00");
 

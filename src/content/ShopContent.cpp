@@ -1,5 +1,6 @@
 #include "content/ShopContent.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <glm/vec2.hpp>
@@ -55,7 +56,10 @@ constexpr glm::vec2 kTitleAt{-180, -174};
 constexpr glm::vec2 kTitleSize{560, 130};
 // From the panel's upper-right corner, so a narrower canvas (tall screens) keeps it in view.
 constexpr glm::vec2 kMoneyAt{-220, -174};
-constexpr glm::vec2 kMoneySize{380, 110};
+constexpr glm::vec2 kMoneySize{300, 110};
+constexpr float kMoneyCoin = 96;
+// A price's coin stands at the right end of its mark.
+constexpr float kPriceCoin = 44;
 // Anchored to the bottom of the panel.
 constexpr float kControlsY = 330;
 constexpr glm::vec2 kArrowSize{150, 150};
@@ -103,8 +107,9 @@ std::shared_ptr<Sprite> PriceButtonSprite() {
 Button* MakeButton(World& world, const std::string& name, Transform* parent, glm::vec2 at, glm::vec2 size,
                    glm::vec4 colour, std::function<void()> onClick) {
     GameObject* go = UiRect(world, name, parent, at, size);
-    Fill(go, colour);
+    UiRoundedImage(go, colour, std::min(14.0f, size.y * 0.09f));
     auto* button = go->AddComponent<Button>();
+    UiPressFeel(button);
     button->onClick.AddListener(std::move(onClick));
     return button;
 }
@@ -118,7 +123,7 @@ void Pin(GameObject* go, glm::vec2 anchor, glm::vec2 at) {
 ShopPiece* MakeTile(World& world, Transform* page, int index, int price,
                     const std::shared_ptr<Sprite>& priceSprite, const std::function<void()>& buy) {
     GameObject* card = UiRect(world, "Tile" + std::to_string(index), page, {0, 0}, kCell);
-    Fill(card, kTile);
+    UiRoundedImage(card, kTile);
     card->AddComponent<Button>()->onClick.AddListener(buy);
     auto* piece = card->AddComponent<ShopPiece>();
     piece->price = price;
@@ -135,6 +140,9 @@ ShopPiece* MakeTile(World& world, Transform* page, int index, int price,
     piece->buyBtn = buy_->gameObject;
     piece->buyBtnSprite = buyImage;
     piece->buyTxt = UiCaption(world, buy_->transform, kMarkFont, "", kPriceInk);
+    UiIcon(world, "Coin", buy_->transform, {kMarkSize.x / 2 - kPriceCoin / 2 - 4, 0}, kPriceCoin, "coin");
+    static_cast<RectTransform*>(piece->buyTxt->transform)->SetSizeDelta({-kPriceCoin, 0});
+    static_cast<RectTransform*>(piece->buyTxt->transform)->SetAnchoredPosition({-kPriceCoin / 2, 0});
 
     Button* select = MakeButton(world, "SelectBtn", card->transform, kMarkAt, kMarkSize, kBlue, buy);
     UiCaption(world, select->transform, kMarkFont, Localization::Get("select"), kWhite);
@@ -236,7 +244,10 @@ ShopParts BuildShop(World& world, WindowManager& windows, const LevelController*
     script->titleTxt = title;
     Text* money = UiLabel(world, "MoneyTxt", root, kMoneyAt, kMoneySize, 72, "", kGold);
     money->alignment = TextAnchor::MiddleRight;
+    UiStandOut(money, 4);
     Pin(money->gameObject, {1, 1}, kMoneyAt);
+    UiIcon(world, "Coin", money->transform, {-kMoneySize.x / 2 - kMoneyCoin / 2, 0}, kMoneyCoin, "coin");
+    UiTicker(world, money);
     script->moneyTxt = money;
 
     const Ref<ShopScript> shop(script);
@@ -244,19 +255,25 @@ ShopParts BuildShop(World& world, WindowManager& windows, const LevelController*
         if (shop) shop->NextPanel(1);
     };
     parts.previous = MakeButton(world, "PreviousPage", root, {0, 0}, kArrowSize, kOrange, flip);
-    UiCaption(world, parts.previous->transform, 90, "<", kWhite);
+    UiCaption(world, parts.previous->transform, 90, "<", kWhite)->text.clear();
+    UiIcon(world, "Icon", parts.previous->transform, {0, 0}, kArrowSize.x * 0.7f, "play")
+        ->transform->SetLocalScale({-1, 1, 1});
     Pin(parts.previous->gameObject, {0, 0}, {kArrowInset, kControlsY});
     parts.next = MakeButton(world, "NextPage", root, {0, 0}, kArrowSize, kOrange, flip);
-    UiCaption(world, parts.next->transform, 90, ">", kWhite);
+    UiCaption(world, parts.next->transform, 90, ">", kWhite)->text.clear();
+    UiIcon(world, "Icon", parts.next->transform, {0, 0}, kArrowSize.x * 0.7f, "play");
     Pin(parts.next->gameObject, {1, 0}, {-kArrowInset, kControlsY});
     parts.ad =
         MakeButton(world, "AdMoneyBtn", root, {0, 0}, kAdSize, kGreen, CallOn(script, &ShopScript::AdMoney));
-    UiLabel(world, "FreeCoins", parts.ad->transform, {0, 45}, {420, 60}, 40, Localization::Get("freeCoins"),
-            kWhite);
+    UiStandOut(UiLabel(world, "FreeCoins", parts.ad->transform, {30, 45}, {360, 60}, 40,
+                       Localization::Get("freeCoins"), kWhite),
+               3);
+    UiIcon(world, "Video", parts.ad->transform, {-kAdSize.x / 2 + 60, 40}, 80, "video");
+    UiIcon(world, "Coin", parts.ad->transform, {-kAdSize.x / 2 + 60, -35}, 70, "coin");
     script->rvTxt = UiLabel(world, "RvTxt", parts.ad->transform, {0, -25}, {420, 100}, 72, "", kWhite);
     parts.close = MakeButton(world, "CloseButton", root, {0, 0}, kCloseSize, kGrey,
                              CallOn(&windows, &WindowManager::CloseShopPanel));
-    UiCaption(world, parts.close->transform, 60, Localization::Get("close"), kWhite);
+    UiStandOut(UiCaption(world, parts.close->transform, 60, Localization::Get("close"), kWhite), 4);
     Pin(parts.ad->gameObject, {0.5f, 0}, {0, kControlsY});
     Pin(parts.close->gameObject, {0.5f, 0}, kCloseAt);
     return parts;
