@@ -208,7 +208,10 @@ StartPanelParts BuildStartPanel(World& world, Transform* parent) {
     parts.findOne->onClick.AddListener([] {
         if (LevelController::_Instance) LevelController::_Instance->StartFindOne();
     });
-    PulseWhile(parts.findOne->gameObject, [find = Ref<Button>(parts.findOne)] { return Interactable(find); });
+    // The button's own scale is the start panel's (it swings on the level where it opens): its glass
+    // breathes.
+    PulseWhile(parts.findOne->transform->Find("Icon")->gameObject,
+               [find = Ref<Button>(parts.findOne)] { return Interactable(find); });
     return parts;
 }
 
@@ -234,9 +237,9 @@ Text* LevelBadge(World& world, const std::string& name, Transform* parent, glm::
 
 Text* Sticker(World& world, const std::string& name, Transform* parent, const std::string& words,
               glm::vec4 colour) {
-    GameObject* chip = UiRect(world, name, parent, kStickerPosition, kStickerSize + glm::vec2(30, 16));
+    GameObject* chip = UiRect(world, name, parent, kStickerPosition, kStickerSize);
     UiRoundedImage(chip, colour)->raycastTarget = false;
-    Text* text = UiCaption(world, chip->transform, 34, words, kWhite);
+    Text* text = UiCaption(world, chip->transform, 30, words, kWhite);
     UiStandOut(text, 3);
     chip->SetActive(false);
     return text;

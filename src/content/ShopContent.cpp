@@ -59,7 +59,8 @@ constexpr glm::vec2 kMoneyAt{-220, -174};
 constexpr glm::vec2 kMoneySize{300, 110};
 constexpr float kMoneyCoin = 96;
 // A price's coin stands at the right end of its mark.
-constexpr float kPriceCoin = 44;
+constexpr float kPriceCoin = 40;
+constexpr float kPriceFont = 34;
 // Anchored to the bottom of the panel.
 constexpr float kControlsY = 330;
 constexpr glm::vec2 kArrowSize{150, 150};
@@ -140,9 +141,10 @@ ShopPiece* MakeTile(World& world, Transform* page, int index, int price,
     piece->buyBtn = buy_->gameObject;
     piece->buyBtnSprite = buyImage;
     piece->buyTxt = UiCaption(world, buy_->transform, kMarkFont, "", kPriceInk);
-    UiIcon(world, "Coin", buy_->transform, {kMarkSize.x / 2 - kPriceCoin / 2 - 4, 0}, kPriceCoin, "coin");
-    static_cast<RectTransform*>(piece->buyTxt->transform)->SetSizeDelta({-kPriceCoin, 0});
-    static_cast<RectTransform*>(piece->buyTxt->transform)->SetAnchoredPosition({-kPriceCoin / 2, 0});
+    // The price keeps the middle of its mark, its coin the right end.
+    piece->buyTxt->fontSize = kPriceFont;
+    UiIcon(world, "Coin", buy_->transform, {kMarkSize.x / 2 - kPriceCoin / 2 - 2, 0}, kPriceCoin, "coin");
+    static_cast<RectTransform*>(piece->buyTxt->transform)->SetAnchoredPosition({-4, 0});
 
     Button* select = MakeButton(world, "SelectBtn", card->transform, kMarkAt, kMarkSize, kBlue, buy);
     UiCaption(world, select->transform, kMarkFont, Localization::Get("select"), kWhite);
