@@ -59,6 +59,10 @@ std::string GameApp::Validate() const {
     return {};
 }
 
+GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
+
+GameApp::~GameApp() = default;
+
 int GameApp::Run() {
     if (const std::string reason = Validate(); !reason.empty()) {
         std::fprintf(stderr, "quorvel: %s\n", reason.c_str());
@@ -76,49 +80,56 @@ int GameApp::Run() {
     content::SetConfigLaunchOptions({options_.testBuild, options_.configUrl});
     // A window draws the interface: its icons and pictures get pixels from the first scene on.
     if (!options_.headless) content::ForceIconPainting(true);
-    Engine engine;
+    engine_ = std::make_unique<Engine>();
+    Engine& engine = *engine_;
     content::RegisterGameScenes(engine.scenes());
     engine.scenes().LoadScene(0);
 
-    std::unique_ptr<ScreenStager> stager;
-    if (!options_.screen.empty()) stager = std::make_unique<ScreenStager>(options_.screen);
-    std::unique_ptr<AutoplayBot> bot;
+    if (!options_.screen.empty()) stager_ = std::make_unique<ScreenStager>(options_.screen);
     if (options_.autoplay)
-        bot = std::make_unique<AutoplayBot>([](const std::string& line) {
+        bot_ = std::make_unique<AutoplayBot>([](const std::string& line) {
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);
         });
     // The bot decides each frame's input before the frame reads it, through the player's own path.
-    engine.SetInputHook([&] {
-        if (stager) stager->Tick();
-        if (bot) {
-            bot->Tick();
-            if (options_.levels && bot->finishedLevels() >= *options_.levels) engine.Quit();
+    engine.SetInputHook([this] {
+        if (stager_) stager_->Tick();
+        if (bot_) {
+            bot_->Tick();
+            if (options_.levels && bot_->finishedLevels() >= *options_.levels) engine_->Quit();
         }
         Input::BeginFrame();
         EventSystem::ProcessInput();
     });
 
     int status = 0;
-    if (!options_.headless) {
-        WindowRunner runner(engine, options_);
-        if (stager) runner.SetShotReady([&stager] { return stager->ready(); });
-        status = runner.Run();
+    if (options_.headless) {
+        status = RunHeadless();
     } else {
-        constexpr float kFrame = 1.0f / 60.0f;
-        double next = DeviceClock::MonotonicSeconds();
-        while (!engine.quitRequested()) {
-            if (options_.seconds && Time::timeAsDouble + 1e-9 >= *options_.seconds) break;
-            engine.Frame(kFrame);
-            if (options_.fast) {
-                DeviceClock::Advance(kFrame);
-            } else {
-                next += kFrame;
-                const double wait = next - DeviceClock::MonotonicSeconds();
-                if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-            }
-        }
+        WindowRunner runner(engine, options_);
+        if (stager_) runner.SetShotReady([this] { return stager_->ready(); });
+        status = runner.Run();
     }
     Debug::SetLogFile("");
+    bot_.reset();
+    stager_.reset();
+    engine_.reset();
     return status;
+}
+
+int GameApp::RunHeadless() {
+    constexpr float kFrame = 1.0f / 60.0f;
+    double next = DeviceClock::MonotonicSeconds();
+    while (!engine_->quitRequested()) {
+        if (options_.seconds && Time::timeAsDouble + 1e-9 >= *options_.seconds) break;
+        engine_->Frame(kFrame);
+        if (options_.fast) {
+            DeviceClock::Advance(kFrame);
+        } else {
+            next += kFrame;
+            const double wait = next - DeviceClock::MonotonicSeconds();
+            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        }
+    }
+    return 0;
 }

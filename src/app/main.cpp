@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "app/NotificationsTool.h"
 #include "app/SaveTool.h"
@@ -10,26 +11,7 @@
 int main(int argc, char** argv) {
     CLI::App cli{"Quorvel: sort the objects that pour into the play area into their boxes."};
     AppOptions o;
-    cli.add_flag("--headless", o.headless, "Run without a window, GL context or audio device");
-    cli.add_flag("--fast", o.fast, "With --headless: run frames back to back (1/60 s each)");
-    cli.add_flag("--autoplay", o.autoplay, "Let the bot play through the real input path");
-    cli.add_option("--levels", o.levels, "Stop after N finished levels")->check(CLI::PositiveNumber);
-    cli.add_option("--seconds", o.seconds, "Stop after S seconds of game time");
-    cli.add_option("--seed", o.seed, "Seed of the random engine");
-    cli.add_option("--data-dir", o.dataDir, "Private data folder (save files, cache, log)");
-    cli.add_option("--lang", o.lang, "Override the system language: en or zh-CHS");
-    cli.add_flag("--test-build", o.testBuild, "Run as a test build (developer controls, ad-free rewards)");
-    cli.add_option("--config-url", o.configUrl, "URL of the remote configuration document for this start");
-    cli.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --at seconds, then quit");
-    cli.add_option("--at", o.screenshotAt, "Game time of the screenshot in seconds");
-    cli.add_option("--window", o.window, "Window size WxH (default 540x960)");
-    cli.add_option(
-        "--screen", o.screen,
-        "Bring the game to one screen for a picture: loading, start, tutorial, play, complete, chest, "
-        "pause, failed or stand (with --screenshot, --at defaults to when it is ready)");
-    cli.add_option(
-        "--clock", o.clock,
-        "Start the device clock at an instant, e.g. 2027-01-05T08:00:00Z or 2027-01-05T09:00:00+01:00");
+    CommandLine::AddGameOptions(cli, o);
 
     CLI::App* save = cli.add_subcommand("save", "Look at save and configuration cache files");
     save->require_subcommand(1);

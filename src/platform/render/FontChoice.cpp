@@ -43,6 +43,7 @@ bool FontChoice::Parse(const std::string& text, FontChoice& out, std::string& er
         c.family = face["family"].Text();
         c.file = face["file"].Text();
         c.index = face["index"].AsInt();
+        c.web = face["web"].Text() != "false";
         if (c.fontconfig.empty() && c.file.empty()) {
             error = std::string("face ") + name + " names neither a fontconfig pattern nor a file";
             return false;

@@ -13,6 +13,7 @@ struct FontFaceChoice {
     std::string family;      // what the match must be called to count; empty: any match does
     std::string file;        // where the face lies when fontconfig does not find it
     int index = 0;           // the face inside a collection file
+    bool web = true;         // the browser page carries the file
 };
 
 struct FontChoice {

@@ -1,66 +1,15 @@
 #include "platform/render/TextRasterizer.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <glm/vec3.hpp>
+#include <optional>
 #include <utility>
 
 #include "platform/log/Debug.h"
+#include "platform/render/detail/FontFace.h"
 
 namespace {
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-// The face fontconfig gives for `choice`, if it is the family asked for; else the named file, if it is
-// there. A private configuration, released at once: the font file is all we keep.
-bool FindFont(const FontFaceChoice& choice, std::string& path, int& index) {
-    if (!choice.fontconfig.empty()) {
-        FcConfig* config = FcInitLoadConfigAndFonts();
-        FcPattern* pattern =
-            config ? FcNameParse(reinterpret_cast<const FcChar8*>(choice.fontconfig.c_str())) : nullptr;
-        bool found = false;
-        if (pattern) {
-            FcConfigSubstitute(config, pattern, FcMatchPattern);
-            FcDefaultSubstitute(pattern);
-            FcResult result = FcResultNoMatch;
-            if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
-                // fontconfig always answers with something; a stand-in of another family does not count.
-                bool family = choice.family.empty();
-                FcChar8* name = nullptr;
-                for (int i = 0; !family && FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch;
-                     ++i)
-                    family = name && Lower(reinterpret_cast<const char*>(name)) == Lower(choice.family);
-                FcChar8* file = nullptr;
-                if (family && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-                    path = reinterpret_cast<const char*>(file);
-                    int face = 0;
-                    index = FcPatternGetInteger(match, FC_INDEX, 0, &face) == FcResultMatch ? face : 0;
-                    found = true;
-                }
-                FcPatternDestroy(match);
-            }
-            FcPatternDestroy(pattern);
-        }
-        if (config) FcConfigDestroy(config);
-        if (found) return true;
-    }
-    if (!choice.file.empty() && std::filesystem::exists(choice.file)) {
-        path = choice.file;
-        index = choice.index;
-        return true;
-    }
-    return false;
-}
 
 // The code points of a UTF-8 string; a malformed byte is skipped.
 std::vector<char32_t> CodePoints(const std::string& s) {
@@ -203,30 +152,14 @@ void ApplyEffects(TextImage& image, glm::vec4 color, const TextEffects& fx) {
 }  // namespace
 
 TextRasterizer::TextRasterizer() {
-    if (TTF_Init() != 0) {
-        Debug::LogError(std::string("Text: cannot start the font library: ") + TTF_GetError());
-        return;
-    }
-    ttfReady_ = true;
     const FontChoice choice = FontChoice::Load();
-    for (int i = 0; i < kFontRoles; ++i) {
-        const auto role = static_cast<FontRole>(i);
-        Face& face = faces_[static_cast<size_t>(i)];
-        if (!FindFont(choice[role], face.path, face.index)) {
-            face.path.clear();
-            if (!choice[role].fontconfig.empty() || !choice[role].file.empty())
-                Debug::LogWarning(std::string("Text: no ") + FontChoice::NameOf(role) + " face (" +
-                                  choice[role].fontconfig + "); its texts take another");
-        }
-    }
+    for (int i = 0; i < kFontRoles; ++i)
+        faces_[static_cast<size_t>(i)] =
+            std::make_unique<render::detail::FontFace>(choice[static_cast<FontRole>(i)]);
     if (!available()) Debug::LogError("Text: no font found; texts will not be drawn");
 }
 
-TextRasterizer::~TextRasterizer() {
-    for (Face& face : faces_)
-        for (auto& [size, font] : face.sizes) TTF_CloseFont(static_cast<TTF_Font*>(font));
-    if (ttfReady_) TTF_Quit();
-}
+TextRasterizer::~TextRasterizer() = default;
 
 TextRasterizer& TextRasterizer::Shared() {
     static TextRasterizer instance;
@@ -234,29 +167,23 @@ TextRasterizer& TextRasterizer::Shared() {
 }
 
 bool TextRasterizer::available() const {
-    return std::any_of(faces_.begin(), faces_.end(), [](const Face& f) { return !f.path.empty(); });
+    return std::any_of(faces_.begin(), faces_.end(), [](const auto& f) { return f->available(); });
 }
 
-void* TextRasterizer::FontAt(FontRole role, int pixelSize) {
-    pixelSize = std::clamp(pixelSize, 4, 512);
-    Face& face = faces_[static_cast<size_t>(role)];
-    if (auto it = face.sizes.find(pixelSize); it != face.sizes.end()) return it->second;
-    if (face.path.empty()) return nullptr;
-    TTF_Font* font = TTF_OpenFontIndex(face.path.c_str(), pixelSize, face.index);
-    if (!font) {
-        Debug::LogError("Text: cannot open " + face.path + ": " + TTF_GetError());
-        face.path.clear();
-        return nullptr;
-    }
-    face.sizes[pixelSize] = font;
-    return font;
+const std::string& TextRasterizer::FacePath(FontRole role) const {
+    return faces_[static_cast<size_t>(role)]->path();
+}
+
+bool TextRasterizer::HasGlyph(char32_t codepoint) {
+    return std::any_of(faces_.begin(), faces_.end(),
+                       [codepoint](const auto& f) { return f->available() && f->HasGlyph(codepoint); });
 }
 
 bool TextRasterizer::Covers(FontRole role, const std::string& utf8) {
-    auto* font = static_cast<TTF_Font*>(FontAt(role, 32));
-    if (!font) return false;
+    render::detail::FontFace& face = FaceOf(role);
+    if (!face.available()) return false;
     for (char32_t cp : CodePoints(utf8))
-        if (cp > 0x20 && !TTF_GlyphIsProvided32(font, static_cast<Uint32>(cp))) return false;
+        if (cp > 0x20 && !face.HasGlyph(cp)) return false;
     return true;
 }
 
@@ -264,20 +191,12 @@ FontRole TextRasterizer::RoleFor(TextFace face, const std::string& utf8) {
     const FontRole own = face == TextFace::Display ? FontRole::Display : FontRole::Plain;
     if (Covers(own, utf8)) return own;
     if (face == TextFace::Display && Covers(FontRole::DisplayCjk, utf8)) return FontRole::DisplayCjk;
-    if (face == TextFace::Plain && Covers(FontRole::DisplayCjk, utf8) && FacePath(FontRole::Plain).empty())
-        return FontRole::DisplayCjk;
+    // Whatever is there, the fallback first: it covers the most.
     for (FontRole r : {FontRole::Fallback, own, FontRole::DisplayCjk, FontRole::Plain, FontRole::Display})
-        if (!FacePath(r).empty()) return r;
+        if (Covers(r, utf8)) return r;
+    for (FontRole r : {FontRole::Fallback, own, FontRole::DisplayCjk, FontRole::Plain, FontRole::Display})
+        if (FaceOf(r).available()) return r;
     return FontRole::Fallback;
-}
-
-bool TextRasterizer::HasGlyph(char32_t codepoint) {
-    for (const Face& f : faces_) {
-        if (f.path.empty()) continue;
-        auto* font = static_cast<TTF_Font*>(FontAt(static_cast<FontRole>(&f - faces_.data()), 32));
-        if (font && TTF_GlyphIsProvided32(font, static_cast<Uint32>(codepoint))) return true;
-    }
-    return false;
 }
 
 TextImage TextRasterizer::Render(const std::string& text, int pixelSize, glm::vec4 color,
@@ -290,12 +209,9 @@ TextImage TextRasterizer::Render(const std::vector<TextLine>& lines, float pixel
                                  const TextEffects& effects) {
     TextImage image;
     if (!available()) return image;
-    struct Piece {
-        SDL_Surface* surface;
-        int ascent;
-    };
+    using render::detail::GlyphRun;
     struct LaidLine {
-        std::vector<Piece> pieces;
+        std::vector<GlyphRun> pieces;
         int width = 0, ascent = 0, descent = 0;
     };
     std::vector<LaidLine> laid;
@@ -305,24 +221,19 @@ TextImage TextRasterizer::Render(const std::vector<TextLine>& lines, float pixel
     for (const TextLine& line : lines) {
         LaidLine l;
         // An empty line still takes the height of its size.
-        const FontRole lineRole =
-            line.runs.empty() ? RoleFor(face, "") : RoleFor(face, line.runs.front().text);
-        auto* lineFont = static_cast<TTF_Font*>(FontAt(lineRole, pixels(line.size)));
+        const FontRole lineRole = RoleFor(face, line.runs.empty() ? std::string() : line.runs.front().text);
+        const auto lineFont = FaceOf(lineRole).MetricsAt(pixels(line.size));
         if (!lineFont) return image;
-        l.ascent = line.runs.empty() ? TTF_FontAscent(lineFont) : 0;
-        l.descent = line.runs.empty() ? -TTF_FontDescent(lineFont) : 0;
+        l.ascent = line.runs.empty() ? lineFont->ascent : 0;
+        l.descent = line.runs.empty() ? lineFont->descent : 0;
         for (const TextRun& run : line.runs) {
-            auto* font = static_cast<TTF_Font*>(FontAt(RoleFor(face, run.text), pixels(run.size)));
-            if (!font) continue;
-            SDL_Surface* s = TTF_RenderUTF8_Blended(font, run.text.c_str(), SDL_Color{255, 255, 255, 255});
-            if (!s) continue;
-            SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
-            SDL_FreeSurface(s);
-            if (!rgba) continue;
-            l.pieces.push_back({rgba, TTF_FontAscent(font)});
-            l.width += rgba->w;
-            l.ascent = std::max(l.ascent, TTF_FontAscent(font));
-            l.descent = std::max(l.descent, rgba->h - TTF_FontAscent(font));
+            std::optional<GlyphRun> piece =
+                FaceOf(RoleFor(face, run.text)).Render(pixels(run.size), run.text);
+            if (!piece) continue;
+            l.width += piece->width;
+            l.ascent = std::max(l.ascent, piece->ascent);
+            l.descent = std::max(l.descent, piece->height - piece->ascent);
+            l.pieces.push_back(std::move(*piece));
         }
         laid.push_back(std::move(l));
     }
@@ -354,16 +265,17 @@ TextImage TextRasterizer::Render(const std::vector<TextLine>& lines, float pixel
             int x = alignment == TextAlignment::Left    ? 0
                     : alignment == TextAlignment::Right ? image.width - l.width
                                                         : (image.width - l.width) / 2;
-            for (const Piece& p : l.pieces) {
+            for (const GlyphRun& p : l.pieces) {
                 const int y0 = top + l.ascent - p.ascent;
-                for (int y = 0; y < p.surface->h; ++y) {
+                for (int y = 0; y < p.height; ++y) {
                     const int ty = y0 + y;
                     if (ty < 0 || ty >= image.height) continue;
-                    const auto* src = static_cast<const uint8_t*>(p.surface->pixels) + y * p.surface->pitch;
-                    for (int px = 0; px < p.surface->w; ++px) {
+                    const uint8_t* src =
+                        p.coverage.data() + static_cast<size_t>(y) * static_cast<size_t>(p.width);
+                    for (int px = 0; px < p.width; ++px) {
                         const int tx = x + px;
                         if (tx < 0 || tx >= image.width) continue;
-                        const uint8_t coverage = src[px * 4 + 3];
+                        const uint8_t coverage = src[px];
                         if (coverage == 0) continue;
                         uint8_t* dst =
                             &image.rgba[(static_cast<size_t>(ty) * static_cast<size_t>(image.width) +
@@ -376,13 +288,11 @@ TextImage TextRasterizer::Render(const std::vector<TextLine>& lines, float pixel
                             std::max(dst[3], static_cast<uint8_t>(static_cast<float>(coverage) * a + 0.5f));
                     }
                 }
-                x += p.surface->w;
+                x += p.width;
             }
             top += lineHeight(l);
         }
     }
-    for (LaidLine& l : laid)
-        for (Piece& p : l.pieces) SDL_FreeSurface(p.surface);
     if (!image.empty() && effects.any()) ApplyEffects(image, color, effects);
     return image;
 }

@@ -1,15 +1,16 @@
 #pragma once
-// Turns a string into an RGBA image in the game's typefaces (assets/fonts.json, found through fontconfig):
-// the rounded display face, or the plain one; a run the display face cannot letter (Simplified Chinese)
-// takes the CJK display face, and anything left the fallback face that covers Latin and Chinese. Lines and
-// sizes come from the UI text parser, so <size=80%>…</size> and <br> mean the same in UI texts and 3D
-// texts. A rim and a soft shadow can be drawn into the image in colours of their own.
+// Turns a string into an RGBA image in the game's typefaces (assets/fonts.json): the rounded display face,
+// or the plain one; a run the display face cannot letter (Simplified Chinese) takes the CJK display face,
+// and anything left the fallback face that covers Latin and Chinese. The faces come from fontconfig on the
+// desktop and from the page's data in the browser (render/detail/FontFace). Lines and sizes come from the
+// UI text parser, so <size=80%>…</size> and <br> mean the same in UI texts and 3D texts. A rim and a soft
+// shadow can be drawn into the image in colours of their own.
 // Needs no window: the UI and TextMesh drawing use it, and tests call it headless.
 
 #include <array>
 #include <cstdint>
 #include <glm/vec4.hpp>
-#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@
 #include "platform/render/TextMesh.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextStyle.h"
+
+namespace render::detail {
+class FontFace;
+}
 
 struct TextImage {
     int width = 0;
@@ -41,8 +46,8 @@ public:
     bool available() const;
     // The file of the face that letters texts when every other face fails.
     const std::string& fontPath() const { return FacePath(FontRole::Fallback); }
-    // The file a role letters with; empty when neither fontconfig nor the named file gave it.
-    const std::string& FacePath(FontRole role) const { return faces_[static_cast<size_t>(role)].path; }
+    // The file a role letters with; empty when it was not found.
+    const std::string& FacePath(FontRole role) const;
     bool HasGlyph(char32_t codepoint);
     // The role that letters `utf8` in `face`: its own, else the CJK display face or the fallback.
     FontRole RoleFor(TextFace face, const std::string& utf8);
@@ -58,14 +63,8 @@ public:
                      const TextEffects& effects = {});
 
 private:
-    struct Face {
-        std::string path;
-        int index = 0;
-        std::map<int, void*> sizes;  // TTF_Font* by pixel size, kept for reuse
-    };
-    void* FontAt(FontRole role, int pixelSize);
+    render::detail::FontFace& FaceOf(FontRole role) { return *faces_[static_cast<size_t>(role)]; }
     bool Covers(FontRole role, const std::string& utf8);
 
-    std::array<Face, kFontRoles> faces_;
-    bool ttfReady_ = false;
+    std::array<std::unique_ptr<render::detail::FontFace>, kFontRoles> faces_;
 };
