@@ -247,7 +247,10 @@ void PinTo(GameObject* go, glm::vec2 anchor, glm::vec2 offset) {
 
 void BuildTopBar(World& world, Transform* staticRoot, WindowManager* windows, InterfaceParts& parts) {
     GameObject* top = Bar(world, "TopBarInGame", staticRoot, kTopBarHeight);
-    RoundedImage(top, kBarColour)->raycastTarget = false;
+    // A plain band: its buttons carry the shapes.
+    auto* band = top->AddComponent<Image>();
+    band->color = kBarColour;
+    band->raycastTarget = false;
     windows->topBarInGame = top;
     Transform* t = top->transform;
 

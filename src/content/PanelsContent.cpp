@@ -50,6 +50,8 @@ namespace {
 using namespace palette;
 // Layout in canvas units of the reference screen (1080 × 1920), y up, origin at the centre.
 constexpr glm::vec2 kButtonSize{420, 140};
+// The gift and find-one buttons of the start panel, side by side.
+constexpr glm::vec2 kOfferSize{460, 150};
 // The progress bar's parts, about its middle: the track with the level numbers at its ends, a sticker
 // under the track's end that names the next level's kind.
 constexpr glm::vec2 kTrackSize{440, 40};
@@ -184,22 +186,22 @@ StartPanelParts BuildStartPanel(World& world, Transform* parent) {
         if (LevelController::_Instance) LevelController::_Instance->StartTheGame();
     });
 
-    parts.gift = MakeButton(world, "GiftButton", root, {-250, -150}, kButtonSize, kPurple);
+    parts.gift = MakeButton(world, "GiftButton", root, {-250, -150}, kOfferSize, kPurple);
     script->giftBtn = parts.gift;
-    UiIcon(world, "Icon", parts.gift->transform, {-150, 10}, 110, "gift");
-    script->filler = Gauge(world, "GiftGauge", parts.gift->transform, {40, -30}, {280, 30});
-    script->boxCountTxt = UiLabel(world, "BoxCountTxt", parts.gift->transform, {40, 22}, {300, 70}, 48);
+    UiIcon(world, "Icon", parts.gift->transform, {-165, 10}, 110, "gift");
+    script->filler = Gauge(world, "GiftGauge", parts.gift->transform, {45, -32}, {300, 30});
+    script->boxCountTxt = UiLabel(world, "BoxCountTxt", parts.gift->transform, {45, 22}, {320, 70}, 48);
     UiStandOut(script->boxCountTxt.get(), 4);
     parts.gift->onClick.AddListener([] {
         if (GameController::_Instance) GameController::_Instance->ShowStand();
     });
     PulseWhile(parts.gift->gameObject, [gift = Ref<Button>(parts.gift)] { return Interactable(gift); });
 
-    parts.findOne = MakeButton(world, "FindOneButton", root, {250, -150}, kButtonSize, kBlue, "search");
+    parts.findOne = MakeButton(world, "FindOneButton", root, {250, -150}, kOfferSize, kBlue, "search");
     script->findBtn = parts.findOne;
-    script->findCountTxt = Caption(world, parts.findOne, 44);
+    script->findCountTxt = Caption(world, parts.findOne, 38);
     // A lock over the search glass until the button opens.
-    Image* lock = UiIcon(world, "Lock", parts.findOne->transform, {-150, 8}, 92, "lock");
+    Image* lock = UiIcon(world, "Lock", parts.findOne->transform, {-168, 8}, 92, "lock");
     auto* lockLook = lock->gameObject->AddComponent<StateLook>();
     lockLook->state = [find = Ref<Button>(parts.findOne)] { return find && !find->interactable; };
     lockLook->apply = [icon = Ref<Image>(lock)](bool locked) {
