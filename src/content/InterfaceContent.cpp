@@ -332,8 +332,8 @@ InterfaceParts BuildInterface(World& world, GameObject* mainCamera) {
 
     // The start, level-complete and chest panels, the progress bar and the shop's content come from their
     // own builders.
-    windows->shopPanel = UiLayer(world, "ShopPanel", root, false, kShade);
-    windows->dailyPanel = UiLayer(world, "DailyPanel", root, false, kShade);
+    windows->shopPanel = UiPanel(world, "ShopPanel", root, false, kShade);
+    windows->dailyPanel = UiPanel(world, "DailyPanel", root, false, kShade);
 
     BuildPausePanel(world, root, windows, parts);
     BuildFailedPanel(world, root, windows, parts);

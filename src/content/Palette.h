@@ -43,6 +43,16 @@ inline constexpr glm::vec4 kTextShadow{0.1f, 0.05f, 0.14f, 0.45f};
 // Words of praise over the play area.
 inline constexpr glm::vec4 kPraise{1.0f, 0.86f, 0.2f, 1};
 
+// The shop: its deep backdrop, the page behind the tiles, prices, marks and the price out of reach.
+inline constexpr glm::vec4 kShopBackdrop{0.2f, 0.26f, 0.45f, 1};
+inline constexpr glm::vec4 kShopPage{0.86f, 0.89f, 0.96f, 1};
+inline constexpr glm::vec4 kPriceInk{0.1f, 0.42f, 0.16f, 1};
+inline constexpr glm::vec4 kOwnedMark{0.55f, 0.6f, 0.68f, 1};
+inline constexpr glm::vec4 kOutOfReach{1.0f, 0.6f, 0.56f, 1};
+
+// The notification banner.
+inline constexpr glm::vec4 kBanner{0.12f, 0.12f, 0.16f, 0.94f};
+
 // The loading screen's sky.
 inline constexpr glm::vec4 kLoadingTop{0.45f, 0.72f, 0.98f, 1};
 inline constexpr glm::vec4 kLoadingBottom{1.0f, 0.82f, 0.72f, 1};

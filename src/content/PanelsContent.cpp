@@ -118,15 +118,6 @@ Text* Caption(World& world, Button* button, float fontSize, const std::string& t
     return caption;
 }
 
-// An icon at a button's right end (a coin, a key, a gift), the caption kept clear of it.
-void RightIcon(World& world, Button* button, Text* caption, const std::string& icon, float size) {
-    const glm::vec2 face = static_cast<RectTransform*>(button->transform)->sizeDelta();
-    UiIcon(world, "Right" + icon, button->transform, {face.x / 2 - size * 0.75f, 4}, size, icon);
-    auto* rect = static_cast<RectTransform*>(caption->transform);
-    rect->SetSizeDelta(rect->sizeDelta() - glm::vec2(size * 1.2f, 0));
-    rect->SetAnchoredPosition(rect->anchoredPosition() - glm::vec2(size * 0.6f, 0));
-}
-
 // A horizontal gauge that fills from the left over a dark rounded track.
 Image* Gauge(World& world, const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size) {
     GameObject* track = UiRect(world, name, parent, position, size);
@@ -333,7 +324,7 @@ CompletePanelParts BuildCompletePanel(World& world, Transform* parent) {
 
     parts.triple = MakeButton(world, "TripleButton", root, {0, -300}, {640, 180}, kGreen, "video");
     script->x3Txt = Caption(world, parts.triple, 70);
-    RightIcon(world, parts.triple, script->x3Txt.get(), "coin", 90);
+    UiRightIcon(world, parts.triple, script->x3Txt.get(), "coin", 90);
     OnClick(parts.triple, script, &CompletePanel::ShowAd);
 
     parts.collect = MakeButton(world, "CollectButton", root, {0, -520}, kButtonSize, kGrey, "check");
@@ -454,7 +445,7 @@ ChestPanelParts BuildChestPanel(World& world, Transform* parent) {
     GameObject* buttons = UiRect(world, "ButtonsPanel", root, {0, -620}, {900, 400}, false);
     script->buttonsPanel = buttons;
     parts.rvKey = MakeButton(world, "RVKeyButton", buttons->transform, {0, 80}, {640, 170}, kGreen, "video");
-    RightIcon(world, parts.rvKey, Caption(world, parts.rvKey, 52, Localization::Get("getKeys")), "key", 90);
+    UiRightIcon(world, parts.rvKey, Caption(world, parts.rvKey, 52, Localization::Get("getKeys")), "key", 90);
     OnClick(parts.rvKey, script, &ChestPanel::RVKey);
     script->rvBtn = parts.rvKey->gameObject;
     parts.noThanks = MakeButton(world, "NoThanksButton", buttons->transform, {0, -110}, kButtonSize, kGrey);
@@ -478,7 +469,7 @@ StandControlsParts BuildStandControls(World& world, GameObject* standCamera, Sta
     Transform* root = parts.canvas->transform;
 
     parts.claim = MakeButton(world, "ClaimButton", root, {0, -500}, {640, 180}, kGreen, "video");
-    RightIcon(world, parts.claim, Caption(world, parts.claim, 64, Localization::Get("claim")), "gift", 100);
+    UiRightIcon(world, parts.claim, Caption(world, parts.claim, 64, Localization::Get("claim")), "gift", 100);
     parts.claim->onClick.AddListener([] {
         if (AdvertisementManager::_Instance) AdvertisementManager::_Instance->ShowReward("gift");
     });

@@ -39,7 +39,6 @@ constexpr glm::vec2 kBannerSize{1000, 230};
 constexpr float kBannerInset = 40;
 
 using namespace palette;
-constexpr glm::vec4 kBanner{0.12f, 0.12f, 0.16f, 0.94f};
 
 struct Switch {
     Button* button;

@@ -70,16 +70,16 @@ constexpr glm::vec2 kAdSize{440, 170};
 constexpr glm::vec2 kCloseAt{0, 140};
 constexpr glm::vec2 kCloseSize{380, 120};
 
-constexpr glm::vec4 kBackground{0.2f, 0.26f, 0.45f, 1};
-constexpr glm::vec4 kPageCard{0.86f, 0.89f, 0.96f, 1};
-constexpr glm::vec4 kTile{1, 1, 1, 1};
-constexpr glm::vec4 kGold{1.0f, 0.84f, 0.3f, 1};
-constexpr glm::vec4 kPriceInk{0.1f, 0.42f, 0.16f, 1};
-constexpr glm::vec4 kBlue{0.22f, 0.55f, 0.96f, 1};
-constexpr glm::vec4 kOwned{0.55f, 0.6f, 0.68f, 1};
-constexpr glm::vec4 kGrey{0.55f, 0.57f, 0.62f, 1};
+using palette::kBlue;
+using palette::kGold;
+using palette::kGrey;
+using palette::kPriceInk;
+constexpr glm::vec4 kBackground = palette::kShopBackdrop;
+constexpr glm::vec4 kPageCard = palette::kShopPage;
+constexpr glm::vec4 kTile = palette::kWhite;
+constexpr glm::vec4 kOwned = palette::kOwnedMark;
 // Price buttons the player cannot afford yet.
-constexpr glm::vec4 kOffColor{1.0f, 0.6f, 0.56f, 1};
+constexpr glm::vec4 kOffColor = palette::kOutOfReach;
 
 RectTransform* Rect(GameObject* go) {
     return static_cast<RectTransform*>(go->transform);

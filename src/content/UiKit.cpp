@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "content/IconSet.h"
+#include "fx/CheckBlurBG.h"
 #include "fx/NumberTicker.h"
 #include "fx/PanelMotion.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/render/Material.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/TextRasterizer.h"
 #include "platform/render/Texture.h"
@@ -32,6 +34,14 @@ constexpr glm::vec4 kPressedColour{0.8f, 0.8f, 0.82f, 1};
 // An icon beside a caption takes this part of the button's height.
 constexpr float kIconShare = 0.78f;
 constexpr float kCaptionRim = 4;
+constexpr glm::vec4 kFrost{0.9f, 0.88f, 1.0f, 1.0f};
+
+// The dim behind panels as newer devices draw it: the scene behind frosted toward a cool lilac. Shared, so
+// every panel's dim is the same material.
+std::shared_ptr<Material> FrostMaterial() {
+    static const std::shared_ptr<Material> frost = Material::Create("UI/BlurBG", kFrost);
+    return frost;
+}
 
 Text* Configure(Text* label, float fontSize, const std::string& text, glm::vec4 colour) {
     label->fontSize = fontSize;
@@ -68,6 +78,11 @@ GameObject* UiLayer(World& world, const std::string& name, Transform* parent, bo
 
 GameObject* UiPanel(World& world, const std::string& name, Transform* parent, bool active, glm::vec4 shade) {
     GameObject* panel = UiLayer(world, name, parent, false, shade);
+    if (auto* dim = panel->GetComponent<Image>()) {
+        // The frosted dim of newer devices; older ones draw the plain shade (CheckBlurBG drops it).
+        dim->material = FrostMaterial();
+        panel->AddComponent<CheckBlurBG>();
+    }
     panel->AddComponent<PanelMotion>();
     panel->SetActive(active);
     return panel;
@@ -122,6 +137,18 @@ Image* UiIcon(World& world, const std::string& name, Transform* parent, glm::vec
     image->sprite = IconSprite(icon, size);
     image->preserveAspect = true;
     image->raycastTarget = false;
+    return image;
+}
+
+Image* UiRightIcon(World& world, Button* button, Text* caption, const std::string& icon, float size) {
+    const glm::vec2 face = static_cast<RectTransform*>(button->transform)->sizeDelta();
+    Image* image =
+        UiIcon(world, "Right" + icon, button->transform, {face.x / 2 - size * 0.75f, 4}, size, icon);
+    if (caption) {
+        auto* rect = static_cast<RectTransform*>(caption->transform);
+        rect->SetSizeDelta(rect->sizeDelta() - glm::vec2(size * 1.2f, 0));
+        rect->SetAnchoredPosition(rect->anchoredPosition() - glm::vec2(size * 0.6f, 0));
+    }
     return image;
 }
 

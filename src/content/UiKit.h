@@ -65,6 +65,8 @@ UiControl UiButton(World& world, const std::string& name, Transform* parent, glm
                    glm::vec2 size, glm::vec4 colour, const std::string& caption, float fontSize,
                    std::function<void()> onClick, glm::vec4 captionColour = glm::vec4(1.0f),
                    const std::string& icon = "");
+// An icon at a button's right end (a coin beside a price, a key, a gift), its caption kept clear of it.
+Image* UiRightIcon(World& world, Button* button, Text* caption, const std::string& icon, float size);
 // Gives a button made elsewhere the same feel: it sinks and darkens while held.
 void UiPressFeel(Button* button);
 

@@ -44,6 +44,11 @@ protected:
         Tap(ButtonAt("StaticPanel/TopBarInGame/ShopBtn"));
         Seconds(1.2);
     }
+    // The shop fades away as it closes: the play area is seen once it has gone.
+    void CloseShop() {
+        Tap(ButtonAt("ShopPanel/CloseButton"));
+        Seconds(0.4);
+    }
     void Flip() {
         Tap(ButtonAt("ShopPanel/NextPage"));
         Seconds(1.2);
@@ -149,7 +154,7 @@ TEST_P(ThemedPlayArea, RecolouredByEveryThemeBought) {
     OpenShop();
     Flip();
     Tap(ThemeTile(2)->buyBtn->GetComponent<Button>());
-    Tap(ButtonAt("ShopPanel/CloseButton"));
+    CloseShop();
     const std::vector<uint8_t> garden = Draw("play_garden_" + language);
     const Pixel grass = AtWorld(garden, openFloor);
     EXPECT_GT(grass.g, grass.r + 30) << grass.r << "," << grass.g << "," << grass.b;
@@ -159,7 +164,7 @@ TEST_P(ThemedPlayArea, RecolouredByEveryThemeBought) {
 
     OpenShop();
     Tap(ThemeTile(5)->buyBtn->GetComponent<Button>());
-    Tap(ButtonAt("ShopPanel/CloseButton"));
+    CloseShop();
     const std::vector<uint8_t> marble = Draw("play_marble_" + language);
     const Pixel stone = AtWorld(marble, openFloor);
     EXPECT_LT(std::abs(stone.r - stone.b), 30) << stone.r << "," << stone.g << "," << stone.b;
