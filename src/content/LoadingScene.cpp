@@ -13,6 +13,7 @@
 #include "fx/SinRotate.h"
 #include "fx/SpriteLocalization.h"
 #include "platform/core/World.h"
+#include "platform/i18n/Localization.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
 #include "platform/tween/Tween.h"
@@ -103,9 +104,13 @@ void BuildLoadingScene(World& world) {
     };
     words->en = logoIn("Sort it all!");
     words->zh_CHS = logoIn("分类整理乐！");
-    // The language is chosen as the scene wakes; SpriteLocalization picks its picture at its start,
-    // before the first frame is drawn.
-    logo->sprite = words->en;
+    // The language is chosen as the scene wakes and SpriteLocalization picks its picture at its start, a
+    // frame after the scene is built; the first frame already shows the picture GameMaster's choice of the
+    // system language will give.
+    const SystemLanguage system = Localization::systemLanguage();
+    const bool chinese =
+        system == SystemLanguage::ChineseSimplified || system == SystemLanguage::ChineseTraditional;
+    logo->sprite = chinese ? words->zh_CHS : words->en;
 
     Swaying(UiIcon(world, "Gift", root, {-340, 720}, 190, "gift"), 0.0f);
     Swaying(UiIcon(world, "Key", root, {350, 690}, 170, "key"), 0.4f);

@@ -16,7 +16,8 @@ void ChestLid::OnEnable() {
 void ChestLid::LateUpdate() {
     const bool shut = closed && closed->activeSelf();
     if (shut) {
-        if (open_ || swing_ != 0) {
+        const auto* image = gameObject->GetComponent<Image>();
+        if (open_ || swing_ != 0 || (image && image->sprite != front)) {
             open_ = false;
             swing_ = 0;
             Show(0);

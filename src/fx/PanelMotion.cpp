@@ -88,7 +88,7 @@ Transform* CopyLook(World& world, const Transform& from, Transform* parent, cons
 
 }  // namespace
 
-void PanelMotion::SetCopiesMade(bool made) {
+void PanelMotion::SetCopiesMade(std::optional<bool> made) {
     gCopies = made;
 }
 

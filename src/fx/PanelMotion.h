@@ -5,6 +5,8 @@
 // controls) takes its place, fades and shrinks away, and is destroyed. The copy is made only where
 // something draws: headless runs show nothing and so copy nothing.
 
+#include <optional>
+
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -24,8 +26,8 @@ public:
     void OnDisable() override;
     bool WantsUpdate() const override { return false; }
 
-    // Whether a closing copy is made; by default only while a renderer draws.
-    static void SetCopiesMade(bool made);
+    // Whether a closing copy is made; by default (nullopt) only while a renderer draws.
+    static void SetCopiesMade(std::optional<bool> made);
     static bool CopiesMade();
 
 private:
