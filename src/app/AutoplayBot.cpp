@@ -186,9 +186,11 @@ bool AutoplayBot::HandlePanels() {
     if (pointerDown_) ReleasePointer();
     phase_ = Phase::Idle;
     if (++idleFrames_ % 30 != 0) return true;  // give panels time to pop in
-    // Collect the plain payout, open chests while keys last, then leave; leave the gift stand.
+    // Collect the plain payout, open chests while keys last, then leave; leave the gift stand; a question
+    // about reminders is answered "not now", as a player who only wants to play would.
     if (GameMaster::keyCount > 0 && ClickButtonNamed({"Chest"})) return true;
-    if (ClickButtonNamed({"CollectButton", "ContinueButton", "NoThanksButton", "DoneButton", "CloseButton"}))
+    if (ClickButtonNamed({"CollectButton", "ContinueButton", "NoThanksButton", "DoneButton", "CloseButton",
+                          "NotNowButton"}))
         return true;
     if (inMenu && !panelOpen) ClickButtonNamed({"PlayButton"});
     return true;
