@@ -124,25 +124,33 @@ std::string GameData() {
     return mkdtemp(pattern) ? pattern : "";
 }
 
-// A frame of the real game as the window draws it, with the bot playing a big level.
-void BM_GameFrame(benchmark::State& state) {
-    const std::string dir = GameData();
+// The first scene of the real game in `engine`, with its save in a data folder of its own (its path in
+// `dir`); false, with the benchmark told why, when it cannot start.
+bool StartGame(benchmark::State& state, Engine& engine, std::string& dir) {
+    dir = GameData();
     if (dir.empty()) {
         state.SkipWithError("cannot write a save");
-        return;
+        return false;
     }
     DataFolder::SetPath(dir);
     Random::InitState(1);
-    Engine engine;
     content::RegisterGameScenes(engine.scenes());
     engine.scenes().LoadScene(0);
     engine.Frame(1.0f / 60.0f);
-    // The save is read; the game scene is not built yet: start it at the wanted level, saved so that a
-    // screenshot run can use the folder too.
     if (!GameMaster::_Instance) {
         state.SkipWithError("no GameMaster in the first scene");
-        return;
+        return false;
     }
+    return true;
+}
+
+// A frame of the real game as the window draws it, with the bot playing a big level.
+void BM_GameFrame(benchmark::State& state) {
+    Engine engine;
+    std::string dir;
+    if (!StartGame(state, engine, dir)) return;
+    // The save is read; the game scene is not built yet: start it at the wanted level, saved so that a
+    // screenshot run can use the folder too.
     GameMaster::level = std::getenv("BENCH_GAME_LEVEL") ? std::atoi(std::getenv("BENCH_GAME_LEVEL")) : 7;
     GameMaster::_Instance->Save();
     AutoplayBot bot([](const std::string&) {});
@@ -192,21 +200,9 @@ BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteration
 // ticking, the money burst. range(0): 1 draws the interface, 0 leaves every canvas out, so the difference of
 // the two is what the interface costs a frame (draw calls and time).
 void BM_CompleteShow(benchmark::State& state) {
-    const std::string dir = GameData();
-    if (dir.empty()) {
-        state.SkipWithError("cannot write a save");
-        return;
-    }
-    DataFolder::SetPath(dir);
-    Random::InitState(1);
     Engine engine;
-    content::RegisterGameScenes(engine.scenes());
-    engine.scenes().LoadScene(0);
-    engine.Frame(1.0f / 60.0f);
-    if (!GameMaster::_Instance) {
-        state.SkipWithError("no GameMaster in the first scene");
-        return;
-    }
+    std::string dir;
+    if (!StartGame(state, engine, dir)) return;
     GameMaster::level = 7;
     GameMaster::notifAsked = true;
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);

@@ -62,11 +62,7 @@ protected:
     }
     void Tap(const Button* button) {
         ASSERT_NE(button, nullptr);
-        const glm::vec2 at = CentreOf(*button);
-        EventSystem::Process(at, true, false);
-        Frames(1);
-        EventSystem::Process(at, false, true);
-        Frames(1);
+        TapButton(*button, [this](int n) { Frames(n); });
     }
     Button* ButtonAt(const std::string& path) {
         Transform* t = windows()->transform->Find(path);

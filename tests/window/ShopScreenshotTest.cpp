@@ -20,6 +20,7 @@
 #include "screens/ShopVIPScript.h"
 #include "screens/ThemeManager.h"
 #include "state/GameSceneTest.h"
+#include "support/UiTaps.h"
 #include "window/OffscreenWindow.h"
 
 namespace {
@@ -81,11 +82,7 @@ protected:
     }
     void Tap(const Button* button) {
         ASSERT_NE(button, nullptr);
-        const glm::vec2 at = Centre(button->gameObject);
-        EventSystem::Process(at, true, false);
-        Frames(1);
-        EventSystem::Process(at, false, true);
-        Frames(1);
+        TapButton(*button, [this](int n) { Frames(n); });
     }
     Button* ButtonAt(const std::string& path) {
         Transform* t = windows()->transform->Find(path);
