@@ -2,21 +2,28 @@
 
 #include <CLI/CLI.hpp>
 
+#include <limits>
+
 #include "app/AppOptions.h"
+#include "app/OptionChecks.h"
 
 void CommandLine::AddGameOptions(CLI::App& cli, AppOptions& o) {
     cli.add_flag("--headless", o.headless, "Run without a window, GL context or audio device");
     cli.add_flag("--fast", o.fast, "With --headless: run frames back to back (1/60 s each)");
     cli.add_flag("--autoplay", o.autoplay, "Let the bot play through the real input path");
-    cli.add_option("--levels", o.levels, "Stop after N finished levels")->check(CLI::PositiveNumber);
-    cli.add_option("--seconds", o.seconds, "Stop after S seconds of game time");
-    cli.add_option("--seed", o.seed, "Seed of the random engine");
-    cli.add_option("--data-dir", o.dataDir, "Private data folder (save files, cache, log)");
+    cli.add_option("--levels", o.levels, "Stop after N finished levels")
+        ->check(OptionChecks::WholeNumber(1, std::numeric_limits<int>::max()));
+    cli.add_option("--seconds", o.seconds, "Stop after S seconds of game time")
+        ->check(OptionChecks::Seconds());
+    cli.add_option("--seed", o.seed, "Seed of the random engine")->check(OptionChecks::Seed());
+    cli.add_option("--data-dir", o.dataDir, "Private data folder (save files, cache, log)")
+        ->check(OptionChecks::NonEmpty());
     cli.add_option("--lang", o.lang, "Override the system language: en or zh-CHS");
     cli.add_flag("--test-build", o.testBuild, "Run as a test build (developer controls, ad-free rewards)");
     cli.add_option("--config-url", o.configUrl, "URL of the remote configuration document for this start");
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --at seconds, then quit");
-    cli.add_option("--at", o.screenshotAt, "Game time of the screenshot in seconds");
+    cli.add_option("--at", o.screenshotAt, "Game time of the screenshot in seconds")
+        ->check(OptionChecks::Seconds());
     cli.add_option("--window", o.window, "Window size WxH (default 540x960)");
     cli.add_option(
         "--screen", o.screen,

@@ -34,7 +34,8 @@ std::string GameApp::ValidateWindowOptions() const {
     if (options_.screenshotAt && *options_.screenshotAt < 0) return "--at must not be negative";
     int w = 0, h = 0;
     if (!options_.window.empty() && !Window::ParseSize(options_.window, w, h))
-        return "--window takes WIDTHxHEIGHT, for example 540x960";
+        return "--window takes WIDTHxHEIGHT, each from " + std::to_string(Window::kMinSide) + " to " +
+               std::to_string(Window::kMaxSide) + ", for example 540x960";
     return {};
 }
 
@@ -63,13 +64,33 @@ GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() = default;
 
+// What must hold before the first scene touches a save file; empty when it does.
+std::string GameApp::CheckStartUp() const {
+    // A screenshot needs no display (the offscreen driver draws it); a window nobody can see does.
+    if (!options_.headless && options_.screenshot.empty() && !Window::HasDisplay())
+        return "no display found (DISPLAY and WAYLAND_DISPLAY name none that opens): run with --headless, "
+               "or take a picture with --screenshot FILE --at SECONDS";
+    // Levels without kinds pour nothing and count as won; the find-one level would crash.
+    if (const std::string reason = content::CheckShippedContent(); !reason.empty())
+        return "the game's content cannot be read: " + reason;
+    DataFolder::SetPath(options_.dataDir.empty() ? DataFolder::DefaultPath() : options_.dataDir);
+    // Saves that fail unseen would lose the whole session.
+    if (const std::string reason = DataFolder::CheckWritable(); !reason.empty())
+        return "the data folder " + reason;
+    return {};
+}
+
 int GameApp::Run() {
-    if (const std::string reason = Validate(); !reason.empty()) {
+    std::string reason = Validate();
+    if (reason.empty()) reason = CheckStartUp();
+    if (!reason.empty()) {
         std::fprintf(stderr, "quorvel: %s\n", reason.c_str());
         return 2;
     }
-    DataFolder::SetPath(options_.dataDir.empty() ? DataFolder::DefaultPath() : options_.dataDir);
     Debug::SetLogFile(DataFolder::PathOf("/quorvel.log"));
+    if (const int swept = DataFolder::SweepStaleTemporaryFiles(); swept > 0)
+        Debug::Log("Removed " + std::to_string(swept) +
+                   (swept == 1 ? " temporary file" : " temporary files") + " that stopped saves left behind");
     if (!options_.lang.empty()) Localization::OverrideSystemLanguage(options_.lang);
     Random::InitState(options_.seed.value_or((static_cast<uint64_t>(std::random_device{}()) << 32) ^
                                              std::random_device{}()));

@@ -22,6 +22,7 @@ public:
 
 private:
     std::string ValidateWindowOptions() const;
+    std::string CheckStartUp() const;
     int RunHeadless();
     AppOptions options_;
     std::unique_ptr<Engine> engine_;
