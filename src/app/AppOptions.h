@@ -22,4 +22,6 @@ struct AppOptions {
     std::string ads;
     // The device clock's start: an instant with "Z" or an offset (see DeviceClock::Parse).
     std::string clock;
+    // A screen to bring the game to (see ScreenStager): loading, start, play, complete, chest, …
+    std::string screen;
 };

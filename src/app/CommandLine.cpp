@@ -32,6 +32,10 @@ void CommandLine::AddGameOptions(CLI::App& cli, AppOptions& o) {
                    "Advertising stand-in settings over assets/ads.json, as key=value,... (" + adKeys +
                        "), for example fill=1,latency=0.5,verify=false");
     cli.add_option(
+        "--screen", o.screen,
+        "Bring the game to one screen for a picture: loading, start, tutorial, play, complete, chest, "
+        "pause, failed or stand (with --screenshot and no --at, the picture is taken once it is ready)");
+    cli.add_option(
         "--clock", o.clock,
         "Start the device clock at an instant, e.g. 2027-01-05T08:00:00Z or 2027-01-05T09:00:00+01:00");
 }

@@ -7,9 +7,11 @@
 #include <thread>
 
 #include "app/AutoplayBot.h"
+#include "app/ScreenStager.h"
 #include "app/WindowRunner.h"
 #include "content/ABTestContent.h"
 #include "content/GameScenes.h"
+#include "content/IconSet.h"
 #include "platform/android/AdSdk.h"
 #include "platform/core/SceneManager.h"
 #include "platform/files/Assets.h"
@@ -28,7 +30,9 @@ std::string GameApp::ValidateWindowOptions() const {
     const bool shot = !options_.screenshot.empty();
     if (options_.headless && (shot || options_.screenshotAt || !options_.window.empty()))
         return "--screenshot, --at and --window need window mode (leave out --headless)";
-    if (shot != options_.screenshotAt.has_value()) return "--screenshot FILE and --at SECONDS go together";
+    // A staged screen knows when it is ready to be photographed.
+    const bool at = options_.screenshotAt.has_value() || (shot && !options_.screen.empty());
+    if (shot != at) return "--screenshot FILE and --at SECONDS go together";
     if (options_.screenshotAt && *options_.screenshotAt < 0) return "--at must not be negative";
     int w = 0, h = 0;
     if (!options_.window.empty() && !Window::ParseSize(options_.window, w, h))
@@ -47,6 +51,12 @@ std::string GameApp::Validate() const {
     if (!options_.lang.empty() && options_.lang != "en" && options_.lang != "zh-CHS")
         return "--lang takes en or zh-CHS";
     if (options_.seconds && *options_.seconds < 0) return "--seconds must not be negative";
+    if (!options_.screen.empty() && !ScreenStager::Valid(options_.screen)) {
+        std::string names;
+        for (const std::string& n : ScreenStager::Names()) names += (names.empty() ? "" : ", ") + n;
+        return "--screen takes one of " + names;
+    }
+    if (!options_.screen.empty() && options_.autoplay) return "--screen and --autoplay both steer the game";
     if (!options_.clock.empty() && !DeviceClock::Parse(options_.clock))
         return "--clock takes an instant such as 2027-01-05T08:00:00Z or 2027-01-05T09:00:00+01:00";
     return {};
@@ -109,6 +119,8 @@ int GameApp::Run() {
     ads.seed = seed;
 
     content::SetConfigLaunchOptions({options_.testBuild, options_.configUrl});
+    // A window draws the interface: its icons and pictures get pixels from the first scene on.
+    if (!options_.headless) content::ForceIconPainting(true);
     engine_ = std::make_unique<Engine>();
     Engine& engine = *engine_;
     if (ads.enabled) {
@@ -121,6 +133,7 @@ int GameApp::Run() {
     content::RegisterGameScenes(engine.scenes());
     engine.scenes().LoadScene(0);
 
+    if (!options_.screen.empty()) stager_ = std::make_unique<ScreenStager>(options_.screen);
     if (options_.autoplay)
         bot_ = std::make_unique<AutoplayBot>([](const std::string& line) {
             std::printf("%s\n", line.c_str());
@@ -134,6 +147,7 @@ int GameApp::Run() {
             else
                 sdk->AdvanceClock(Time::unscaledTimeAsDouble);
         }
+        if (stager_) stager_->Tick();
         if (bot_) {
             bot_->Tick();
             if (options_.levels && bot_->finishedLevels() >= *options_.levels) engine_->Quit();
@@ -142,9 +156,17 @@ int GameApp::Run() {
         EventSystem::ProcessInput();
     });
 
-    const int status = options_.headless ? RunHeadless() : WindowRunner(engine, options_).Run();
+    int status = 0;
+    if (options_.headless) {
+        status = RunHeadless();
+    } else {
+        WindowRunner runner(engine, options_);
+        if (stager_) runner.SetShotReady([this] { return stager_->ready(); });
+        status = runner.Run();
+    }
     Debug::SetLogFile("");
     bot_.reset();
+    stager_.reset();
     engine_.reset();
     return status;
 }

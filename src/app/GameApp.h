@@ -10,6 +10,7 @@
 
 class AutoplayBot;
 class Engine;
+class ScreenStager;
 
 class GameApp {
 public:
@@ -33,4 +34,5 @@ private:
     std::unique_ptr<AutoplayBot> bot_;
     // The ad SDK delivers at each frame's start (runs nobody watches) or in its own time (a window).
     bool stepAds_ = false;
+    std::unique_ptr<ScreenStager> stager_;
 };

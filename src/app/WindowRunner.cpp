@@ -55,7 +55,11 @@ int WindowRunner::Run() {
         return 1;
     }
     const double shotAt = options_.screenshotAt.value_or(0.0);
-    auto shotDue = [&] { return screenshot && Time::timeAsDouble + 1e-9 >= shotAt; };
+    auto shotDue = [&] {
+        if (!screenshot) return false;
+        if (!options_.screenshotAt && shotReady_) return shotReady_();
+        return Time::timeAsDouble + 1e-9 >= shotAt;
+    };
     // Frames before the screenshot are stepped but not drawn: nobody sees them.
     engine_.SetRenderHook([&] {
         if (!screenshot || shotDue()) renderer->Render(engine_.world(), window->drawableSize());

@@ -2,6 +2,7 @@
 // The game loop in a window: real-time frames paced by vsync, drawn by the renderer; or, with a
 // screenshot asked for, fixed 1/60 s frames up to the requested game time, one PNG, then quit.
 
+#include <functional>
 #include <string>
 
 #include "app/AppOptions.h"
@@ -13,8 +14,11 @@ public:
     WindowRunner(Engine& engine, const AppOptions& options) : engine_(engine), options_(options) {}
     // The process exit status.
     int Run();
+    // With a screenshot asked for and no --at: the picture is taken on the first frame this says yes.
+    void SetShotReady(std::function<bool()> ready) { shotReady_ = std::move(ready); }
 
 private:
     Engine& engine_;
     const AppOptions& options_;
+    std::function<bool()> shotReady_;
 };

@@ -11,15 +11,19 @@
 #include "content/PanelsContent.h"
 #include "content/PlayArea.h"
 #include "content/PowerUpContent.h"
+#include "content/SceneKit.h"
 #include "content/SettingsContent.h"
 #include "content/ShopContent.h"
 #include "content/ThemeContent.h"
+#include "fx/Rotator.h"
+#include "fx/SinRotate.h"
 #include "level/LevelController.h"
 #include "platform/anim/Animator.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/World.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "screens/DailyTasks.h"
 #include "state/GameController.h"
 #include "state/StandScript.h"
@@ -35,7 +39,17 @@ constexpr glm::vec3 kCameraRigEuler{62, 0, 0};
 // The stand is away from the play area so the two cameras never see each other's subject.
 constexpr glm::vec3 kStandCameraPosition{100, 3, -8};
 constexpr glm::vec3 kStandCameraEuler{12, 0, 0};
-constexpr glm::vec3 kStandOffset{0, -2, 8};
+constexpr glm::vec3 kStandOffset{0, -0.2f, 8};
+// The pedestal stands under the gift, low in the stand camera's view above its controls.
+constexpr glm::vec3 kPedestalAt{0, -1.5f, 0};
+constexpr glm::vec3 kPedestalSize{2.0f, 0.7f, 2.0f};
+constexpr glm::vec3 kPedestalTopSize{2.3f, 0.2f, 2.3f};
+constexpr glm::vec4 kPedestalColour{0.62f, 0.42f, 0.92f, 1};
+constexpr glm::vec4 kPedestalTopColour{1.0f, 0.8f, 0.16f, 1};
+constexpr float kGiftScale = 1.6f;
+constexpr float kGiftTurnSpeed = 35;
+constexpr glm::vec3 kGiftRockSpeed{1.7f, 0, 1.3f};
+constexpr glm::vec3 kGiftRock{6, 0, 5};
 
 struct Cameras {
     GameObject* main;
@@ -63,8 +77,22 @@ StandControlsParts BuildStand(World& world, GameObject* standCamera) {
     GameObject* stand = world.CreateGameObject("Stand", standCamera->transform);
     stand->transform->SetLocalPosition(kStandOffset);
     auto* script = stand->AddComponent<StandScript>();
-    GameObject* gift = world.CreateGameObject("Gift", stand->transform);
+    // A round pedestal under the gift, which turns slowly and rocks a little as if offered.
+    Block(world, "Pedestal", stand->transform, kPedestalAt, kPedestalSize, kPedestalColour,
+          kPedestalSize.x / 2.2f);
+    Block(world, "PedestalTop", stand->transform, kPedestalAt + glm::vec3(0, kPedestalSize.y / 2, 0),
+          kPedestalTopSize, kPedestalTopColour, kPedestalTopSize.y / 2.1f);
+    GameObject* turn = world.CreateGameObject("Turn", stand->transform);
+    auto* spin = turn->AddComponent<Rotator>();
+    spin->axis = {0, 1, 0};
+    spin->speed = kGiftTurnSpeed;
+    GameObject* gift = world.CreateGameObject("Gift", turn->transform);
+    gift->transform->SetLocalScale(glm::vec3(kGiftScale));
+    auto* rock = gift->AddComponent<SinRotate>();
+    rock->speed = kGiftRockSpeed;
+    rock->measure = kGiftRock;
     script->filter = gift->AddComponent<MeshFilter>();
+    gift->AddComponent<MeshRenderer>()->sharedMaterial = ColorMaterial({1, 1, 1, 1});
     script->floorParticle =
         world.CreateGameObject("FloorParticle", stand->transform)->AddComponent<ParticleSystem>();
     script->boomParticle =
