@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/nrbf/RecordType.h"
+
 namespace nrbf {
 namespace {
 
@@ -63,36 +65,37 @@ private:
     };
 
     bool ReadAll() {
-        uint8_t first = 0;
-        if (!U8(first)) return false;
-        if (first != 0x00)
-            return Fail("not a serialization stream (first record type " + std::to_string(first) + ")");
+        RecordType first{};
+        if (!Record(first)) return false;
+        if (first != RecordType::SerializedStreamHeader)
+            return Fail("not a serialization stream (first record type " +
+                        std::to_string(static_cast<int>(first)) + ")");
         int32_t rootId = 0, headerId = 0, major = 0, minor = 0;
         if (!I32(rootId) || !I32(headerId) || !I32(major) || !I32(minor)) return false;
         if (major != 1 || minor != 0)
             return Fail("unsupported format version " + std::to_string(major) + "." + std::to_string(minor));
         for (;;) {
             const size_t at = pos_;
-            uint8_t rt = 0;
-            if (!U8(rt)) return Fail("truncated: the message end record is missing");
-            if (rt == 0x0B) break;
+            RecordType rt{};
+            if (!Record(rt)) return Fail("truncated: the message end record is missing");
+            if (rt == RecordType::MessageEnd) break;
             NodeId ignored = 0;
             switch (rt) {
-                case 0x0C:
+                case RecordType::BinaryLibrary:
                     if (!Library()) return false;
                     break;
-                case 0x01:
-                case 0x04:
-                case 0x05:
+                case RecordType::ClassWithId:
+                case RecordType::SystemClassWithMembersAndTypes:
+                case RecordType::ClassWithMembersAndTypes:
                     if (!Class(rt, 1, ignored)) return false;
                     break;
-                case 0x06:
+                case RecordType::BinaryObjectString:
                     if (!StringRecord(ignored)) return false;
                     break;
-                case 0x07:
-                case 0x0F:
-                case 0x10:
-                case 0x11:
+                case RecordType::BinaryArray:
+                case RecordType::ArraySinglePrimitive:
+                case RecordType::ArraySingleObject:
+                case RecordType::ArraySingleString:
                     if (!Array(rt, 1, ignored)) return false;
                     break;
                 default:
@@ -114,13 +117,14 @@ private:
         return CheckShape();
     }
 
-    static std::string UnexpectedRecord(uint8_t rt) {
-        if (rt == 0x02 || rt == 0x03)
-            return "record type " + std::to_string(rt) + " (a class without member types) is not supported";
-        if (rt >= 0x12 && rt <= 0x16)
-            return "record type " + std::to_string(rt) + " (a remote call) is not supported";
-        if (rt > 0x16) return "unknown record type " + std::to_string(rt);
-        return "unexpected record type " + std::to_string(rt);
+    static std::string UnexpectedRecord(RecordType rt) {
+        const std::string named = "record type " + std::to_string(static_cast<int>(rt));
+        if (rt == RecordType::SystemClassWithMembers || rt == RecordType::ClassWithMembers)
+            return named + " (a class without member types) is not supported";
+        if (rt >= RecordType::FirstRemoteCall && rt <= RecordType::LastRemoteCall)
+            return named + " (a remote call) is not supported";
+        if (rt > RecordType::LastRemoteCall) return "unknown " + named;
+        return "unexpected " + named;
     }
 
     // Refuses cycles and chains of references longer than the depth limit, so that code walking the
@@ -262,14 +266,14 @@ private:
         }
     }
 
-    bool Class(uint8_t rt, uint32_t depth, NodeId& out) {
+    bool Class(RecordType rt, uint32_t depth, NodeId& out) {
         if (depth > limits_.maxDepth)
             return Fail("records nest deeper than " + std::to_string(limits_.maxDepth));
         if (!RoomForNode()) return false;
         int32_t objectId = 0;
         if (!I32(objectId)) return false;
         std::shared_ptr<const ClassInfo> info;
-        if (rt == 0x01) {
+        if (rt == RecordType::ClassWithId) {
             int32_t metadataId = 0;
             if (!I32(metadataId)) return false;
             auto it = metadata_.find(metadataId);
@@ -290,7 +294,7 @@ private:
                 return Fail("class " + fresh->name + " names the member " + *twice + " twice");
             fresh->memberTypes.resize(static_cast<size_t>(count));
             if (!TypeRefs(fresh->memberTypes)) return false;
-            if (rt == 0x05) {
+            if (rt == RecordType::ClassWithMembersAndTypes) {
                 int32_t lib = 0;
                 if (!I32(lib) || !LibraryName(lib, fresh->library)) return false;
                 if (fresh->library.empty()) return Fail("library " + std::to_string(lib) + " has no name");
@@ -325,13 +329,13 @@ private:
         return Register(objectId, out);
     }
 
-    bool Array(uint8_t rt, uint32_t depth, NodeId& out) {
+    bool Array(RecordType rt, uint32_t depth, NodeId& out) {
         if (depth > limits_.maxDepth)
             return Fail("records nest deeper than " + std::to_string(limits_.maxDepth));
         if (!RoomForNode()) return false;
         int32_t objectId = 0;
         if (!I32(objectId)) return false;
-        if (rt == 0x0F) {
+        if (rt == RecordType::ArraySinglePrimitive) {
             int32_t length = 0;
             uint8_t p = 0;
             if (!I32(length) || !U8(p)) return false;
@@ -350,7 +354,7 @@ private:
         }
         ObjectArrayNode a;
         int64_t total = 1;
-        if (rt == 0x07) {
+        if (rt == RecordType::BinaryArray) {
             uint8_t shape = 0;
             int32_t rank = 0;
             if (!U8(shape) || !I32(rank)) return false;
@@ -382,9 +386,9 @@ private:
         } else {
             int32_t length = 0;
             if (!I32(length) || !Count(length, 0, limits_.maxArrayLength, "array length")) return false;
-            a.record =
-                rt == 0x10 ? ObjectArrayNode::Record::SingleObject : ObjectArrayNode::Record::SingleString;
-            a.itemType = rt == 0x10 ? TypeRef::Object() : TypeRef::String();
+            a.record = rt == RecordType::ArraySingleObject ? ObjectArrayNode::Record::SingleObject
+                                                           : ObjectArrayNode::Record::SingleString;
+            a.itemType = rt == RecordType::ArraySingleObject ? TypeRef::Object() : TypeRef::String();
             a.lengths = {length};
             total = length;
         }
@@ -416,21 +420,21 @@ private:
         consumed = 1;
         for (;;) {
             const size_t at = pos_;
-            uint8_t rt = 0;
-            if (!U8(rt)) return false;
+            RecordType rt{};
+            if (!Record(rt)) return false;
             NodeId node = 0;
             switch (rt) {
-                case 0x0C:
+                case RecordType::BinaryLibrary:
                     if (!Library()) return false;
                     continue;
-                case 0x0A:
+                case RecordType::ObjectNull:
                     slot = Value::Null();
                     return true;
-                case 0x0D:
-                case 0x0E: {
+                case RecordType::ObjectNullMultiple256:
+                case RecordType::ObjectNullMultiple: {
                     if (!inArray) return FailAt(at, "a run of nulls outside an array");
                     uint32_t n = 0;
-                    if (rt == 0x0D) {
+                    if (rt == RecordType::ObjectNullMultiple256) {
                         uint8_t b = 0;
                         if (!U8(b)) return false;
                         n = b;
@@ -447,34 +451,34 @@ private:
                     consumed = n;  // the items are already null
                     return true;
                 }
-                case 0x09: {
+                case RecordType::MemberReference: {
                     int32_t target = 0;
                     if (!I32(target)) return false;
                     if (!Budget(1)) return false;
                     fixups_.push_back({&slot, target, at});
                     return true;
                 }
-                case 0x08: {
+                case RecordType::MemberPrimitiveTyped: {
                     uint8_t p = 0;
                     if (!U8(p)) return false;
                     if (!IsValuePrimitive(p))
                         return FailAt(at, "unknown primitive type " + std::to_string(p));
                     return PrimitiveValue(static_cast<PrimitiveType>(p), slot);
                 }
-                case 0x06:
+                case RecordType::BinaryObjectString:
                     if (!StringRecord(node)) return false;
                     slot = Value::Ref(node);
                     return true;
-                case 0x01:
-                case 0x04:
-                case 0x05:
+                case RecordType::ClassWithId:
+                case RecordType::SystemClassWithMembersAndTypes:
+                case RecordType::ClassWithMembersAndTypes:
                     if (!Class(rt, depth + 1, node)) return false;
                     slot = Value::Ref(node);
                     return true;
-                case 0x07:
-                case 0x0F:
-                case 0x10:
-                case 0x11:
+                case RecordType::BinaryArray:
+                case RecordType::ArraySinglePrimitive:
+                case RecordType::ArraySingleObject:
+                case RecordType::ArraySingleString:
                     if (!Array(rt, depth + 1, node)) return false;
                     slot = Value::Ref(node);
                     return true;
@@ -603,6 +607,12 @@ private:
         out = 0;
         for (size_t i = 0; i < n; ++i) out |= static_cast<uint64_t>(in_[pos_ + i]) << (8 * i);
         pos_ += n;
+        return true;
+    }
+    bool Record(RecordType& rt) {
+        uint8_t b = 0;
+        if (!U8(b)) return false;
+        rt = static_cast<RecordType>(b);
         return true;
     }
     bool U8(uint8_t& b) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/nrbf/RecordType.h"
+
 namespace nrbf {
 namespace {
 
@@ -17,7 +19,7 @@ public:
     std::vector<uint8_t> Run() {
         assert(g_.Contains(g_.root) && "the root must be a node of the graph");
         const int32_t rootId = LookupNode(g_.root).id;
-        Byte(0x00);
+        Record(RecordType::SerializedStreamHeader);
         Int32(rootId);
         Int32(-1);
         Int32(1);
@@ -28,7 +30,7 @@ public:
             queue_.pop();
             WriteObject(n, ids_[n]);
         }
-        Byte(0x0B);
+        Record(RecordType::MessageEnd);
         return std::move(out_);
     }
 
@@ -64,7 +66,7 @@ private:
         const int32_t id = counter_++;
         prevIsNode_ = false;  // the library name is now the last object looked up
         libraries_.emplace(name, id);
-        Byte(0x0C);
+        Record(RecordType::BinaryLibrary);
         Int32(id);
         String(name);
         return id;
@@ -84,11 +86,11 @@ private:
             EnsureLibraries(*c->info);
             WriteClass(*c, id);
         } else if (const auto* s = std::get_if<StringNode>(&node)) {
-            Byte(0x06);
+            Record(RecordType::BinaryObjectString);
             Int32(id);
             String(s->value);
         } else if (const auto* p = std::get_if<PrimitiveArrayNode>(&node)) {
-            Byte(0x0F);
+            Record(RecordType::ArraySinglePrimitive);
             Int32(id);
             Int32(static_cast<int32_t>(p->items.size()));
             Byte(static_cast<uint8_t>(p->type));
@@ -104,12 +106,13 @@ private:
                info.memberNames.size() == c.values.size());
         const int32_t metadataId = KnownMetadata(info);
         if (metadataId != 0) {
-            Byte(0x01);
+            Record(RecordType::ClassWithId);
             Int32(id);
             Int32(metadataId);
         } else {
             RememberMetadata(info, id);
-            Byte(info.library.empty() ? 0x04 : 0x05);
+            Record(info.library.empty() ? RecordType::SystemClassWithMembersAndTypes
+                                        : RecordType::ClassWithMembersAndTypes);
             Int32(id);
             String(info.name);
             Int32(static_cast<int32_t>(info.memberNames.size()));
@@ -164,12 +167,13 @@ private:
         switch (a.record) {
             case ObjectArrayNode::Record::SingleObject:
             case ObjectArrayNode::Record::SingleString:
-                Byte(a.record == ObjectArrayNode::Record::SingleObject ? 0x10 : 0x11);
+                Record(a.record == ObjectArrayNode::Record::SingleObject ? RecordType::ArraySingleObject
+                                                                         : RecordType::ArraySingleString);
                 Int32(id);
                 Int32(static_cast<int32_t>(a.items.size()));
                 break;
             case ObjectArrayNode::Record::Binary:
-                Byte(0x07);
+                Record(RecordType::BinaryArray);
                 Int32(id);
                 Byte(static_cast<uint8_t>(a.shape));
                 Int32(static_cast<int32_t>(a.lengths.size()));
@@ -188,12 +192,12 @@ private:
             size_t run = 1;
             while (i + run < a.items.size() && a.items[i + run].IsNull()) ++run;
             if (run == 1) {
-                Byte(0x0A);
+                Record(RecordType::ObjectNull);
             } else if (run < 256) {
-                Byte(0x0D);
+                Record(RecordType::ObjectNullMultiple256);
                 Byte(static_cast<uint8_t>(run));
             } else {
-                Byte(0x0E);
+                Record(RecordType::ObjectNullMultiple);
                 Int32(static_cast<int32_t>(run));
             }
             i += run;
@@ -208,10 +212,10 @@ private:
         }
         switch (v.kind) {
             case Value::Kind::Null:
-                Byte(0x0A);
+                Record(RecordType::ObjectNull);
                 return;
             case Value::Kind::Primitive:  // a boxed primitive in an object slot
-                Byte(0x08);
+                Record(RecordType::MemberPrimitiveTyped);
                 Byte(static_cast<uint8_t>(v.type));
                 Primitive(v.type, v.bits);
                 return;
@@ -232,13 +236,13 @@ private:
         }
         const Lookup l = LookupNode(n);
         if (const auto* s = std::get_if<StringNode>(&node); s && l.isNew) {
-            Byte(0x06);
+            Record(RecordType::BinaryObjectString);
             Int32(l.id);
             String(s->value);
             return;
         }
         if (l.isNew) queue_.push(n);
-        Byte(0x09);
+        Record(RecordType::MemberReference);
         Int32(l.id);
     }
 
@@ -288,6 +292,7 @@ private:
         }
     }
 
+    void Record(RecordType rt) { Byte(static_cast<uint8_t>(rt)); }
     void Byte(uint8_t b) { out_.push_back(b); }
     void Fixed(uint64_t v, int n) {
         for (int i = 0; i < n; ++i) out_.push_back(static_cast<uint8_t>(v >> (8 * i)));
