@@ -274,25 +274,12 @@ Models ReadSingle(const json& root, const char* key, Models expected) {
     return model;
 }
 
-struct NamedList {
-    const char* name;
-    const std::vector<Models>* list;
-};
-
 void CheckCatalogue(const Catalogue& c) {
-    const std::array<NamedList, 7> lists = {{
-        {"objTemplates", &c.objTemplates},
-        {"specialTemplates", &c.specialTemplates},
-        {"VIPTemplates", &c.VIPTemplates},
-        {"keyTemplates", &c.keyTemplates},
-        {"shoesTemplates", &c.shoesTemplates},
-        {"dollarTemplates", &c.dollarTemplates},
-        {"fruitsTemplates", &c.fruitsTemplates},
-    }};
+    constexpr auto lists = Catalogue::All();
     // The key and the magnet enter a level on their own; as a level kind they would ask for boxes of
     // their own that the player could never fill.
     for (const auto& [name, list] : lists) {
-        for (const Models model : *list) {
+        for (const Models model : c.*list) {
             if (model == Models::Key || model == Models::Magnet) {
                 Fail(name, Quoted(ModelsName(model)) + " cannot be a template kind");
             }
@@ -305,11 +292,11 @@ void CheckCatalogue(const Catalogue& c) {
     // The bonus level's one box takes the first kind only: a second kind could never be sorted.
     if (c.dollarTemplates.size() != 1) Fail("dollarTemplates", "must hold exactly one kind");
 
-    // A main level mixes these four lists; a kind in two of them would count as two kinds of one level.
-    for (size_t a = 0; a < 4; ++a) {
-        for (size_t b = a + 1; b < 4; ++b) {
-            for (const Models model : *lists[a].list) {
-                const auto& other = *lists[b].list;
+    // A main level mixes these lists; a kind in two of them would count as two kinds of one level.
+    for (size_t a = 0; a < Catalogue::kMainLevelLists; ++a) {
+        for (size_t b = a + 1; b < Catalogue::kMainLevelLists; ++b) {
+            for (const Models model : c.*lists[a].list) {
+                const auto& other = c.*lists[b].list;
                 if (std::find(other.begin(), other.end(), model) != other.end()) {
                     Fail(lists[b].name, Quoted(ModelsName(model)) + " is also in " + lists[a].name +
                                             "; a main level mixes both lists");
@@ -321,10 +308,9 @@ void CheckCatalogue(const Catalogue& c) {
 
 Catalogue ReadCatalogue(const json& root) {
     if (!root.is_object()) Fail("", "the document must be an object");
-    CheckKeys(root, "",
-              {"kinds", "objTemplates", "specialTemplates", "VIPTemplates", "keyTemplates", "shoesTemplates",
-               "dollarTemplates", "fruitsTemplates", "keyTemplate", "magnetTemplate"},
-              true);
+    std::vector<std::string_view> keys = {"kinds", "keyTemplate", "magnetTemplate"};
+    for (const auto& named : Catalogue::All()) keys.push_back(named.name);
+    CheckKeys(root, "", keys, true);
     Catalogue c;
     const json& kinds = Member(root, "", "kinds");
     if (!kinds.is_array()) Fail("kinds", "expected a list");
@@ -351,13 +337,7 @@ Catalogue ReadCatalogue(const json& root) {
     c.kinds.reserve(kModelsCount);
     for (auto& recipe : byKind) c.kinds.push_back(std::move(*recipe));
 
-    c.objTemplates = ReadList(root, "objTemplates");
-    c.specialTemplates = ReadList(root, "specialTemplates");
-    c.VIPTemplates = ReadList(root, "VIPTemplates");
-    c.keyTemplates = ReadList(root, "keyTemplates");
-    c.shoesTemplates = ReadList(root, "shoesTemplates");
-    c.dollarTemplates = ReadList(root, "dollarTemplates");
-    c.fruitsTemplates = ReadList(root, "fruitsTemplates");
+    for (const auto& [name, list] : Catalogue::All()) c.*list = ReadList(root, name);
     c.keyTemplate = ReadSingle(root, "keyTemplate", Models::Key);
     c.magnetTemplate = ReadSingle(root, "magnetTemplate", Models::Magnet);
     CheckCatalogue(c);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "level/Models.h"
+#include "level/TemplateLists.h"
 
 enum class PrimitiveShape { Sphere, Box, RoundedBox, Cylinder, Capsule, Cone, Torus };
 
@@ -61,7 +62,8 @@ struct KindRecipe {
 
 struct CatalogueResult;
 
-class Catalogue {
+// The template lists (objTemplates, specialTemplates, ...) come from TemplateLists, as kinds.
+class Catalogue : public TemplateLists<Models> {
 public:
     static constexpr const char* kFileName = "catalogue.json";
     static constexpr int kMinObjTemplates = 20;
@@ -70,13 +72,6 @@ public:
     // One recipe per kind, indexed by the kind's value.
     std::vector<KindRecipe> kinds;
 
-    std::vector<Models> objTemplates;
-    std::vector<Models> specialTemplates;
-    std::vector<Models> VIPTemplates;
-    std::vector<Models> keyTemplates;
-    std::vector<Models> shoesTemplates;
-    std::vector<Models> dollarTemplates;
-    std::vector<Models> fruitsTemplates;
     Models keyTemplate = Models::Key;
     Models magnetTemplate = Models::Magnet;
 

@@ -17,7 +17,7 @@ std::string Quoted(std::string_view s) {
     return out;
 }
 
-void CheckKeys(const json& object, const std::string& where, std::initializer_list<std::string_view> allowed,
+void CheckKeys(const json& object, const std::string& where, std::span<const std::string_view> allowed,
                bool allowDollarKeys) {
     for (const auto& [key, value] : object.items()) {
         if (allowDollarKeys && !key.empty() && key[0] == '$') continue;

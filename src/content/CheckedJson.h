@@ -12,6 +12,7 @@
 #include <exception>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,8 +30,12 @@ std::string Quoted(std::string_view s);
 
 // Refuses any key of `object` outside `allowed` (a misspelt key would otherwise be dropped silently);
 // keys starting with '$' are authors' notes when `allowDollarKeys` is set.
-void CheckKeys(const json& object, const std::string& where, std::initializer_list<std::string_view> allowed,
+void CheckKeys(const json& object, const std::string& where, std::span<const std::string_view> allowed,
                bool allowDollarKeys = false);
+inline void CheckKeys(const json& object, const std::string& where,
+                      std::initializer_list<std::string_view> allowed, bool allowDollarKeys = false) {
+    CheckKeys(object, where, std::span(allowed.begin(), allowed.size()), allowDollarKeys);
+}
 const json& Member(const json& object, const std::string& where, const char* key);
 float Number(const json& value, const std::string& where);
 // A whole number in [min, max].

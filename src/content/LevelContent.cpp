@@ -99,13 +99,7 @@ LevelController* BuildLevel(World& world, const PlayArea& area, Template* magnet
     auto* lc = go->AddComponent<LevelController>();
     if (loaded) {
         const Catalogue& c = *catalogue;
-        lc->objTemplates = objects->ListOf(c.objTemplates);
-        lc->specialTemplates = objects->ListOf(c.specialTemplates);
-        lc->VIPTemplates = objects->ListOf(c.VIPTemplates);
-        lc->keyTemplates = objects->ListOf(c.keyTemplates);
-        lc->shoesTemplates = objects->ListOf(c.shoesTemplates);
-        lc->dollarTemplates = objects->ListOf(c.dollarTemplates);
-        lc->fruitsTemplates = objects->ListOf(c.fruitsTemplates);
+        lc->AssignFrom(c, [&](const std::vector<Models>& kinds) { return objects->ListOf(kinds); });
         lc->keyTemplate = objects->For(c.keyTemplate);
         if (magnet) *magnet = objects->For(c.magnetTemplate);
     }

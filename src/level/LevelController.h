@@ -9,6 +9,7 @@
 
 #include "level/Models.h"
 #include "level/ObjectContainer.h"
+#include "level/TemplateLists.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Template.h"
@@ -23,18 +24,11 @@ class ObjScript;
 class Transform;
 struct Sprite;
 
-class LevelController : public Component {
+// The authored template lists (objTemplates, specialTemplates, ...) come from TemplateLists.
+class LevelController : public Component, public TemplateLists<Template> {
 public:
     static inline Ref<LevelController> _Instance;
 
-    // Authored template lists. Positions in the gift, VIP and key-chest lists are stored in save files.
-    std::vector<Template> objTemplates;
-    std::vector<Template> specialTemplates;
-    std::vector<Template> VIPTemplates;
-    std::vector<Template> keyTemplates;
-    std::vector<Template> shoesTemplates;
-    std::vector<Template> dollarTemplates;
-    std::vector<Template> fruitsTemplates;
     Template keyTemplate;
     std::vector<Template> selectedTemplates;
 

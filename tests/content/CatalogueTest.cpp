@@ -84,6 +84,17 @@ TEST(Catalogue, AuthoredListsFitTheirLevels) {
     for (Models fruit : c.fruitsTemplates) EXPECT_TRUE(Contains(c.objTemplates, fruit)) << ModelsName(fruit);
 }
 
+// The lists are read through one table of names and lists; a slip in it would put a list under another
+// list's name, which the game would then pour in the wrong levels.
+TEST(Catalogue, EachListHoldsTheKindsTheDocumentNamesForIt) {
+    const json doc = RealDocument();
+    for (const auto& [name, list] : Catalogue::All()) {
+        std::vector<std::string> read;
+        for (Models m : Real().*list) read.emplace_back(ModelsName(m));
+        EXPECT_EQ(read, doc.at(name).get<std::vector<std::string>>()) << name;
+    }
+}
+
 TEST(Catalogue, RecipesAreObjectSized) {
     for (const KindRecipe& r : Real().kinds) {
         SCOPED_TRACE(std::string(ModelsName(r.kind)));
