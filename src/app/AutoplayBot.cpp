@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "level/BoxInputDetector.h"
 #include "level/BoxScript.h"
@@ -70,7 +71,7 @@ std::string ModeName(const LevelController& lc) {
 }  // namespace
 
 AutoplayBot::AutoplayBot(std::function<void(const std::string&)> report)
-    : report_(std::move(report)), powerUps_(report_), log_(std::make_unique<LogCapture>()) {}
+    : report_(std::move(report)), powerUps_(report_) {}
 
 AutoplayBot::~AutoplayBot() = default;
 
@@ -107,6 +108,10 @@ void AutoplayBot::Tick() {
 void AutoplayBot::TrackLevel() {
     LevelController* lc = LC();
     if (!lc) return;
+    if (heardFrom_ != lc) {  // a new scene, a new level controller
+        heardFrom_ = lc;
+        levelCompleted_ = lc->levelCompleted.Subscribe([this] { completionHeard_ = true; });
+    }
     if (lc->isGameStarted && !levelRunning_) {
         if (awaitingPayout_) FinishLevel(false);
         levelRunning_ = true;
@@ -127,16 +132,10 @@ void AutoplayBot::TrackLevel() {
             ++boxCount_;
         }
     }
-    const auto lines = log_->lines();
-    for (; logSeen_ < lines.size(); ++logSeen_) {
-        if (lines[logSeen_].text != "Level Complete" || !levelRunning_) continue;
+    if (std::exchange(completionHeard_, false) && levelRunning_) {
         levelRunning_ = false;
         awaitingPayout_ = true;
         levelEnd_ = Time::timeAsDouble;
-    }
-    if (lines.size() > 4096) {
-        log_->Clear();
-        logSeen_ = 0;
     }
     // The level pays what its boxes earned once the level-complete panel offers it; every box has
     // left and paid in by then.
@@ -317,6 +316,16 @@ bool AutoplayBot::SuggestMove(glm::vec2& pick, glm::vec2& drop) {
     return true;
 }
 
+bool AutoplayBot::Failed(const Ref<ObjScript>& obj) const {
+    return std::find(failed_.begin(), failed_.end(), obj) != failed_.end();
+}
+
+void AutoplayBot::MarkFailed(const Ref<ObjScript>& obj) {
+    // A destroyed entry reads as null, so it can never stand for a new object made where it lay.
+    std::erase_if(failed_, [](const Ref<ObjScript>& o) { return !o; });
+    if (obj && !Failed(obj)) failed_.push_back(obj);
+}
+
 bool AutoplayBot::ChooseTarget(Ref<ObjScript>& obj, Ref<BoxScript>& box) {
     LevelController* lc = LC();
     if (!lc) return false;
@@ -330,7 +339,7 @@ bool AutoplayBot::ChooseTarget(Ref<ObjScript>& obj, Ref<BoxScript>& box) {
     for (const auto& b : lc->boxes) {
         if (!b || !Ready(*b)) continue;
         for (const auto& o : lc->allObjects)
-            if (o && o->objName == b->model && Free(*o) && !failed_.count(o.get()))
+            if (o && o->objName == b->model && Free(*o) && !Failed(o))
                 candidates.emplace_back(o.get(), b.get());
     }
     if (candidates.empty()) {
@@ -432,7 +441,7 @@ void AutoplayBot::Play() {
                 // Something of the interface lies over it. A banner in the way gets its dislike, as a
                 // player clears it; otherwise another object comes first.
                 if (ClickButtonNamed({"AdBannerDislike"})) return;
-                failed_.insert(obj.get());
+                MarkFailed(obj);
                 return;
             }
             Press(dragFrom_);
@@ -443,7 +452,7 @@ void AutoplayBot::Play() {
         case Phase::Picked: {
             GameObject* carried = catcher->currentObj.get();
             if (!carried) {
-                if (target_) failed_.insert(target_.get());
+                MarkFailed(target_);
                 ReleasePointer();
                 phase_ = Phase::Cooldown;
                 phaseFrames_ = 0;

@@ -9,16 +9,16 @@
 #include <glm/vec3.hpp>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "app/AutoplayBotPowerUps.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 
 class BoxScript;
 class Button;
 class GameObject;
-class LogCapture;
+class LevelController;
 class ObjScript;
 
 class AutoplayBot {
@@ -45,6 +45,8 @@ private:
     bool ClickButton(Button& button);
     void Play();
     bool ChooseTarget(Ref<ObjScript>& obj, Ref<BoxScript>& box);
+    bool Failed(const Ref<ObjScript>& obj) const;
+    void MarkFailed(const Ref<ObjScript>& obj);
     // Taps a key lying free in the area, if a touch can reach one.
     bool TapKey();
     // A screen point where a touch picks `obj` by the finger's own rule (topmost "obj" under the
@@ -69,8 +71,10 @@ private:
 
     std::function<void(const std::string&)> report_;
     AutoplayBotPowerUps powerUps_;
-    std::unique_ptr<LogCapture> log_;
-    size_t logSeen_ = 0;
+    // The level controller the bot listens to, and whether it said a level ended since the last look.
+    Ref<LevelController> heardFrom_;
+    Event<>::Subscription levelCompleted_;
+    bool completionHeard_ = false;
 
     Phase phase_ = Phase::Idle;
     int phaseFrames_ = 0;
@@ -82,7 +86,8 @@ private:
     Ref<ObjScript> target_;
     Ref<BoxScript> box_;
     Ref<GameObject> released_;
-    std::unordered_set<const void*> failed_;
+    // Objects the bot could not pick up, skipped until everything has been tried once.
+    std::vector<Ref<ObjScript>> failed_;
     int idleFrames_ = 0;
 
     // Level bookkeeping for the report line.

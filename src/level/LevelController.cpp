@@ -589,6 +589,7 @@ void LevelController::LevelComplete() {
     }
     if (timerGO) timerGO->SetActive(false);
     Debug::Log("Level Complete");
+    levelCompleted.Invoke();
     isGameStarted = false;
     if (PowerUpManager::_Instance) PowerUpManager::_Instance->ClearAll();
     StartRoutine("LevelCompleteEnum", LevelCompleteEnum());

@@ -11,6 +11,7 @@
 #include "level/ObjectContainer.h"
 #include "level/TemplateLists.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Template.h"
 
@@ -63,6 +64,9 @@ public:
     std::vector<Ref<::CompleteBox>> completeBoxes;
     Ref<Grid3D> gridParent;
     Template completeBoxTemplate;
+    // Raised as each level ends complete, before its payout show: for tools that follow the play (the
+    // bot's report lines) without reading the log.
+    Event<> levelCompleted;
 
     void Awake() override;
     void Start() override;
