@@ -16,6 +16,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Service.h"
 #include "platform/core/World.h"
 #include "platform/i18n/Localization.h"
 #include "platform/loop/Engine.h"
@@ -143,7 +144,7 @@ void BuildExitPanel(World& world, Transform* root, WindowManager* windows, Inter
     parts.quit = MakeButton(world, "QuitButton", card->transform, {-220, -160}, {380, 150}, kRed,
                             Localization::Get("quit"), kButtonFont,
                             [] {
-                                if (GameMaster::_Instance) GameMaster::_Instance->Save();
+                                GameMaster::SaveIfPresent();
                                 Application::Quit();
                             })
                      .button;
@@ -164,7 +165,7 @@ void BuildRatePanel(World& world, Transform* root, WindowManager* windows) {
                Localization::Get("rateNow"), kButtonFont, [ref] {
                    // Rated once is enough: the request is not made again.
                    GameMaster::rate = true;
-                   if (GameMaster::_Instance) GameMaster::_Instance->Save();
+                   GameMaster::SaveIfPresent();
                    if (ref) ref->CloseRatePanel();
                });
     MakeButton(world, "LaterButton", card->transform, {220, -180}, {380, 150}, kGrey,
@@ -189,9 +190,8 @@ void BuildNotifPanel(World& world, Transform* root, WindowManager* windows) {
     Label(world, "Question", card->transform, {0, 40}, {800, 200}, kBodyFont,
           Localization::Get("notifQuestion"));
     MakeButton(world, "AllowButton", card->transform, {-220, -160}, {380, 150}, kGreen,
-               Localization::Get("allow"), kButtonFont, [] {
-                   if (NotificationManager::_Instance) NotificationManager::_Instance->Accept();
-               });
+               Localization::Get("allow"), kButtonFont,
+               [] { IfPresent(NotificationManager::_Instance, &NotificationManager::Accept); });
     MakeButton(world, "NotNowButton", card->transform, {220, -160}, {380, 150}, kGrey,
                Localization::Get("notNow"), kButtonFont, Call(windows, &WindowManager::CloseNotifPanel));
     windows->notifPanel = panel;
@@ -204,16 +204,13 @@ void BuildFailedPanel(World& world, Transform* root, WindowManager* windows, Int
     Control more = MakeButton(
         world, "MoreSecondsButton", card->transform, {0, -20}, kWideButton, kGreen,
         Localization::Format("moreSec", ""), kButtonFont,
-        [] {
-            if (AdvertisementManager::_Instance) AdvertisementManager::_Instance->ShowReward("resume");
-        },
+        [] { IfPresent(AdvertisementManager::_Instance, &AdvertisementManager::ShowReward, "resume"); },
         "video");
     parts.moreSeconds = more.button;
     windows->failedButtonTxt = more.caption;
     MakeButton(world, "NoThanksButton", card->transform, {0, -200}, {380, 120}, kGrey,
-               Localization::Get("noThanks"), kBodyFont, [] {
-                   if (GameController::_Instance) GameController::_Instance->ShowMainGame(true);
-               });
+               Localization::Get("noThanks"), kBodyFont,
+               [] { IfPresent(GameController::_Instance, &GameController::ShowMainGame, true); });
     windows->levelFailedPanel = panel;
 }
 
@@ -222,19 +219,17 @@ void BuildCheatPanel(World& world, Transform* root, WindowManager* windows) {
     Transform* p = panel->transform;
     Label(world, "Title", p, {0, 700}, {900, 140}, kTitleFont, Localization::Get("developer"), kWhite);
     const glm::vec2 size{460, 140};
-    MakeButton(world, "KeysButton", p, {-250, 400}, size, kPurple, "3 keys", kButtonFont, [] {
-        if (GameController::_Instance) GameController::_Instance->KeyCheat();
-    });
+    MakeButton(world, "KeysButton", p, {-250, 400}, size, kPurple, "3 keys", kButtonFont,
+               [] { IfPresent(GameController::_Instance, &GameController::KeyCheat); });
     MakeButton(world, "CoinsButton", p, {250, 400}, size, kOrange, "+" + std::to_string(kDeveloperCoins),
-               kButtonFont, [] {
-                   if (GameController::_Instance) GameController::_Instance->AddMoney(kDeveloperCoins);
-               });
-    MakeButton(world, "JuiceButton", p, {-250, 200}, size, kRed, "Juice level", kButtonFont, [] {
-        if (LevelController::_Instance) LevelController::_Instance->StartJuice();
-    });
+               kButtonFont,
+               [] { IfPresent(GameController::_Instance, &GameController::AddMoney, kDeveloperCoins); });
+    MakeButton(world, "JuiceButton", p, {-250, 200}, size, kRed, "Juice level", kButtonFont,
+               [] { IfPresent(LevelController::_Instance, &LevelController::StartJuice); });
     MakeButton(world, "FillBoxButton", p, {250, 200}, size, kBlue, "Fill a box", kButtonFont, [] {
-        if (LevelController::_Instance && LevelController::_Instance->isGameStarted)
-            LevelController::_Instance->CompleteRandomBox();
+        IfPresent(LevelController::_Instance, [](LevelController& lc) {
+            if (lc.isGameStarted) lc.CompleteRandomBox();
+        });
     });
     MakeButton(world, "CloseButton", p, {0, -600}, kWideButton, kGrey, Localization::Get("close"),
                kButtonFont, Call(windows, &WindowManager::SwitchToCheat));

@@ -22,6 +22,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Service.h"
 #include "platform/core/Template.h"
 #include "platform/core/World.h"
 #include "platform/i18n/Localization.h"
@@ -182,9 +183,8 @@ StartPanelParts BuildStartPanel(World& world, Transform* parent) {
 
     parts.play = MakeButton(world, "PlayButton", root, {0, -500}, {600, 180}, kGreen, "play");
     script->playTxt = Caption(world, parts.play, 70);
-    parts.play->onClick.AddListener([] {
-        if (LevelController::_Instance) LevelController::_Instance->StartTheGame();
-    });
+    parts.play->onClick.AddListener(
+        [] { IfPresent(LevelController::_Instance, &LevelController::StartTheGame); });
 
     parts.gift = MakeButton(world, "GiftButton", root, {-250, -150}, kOfferSize, kPurple);
     script->giftBtn = parts.gift;
@@ -192,9 +192,7 @@ StartPanelParts BuildStartPanel(World& world, Transform* parent) {
     script->filler = Gauge(world, "GiftGauge", parts.gift->transform, {45, -32}, {300, 30});
     script->boxCountTxt = UiLabel(world, "BoxCountTxt", parts.gift->transform, {45, 22}, {320, 70}, 48);
     UiStandOut(script->boxCountTxt.get(), 4);
-    parts.gift->onClick.AddListener([] {
-        if (GameController::_Instance) GameController::_Instance->ShowStand();
-    });
+    parts.gift->onClick.AddListener([] { IfPresent(GameController::_Instance, &GameController::ShowStand); });
     PulseWhile(parts.gift->gameObject, [gift = Ref<Button>(parts.gift)] { return Interactable(gift); });
 
     parts.findOne = MakeButton(world, "FindOneButton", root, {250, -150}, kOfferSize, kBlue, "search");
@@ -207,9 +205,8 @@ StartPanelParts BuildStartPanel(World& world, Transform* parent) {
     lockLook->apply = [icon = Ref<Image>(lock)](bool locked) {
         if (icon) icon->color = locked ? kWhite : glm::vec4(0.0f);
     };
-    parts.findOne->onClick.AddListener([] {
-        if (LevelController::_Instance) LevelController::_Instance->StartFindOne();
-    });
+    parts.findOne->onClick.AddListener(
+        [] { IfPresent(LevelController::_Instance, &LevelController::StartFindOne); });
     // The button's own scale is the start panel's (it swings on the level where it opens): its glass
     // breathes.
     PulseWhile(parts.findOne->transform->Find("Icon")->gameObject,
@@ -470,9 +467,8 @@ StandControlsParts BuildStandControls(World& world, GameObject* standCamera, Sta
 
     parts.claim = MakeButton(world, "ClaimButton", root, {0, -500}, {640, 180}, kGreen, "video");
     UiRightIcon(world, parts.claim, Caption(world, parts.claim, 64, Localization::Get("claim")), "gift", 100);
-    parts.claim->onClick.AddListener([] {
-        if (AdvertisementManager::_Instance) AdvertisementManager::_Instance->ShowReward("gift");
-    });
+    parts.claim->onClick.AddListener(
+        [] { IfPresent(AdvertisementManager::_Instance, &AdvertisementManager::ShowReward, "gift"); });
 
     parts.continueButton = MakeButton(world, "ContinueButton", root, {0, -720}, kButtonSize, kGrey, "play");
     Caption(world, parts.continueButton, 50, Localization::Get("continue"));

@@ -6,6 +6,7 @@
 #include "level/LevelController.h"
 #include "level/ObjScript.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Service.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -23,7 +24,7 @@ constexpr float kPraiseChance = 0.2f;
 constexpr float kPullBack = 25.0f;
 
 void Vibrate(TapticModel model) {
-    if (VibrationManager::_instance) VibrationManager::_instance->Vibrate(model);
+    IfPresent(VibrationManager::_instance, &VibrationManager::Vibrate, model);
 }
 void Shrink(Transform* t) {
     tween::Kill(t);
@@ -34,7 +35,7 @@ void Shrink(Transform* t) {
 void BoxInputDetector::Checking(Collider& other) {
     GameObject* go = other.gameObject;
     if (!go->CompareTag("obj")) return;
-    if (WindowManager::_Instance && WindowManager::_Instance->isWindowOpen) {
+    if (PresentOr(WindowManager::_Instance, false, &WindowManager::isWindowOpen)) {
         WrongInput(other);
         return;
     }
@@ -51,17 +52,17 @@ void BoxInputDetector::Checking(Collider& other) {
         Shrink(go->transform);
         Vibrate(TapticModel::success);
         HideHand();
-        if (Random::value() < kPraiseChance && ParticleManager::_Instance)
-            ParticleManager::_Instance->TextParticleShow();
+        if (Random::value() < kPraiseChance)
+            IfPresent(ParticleManager::_Instance, [](ParticleManager& p) { p.TextParticleShow(); });
         return;
     }
     if (obj && box && !box->isDone && obj->objName == Models::Magnet) {
-        if (LevelController::_Instance) LevelController::_Instance->CompleteBox(box);
+        IfPresent(LevelController::_Instance, &LevelController::CompleteBox, box);
         Take(*go);
         Shrink(go->transform);
         Vibrate(TapticModel::success);
         HideHand();
-        if (ParticleManager::_Instance) ParticleManager::_Instance->TextParticleShow();
+        IfPresent(ParticleManager::_Instance, [](ParticleManager& p) { p.TextParticleShow(); });
         return;
     }
     WrongInput(other);
@@ -76,8 +77,9 @@ void BoxInputDetector::Take(GameObject& go) {
 }
 
 void BoxInputDetector::HideHand() {
-    if (LevelController::_Instance && LevelController::_Instance->hand)
-        LevelController::_Instance->hand->gameObject->SetActive(false);
+    IfPresent(LevelController::_Instance, [](LevelController& lc) {
+        if (lc.hand) lc.hand->gameObject->SetActive(false);
+    });
 }
 
 void BoxInputDetector::WrongInput(Collider& other) {

@@ -8,6 +8,7 @@
 #include "level/ObjScript.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Saturating.h"
+#include "platform/core/Service.h"
 #include "platform/core/Transform.h"
 #include "platform/loop/Engine.h"
 #include "platform/particles/ParticleSystem.h"
@@ -24,7 +25,9 @@
 void BoxScript::FillRequierements(Models _model, int _count) {
     maxCount = _count;
     model = _model;
-    if (sr && LevelController::_Instance) sr->sprite = LevelController::_Instance->GetObjectSprite(_model);
+    if (sr)
+        IfPresent(LevelController::_Instance,
+                  [&](LevelController& lc) { sr->sprite = lc.GetObjectSprite(_model); });
     if (countTxt) countTxt->text = "0/" + std::to_string(maxCount);
 }
 
@@ -46,7 +49,7 @@ void BoxScript::GetIn(glm::vec3 endPos, float _delay) {
 
 Routine BoxScript::GetInDelay(float _delay) {
     co_await Wait(_delay);
-    if (AudioManager::_Instance) AudioManager::_Instance->wooshSFX.Play();
+    AudioManager::Sound(&AudioManager::wooshSFX).Play();
 }
 
 void BoxScript::GetInEnd() {
@@ -83,9 +86,8 @@ void BoxScript::AddToBox(ObjScript* _obj) {
         tween::Scale(body->transform, glm::vec3(1, 0.8f, 1), 2).SetEase(Ease::Punch);
     }
     Checking();
-    if (GameController::_Instance && GameController::_Instance->daily &&
-        !GameController::_Instance->daily->isTodayDone)
-        GameController::_Instance->daily->AddTaskCount(TaskMode::objectCollect, _obj->objName);
+    if (DailyTasks* daily = GameController::Daily(); daily && !daily->isTodayDone)
+        daily->AddTaskCount(TaskMode::objectCollect, _obj->objName);
 }
 
 void BoxScript::Checking() {
@@ -95,8 +97,8 @@ void BoxScript::Checking() {
         CloseLead();
     } else if (isDone) {
         CloseLead();
-    } else if (AudioManager::_Instance) {
-        AudioManager::_Instance->correctSFX.PlayWithPitch(0.8f, 1.2f);
+    } else {
+        AudioManager::Sound(&AudioManager::correctSFX).PlayWithPitch(0.8f, 1.2f);
     }
 }
 
@@ -110,9 +112,9 @@ void BoxScript::CloseLead() {
     if (boxInput)
         for (auto& o : boxInput->objs)
             if (o) ::Destroy(o.get(), 2);
-    if (AudioManager::_Instance) AudioManager::_Instance->boxCompleteSFX.Play();
-    if (ParticleManager::_Instance) ParticleManager::_Instance->PlayBoxCompleteParticle();
-    if (LevelController::_Instance) LevelController::_Instance->CheckBoxes();
+    AudioManager::Sound(&AudioManager::boxCompleteSFX).Play();
+    IfPresent(ParticleManager::_Instance, &ParticleManager::PlayBoxCompleteParticle);
+    IfPresent(LevelController::_Instance, &LevelController::CheckBoxes);
 }
 
 void BoxScript::LidIn() {
@@ -136,7 +138,7 @@ void BoxScript::GetOut(glm::vec3 endPos, float _delay) {
 void BoxScript::GetOutEnd() {
     LevelController* lc = LevelController::_Instance.get();
     if (lc && lc->gift) lc->gift->AddAmount(1);
-    if (AudioManager::_Instance) AudioManager::_Instance->moneySFX.Play();
+    AudioManager::Sound(&AudioManager::moneySFX).Play();
     std::string text;
     if (lc && lc->bonusLevel) {
         const int amount = SaturatingMul(10, static_cast<int>(inBoxList.size()));
@@ -148,10 +150,10 @@ void BoxScript::GetOutEnd() {
         GameMaster::sessionCoin = SaturatingAdd(GameMaster::sessionCoin, boxValue);
         text = "+" + GameMaster::GetDollarSign() + std::to_string(boxValue);
     }
-    if (ParticleManager::_Instance) {
-        ParticleManager::_Instance->TextParticleShow(text, 2);
-        ParticleManager::_Instance->PlayMoneyParticle();
-    }
+    IfPresent(ParticleManager::_Instance, [&](ParticleManager& p) {
+        p.TextParticleShow(text, 2);
+        p.PlayMoneyParticle();
+    });
     if (lc) lc->AddToCompleteContainer(model, maxCount);
     ::Destroy(gameObject);
 }

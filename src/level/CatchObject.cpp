@@ -9,6 +9,7 @@
 #include "level/ObjScript.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Service.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/loop/Engine.h"
@@ -55,7 +56,7 @@ constexpr float kShortestLob = 0.35f;
 constexpr float kLongestLob = 1.8f;
 
 bool PanelOpen() {
-    return WindowManager::_Instance && WindowManager::_Instance->isWindowOpen;
+    return PresentOr(WindowManager::_Instance, false, &WindowManager::isWindowOpen);
 }
 
 // The screen rectangle a box is drawn in: its body and its sign.
@@ -190,14 +191,13 @@ void CatchObject::Pick() {
     if (!go) return;
     ObjScript* obj = go->GetComponent<ObjScript>();
     if (obj && obj->objName == Models::Key) {
-        if (GameController::_Instance) GameController::_Instance->AddKey(1);
-        if (ParticleManager::_Instance)
-            ParticleManager::_Instance->KeyParticlePlay(go->transform->position());
+        IfPresent(GameController::_Instance, &GameController::AddKey, 1);
+        IfPresent(ParticleManager::_Instance, &ParticleManager::KeyParticlePlay, go->transform->position());
         ::Destroy(go);
         currentObj = nullptr;
         return;
     }
-    if (VibrationManager::_instance) VibrationManager::_instance->Vibrate(TapticModel::light);
+    IfPresent(VibrationManager::_instance, &VibrationManager::Vibrate, TapticModel::light);
     if (auto* rb = go->GetComponent<Rigidbody>()) rb->isKinematic = true;
     go->tag = "none";
     tween::Kill(go->transform);

@@ -4,6 +4,7 @@
 
 #include "level/LevelController.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Service.h"
 #include "platform/core/Transform.h"
 #include "platform/loop/Engine.h"
 #include "platform/physics/Rigidbody.h"
@@ -20,8 +21,8 @@ void SetKinematic(GameObject* go, bool value) {
 void CompleteBox::SetBox(Models _model, int _count) {
     model = _model;
     count = _count;
-    const Template* tmpl =
-        LevelController::_Instance ? LevelController::_Instance->GetObjectTemplate(_model) : nullptr;
+    const Template* tmpl = PresentOr(LevelController::_Instance, static_cast<const Template*>(nullptr),
+                                     &LevelController::GetObjectTemplate, _model);
     if (!tmpl) return;
     for (int i = 0; i < _count; ++i) {
         GameObject* go = tmpl->Instantiate(objParent.get());
@@ -75,8 +76,8 @@ void CompleteBox::ChangeToCoin() {
 }
 
 void CompleteBox::MoveCoins() {
-    const glm::vec3 target =
-        WindowManager::_Instance ? WindowManager::_Instance->transform->position() : glm::vec3(0);
+    const glm::vec3 target = PresentOr(WindowManager::_Instance, glm::vec3(0),
+                                       [](WindowManager& w) { return w.transform->position(); });
     for (int i = 0; i < count && i < static_cast<int>(coins.size()); ++i) {
         GameObject* coin = coins[static_cast<size_t>(i)].get();
         if (!coin) continue;

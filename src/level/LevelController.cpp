@@ -8,6 +8,7 @@
 #include "level/ObjScript.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Saturating.h"
+#include "platform/core/Service.h"
 #include "platform/core/Transform.h"
 #include "platform/i18n/Localization.h"
 #include "platform/input/Input.h"
@@ -18,7 +19,6 @@
 #include "platform/time/Time.h"
 #include "platform/tween/Tween.h"
 #include "powerups/HandScript.h"
-#include "powerups/InGameKeyHolder.h"
 #include "powerups/PowerUpManager.h"
 #include "screens/DailyTasks.h"
 #include "screens/GiftProgress.h"
@@ -44,23 +44,16 @@ constexpr int kMaxContainers = 20;
 const glm::vec3 kBoxEntry(10, 0, 0);
 const glm::vec3 kBoxExit(-10, 0, 0);
 
-bool ConfigBool(const std::string& key) {
-    return ABTest_Script::_Instance && ABTest_Script::_Instance->GetAsBool(key);
-}
-int ConfigInt(const std::string& key) {
-    return ABTest_Script::_Instance ? ABTest_Script::_Instance->GetAsInt(key) : 0;
-}
-
 void Vibrate(TapticModel model) {
-    if (VibrationManager::_instance) VibrationManager::_instance->Vibrate(model);
+    IfPresent(VibrationManager::_instance, &VibrationManager::Vibrate, model);
 }
 
 void Save() {
-    if (GameMaster::_Instance) GameMaster::_Instance->Save();
+    GameMaster::SaveIfPresent();
 }
 
 void FloatingText(const std::string& text, float seconds) {
-    if (ParticleManager::_Instance) ParticleManager::_Instance->TextParticleShow(text, seconds);
+    IfPresent(ParticleManager::_Instance, [&](ParticleManager& p) { p.TextParticleShow(text, seconds); });
 }
 
 WindowManager* WM() {
@@ -253,7 +246,7 @@ const Template* LevelController::GetObjectTemplate(Models _model) const {
 
 void LevelController::StartTheGame() {
     containers.clear();
-    if (AdvertisementManager::_Instance) AdvertisementManager::_Instance->SetInterTime(true);
+    IfPresent(AdvertisementManager::_Instance, &AdvertisementManager::SetInterTime, true);
     findOne = juiceLevel = bonusLevel = bonusComplete = false;
     isFindSet = 0;
     FloatingText(Localization::Format("level", std::to_string(GameMaster::level)), 2);
@@ -265,14 +258,12 @@ void LevelController::StartTheGame() {
         if (auto* bar =
                 WM()->progressBar->transform->GetChild(0)->gameObject->GetComponent<LevelProgressBar>())
             bar->SetOnStart();
-    if (GameController::_Instance && GameController::_Instance->daily) {
-        if (GameController::_Instance->daily->isTodayDone && !GameMaster::taskCollected && WM())
-            WM()->ShowDailyPanel();
-    }
+    if (DailyTasks* daily = GameController::Daily())
+        if (daily->isTodayDone && !GameMaster::taskCollected && WM()) WM()->ShowDailyPanel();
 }
 
 void LevelController::StartBonusTime() {
-    if (AudioManager::_Instance) AudioManager::_Instance->bonusTimeSFX.Play();
+    AudioManager::Sound(&AudioManager::bonusTimeSFX).Play();
     FloatingText(Localization::Get("bonusTime"), 2);
     GameMaster::bonusLevelCount = 0;
     GameMaster::haveFruitInNext = Random::value() > 0.7f || GameMaster::level == 4;
@@ -283,14 +274,14 @@ void LevelController::StartBonusTime() {
     if (WM()) WM()->CloseStartPanel();
     StartRoutine("InstantiateObjects", InstantiateObjects());
     isGameStarted = true;
-    if (ParticleManager::_Instance) ParticleManager::_Instance->PlaySparkParticle(true);
+    IfPresent(ParticleManager::_Instance, &ParticleManager::PlaySparkParticle, true);
     Save();
 }
 
 void LevelController::StartJuice() {
     juiceLevel = true;
-    if (AudioManager::_Instance) AudioManager::_Instance->bonusTimeSFX.Play();
-    if (ParticleManager::_Instance) ParticleManager::_Instance->JuicyMixShow();
+    AudioManager::Sound(&AudioManager::bonusTimeSFX).Play();
+    IfPresent(ParticleManager::_Instance, &ParticleManager::JuicyMixShow);
     Vibrate(TapticModel::medium);
     if (WM()) WM()->CloseStartPanel();
     StartRoutine("InstantiateObjects", InstantiateObjects());
@@ -357,7 +348,7 @@ Routine LevelController::InstantiateObjects() {
                     false);
             }
         }
-        if (AudioManager::_Instance) AudioManager::_Instance->instantitateSFX.PlayOnce();
+        AudioManager::Sound(&AudioManager::instantitateSFX).PlayOnce();
         co_await Wait(kPourInterval);
     }
     co_await Wait(1);
@@ -404,7 +395,7 @@ GameObject* LevelController::InstantiateTemplate(const Template& _template, bool
             addedObjects.emplace_back(obj);
         }
     }
-    if (AudioManager::_Instance) AudioManager::_Instance->instantitateSFX.PlayOnce();
+    AudioManager::Sound(&AudioManager::instantitateSFX).PlayOnce();
     Vibrate(TapticModel::light);
     return clone;
 }
@@ -476,8 +467,8 @@ Routine LevelController::CreateEnum(float _delay) {
         }
         if (ConfigBool("InterstitialInLevelEnable") && maxInterTmp < ConfigInt("interstitialInLevelMax")) {
             maxInterTmp += 1;
-            if (maxInterTmp >= 2 && AdvertisementManager::_Instance)
-                AdvertisementManager::_Instance->ShowInterstitial();
+            if (maxInterTmp >= 2)
+                IfPresent(AdvertisementManager::_Instance, &AdvertisementManager::ShowInterstitial);
         }
     }
     std::erase_if(boxes, [](const Ref<BoxScript>& b) { return !b; });
@@ -517,15 +508,15 @@ void LevelController::CheckBoxes() {
     for (auto it = boxes.rbegin(); it != boxes.rend(); ++it, ++k)
         if (*it) (*it)->GetOut(kBoxExit, 2 + 0.5f * static_cast<float>(k + 1));
     boxes.clear();
-    if (GameController::_Instance && GameMaster::giftBoxCount < GameController::_Instance->MaxGiftBoxCount())
+    if (GameMaster::giftBoxCount < PresentOr(GameController::_Instance, 0, &GameController::MaxGiftBoxCount))
         ShowGiftBaloon();
     if (IsTheMainGame() && WM() && WM()->progressBar) WM()->progressBar->SetActive(true);
     if (allObjects.empty() || bonusComplete) {
-        if (AdvertisementManager::_Instance) AdvertisementManager::_Instance->ShowInterstitial();
+        IfPresent(AdvertisementManager::_Instance, &AdvertisementManager::ShowInterstitial);
         isGameStarted = false;
         LevelComplete();
     } else {
-        if (ParticleManager::_Instance) ParticleManager::_Instance->TextParticleShow();
+        IfPresent(ParticleManager::_Instance, [](ParticleManager& p) { p.TextParticleShow(); });
         CreateBoxes(5);
     }
 }
@@ -582,7 +573,7 @@ void LevelController::AddToCompleteContainer(Models _model, int _count) {
 }
 
 void LevelController::LevelComplete() {
-    if (ParticleManager::_Instance) ParticleManager::_Instance->PlaySparkParticle(false);
+    IfPresent(ParticleManager::_Instance, &ParticleManager::PlaySparkParticle, false);
     if (WM()) {
         WM()->ClosePausePanel();
         WM()->CloseDailyPanel();
@@ -591,15 +582,15 @@ void LevelController::LevelComplete() {
     Debug::Log("Level Complete");
     levelCompleted.Invoke();
     isGameStarted = false;
-    if (PowerUpManager::_Instance) PowerUpManager::_Instance->ClearAll();
+    IfPresent(PowerUpManager::_Instance, &PowerUpManager::ClearAll);
     StartRoutine("LevelCompleteEnum", LevelCompleteEnum());
-    DailyTasks* daily = GameController::_Instance ? GameController::_Instance->daily.get() : nullptr;
+    DailyTasks* daily = GameController::Daily();
     if (findOne) {
         TimerScript* timer = timerGO ? timerGO->GetComponent<TimerScript>() : nullptr;
-        if (AnalyticsManager::_Instance)
-            AnalyticsManager::_Instance->LogFindOneComplete(timer ? timer->timeConsumed : 0);
+        IfPresent(AnalyticsManager::_Instance, &AnalyticsManager::LogFindOneComplete,
+                  timer ? timer->timeConsumed : 0);
     } else if (IsTheMainGame()) {
-        if (AnalyticsManager::_Instance) AnalyticsManager::_Instance->LogLevelComplete();
+        IfPresent(AnalyticsManager::_Instance, &AnalyticsManager::LogLevelComplete);
         GameMaster::levelObjCount = 0;
         GameMaster::level = SaturatingAdd(GameMaster::level, 1);
         if (daily) daily->AddTaskCount(TaskMode::mainLevel, Models::Avocado_01);
@@ -665,7 +656,7 @@ Routine LevelController::LevelCompleteEnum() {
 }
 
 void LevelController::ShowGiftBaloon() {
-    if (gift && GameController::_Instance && GameController::_Instance->IsSpecialRemains())
+    if (gift && PresentOr(GameController::_Instance, false, &GameController::IsSpecialRemains))
         gift->gameObject->SetActive(true);
 }
 
@@ -701,12 +692,11 @@ void LevelController::GoToMenu(bool ShowStartPanel) {
     if (timerGO) timerGO->SetActive(false);
     isGameStarted = false;
     ClearAll();
-    if (PowerUpManager::_Instance) PowerUpManager::_Instance->ClearAll();
-    if (WM() && WM()->keysHolder)
-        if (auto* holder = WM()->keysHolder->GetComponent<InGameKeyHolder>()) holder->SetKeys();
+    IfPresent(PowerUpManager::_Instance, &PowerUpManager::ClearAll);
+    WindowManager::RefreshKeyHolder();
     if (ShowStartPanel) {
         inMenu = true;
         if (WM()) WM()->ShowStartPanel();
-        if (AdvertisementManager::_Instance) AdvertisementManager::_Instance->SetInterTime(false);
+        IfPresent(AdvertisementManager::_Instance, &AdvertisementManager::SetInterTime, false);
     }
 }

@@ -5,6 +5,7 @@
 #include "level/LevelController.h"
 #include "level/ObjScript.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Service.h"
 #include "platform/core/Transform.h"
 #include "platform/loop/Engine.h"
 #include "platform/physics/Rigidbody.h"
@@ -34,7 +35,7 @@ void BombScript::Start() {
 }
 
 Routine BombScript::BombEnum() {
-    if (AudioManager::_Instance) AudioManager::_Instance->bombSparkleSFX.Play();
+    AudioManager::Sound(&AudioManager::bombSparkleSFX).Play();
     co_await Wait(kFizzSeconds);
     magnet = true;
     co_await Wait(kSuctionSeconds);
@@ -51,10 +52,10 @@ void BombScript::Explode() {
         const int m = Random::Range(1, 10);
         rb->AddImpulse(glm::vec3(d.x, static_cast<float>(a), d.z) * static_cast<float>(m));
     });
-    if (GameController::_Instance) GameController::_Instance->Shake();
-    if (VibrationManager::_instance) VibrationManager::_instance->Vibrate(TapticModel::heavy);
-    if (ParticleManager::_Instance) ParticleManager::_Instance->PlayBombParticle(b + kBlastParticleOffset);
-    if (AudioManager::_Instance) AudioManager::_Instance->bombExplodeSFX.Play();
+    IfPresent(GameController::_Instance, &GameController::Shake);
+    IfPresent(VibrationManager::_instance, &VibrationManager::Vibrate, TapticModel::heavy);
+    IfPresent(ParticleManager::_Instance, &ParticleManager::PlayBombParticle, b + kBlastParticleOffset);
+    AudioManager::Sound(&AudioManager::bombExplodeSFX).Play();
     ::Destroy(gameObject);
     magnet = false;
 }

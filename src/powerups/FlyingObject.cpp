@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Service.h"
 #include "platform/random/Random.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/RectTransform.h"
@@ -47,7 +48,7 @@ Routine FlyingObject::Run() {
 }
 
 void FlyingObject::GetFly() {
-    if (AdvertisementManager::_Instance)
-        AdvertisementManager::_Instance->ShowReward(std::string(FlyModelName(model)));
+    IfPresent(AdvertisementManager::_Instance, &AdvertisementManager::ShowReward,
+              std::string(FlyModelName(model)));
     gameObject->SetActive(false);
 }

@@ -4,6 +4,7 @@
 #include "level/LevelController.h"
 #include "level/ObjScript.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Service.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/random/Random.h"
@@ -23,7 +24,7 @@ constexpr float kCarryHeight = 4.0f;
 constexpr float kDropHeight = 5.0f;
 
 void HandParticle(glm::vec3 at) {
-    if (ParticleManager::_Instance) ParticleManager::_Instance->PlayHandParticle(at);
+    IfPresent(ParticleManager::_Instance, &ParticleManager::PlayHandParticle, at);
 }
 
 Rigidbody* Body(ObjScript& o) {

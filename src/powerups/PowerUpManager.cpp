@@ -4,6 +4,7 @@
 
 #include "level/LevelController.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Service.h"
 #include "platform/input/Input.h"
 #include "platform/random/Random.h"
 #include "platform/time/Time.h"
@@ -17,11 +18,11 @@ namespace {
 constexpr int kFullKeys = 3;
 
 void PowerUpSound() {
-    if (AudioManager::_Instance) AudioManager::_Instance->magnetSFX.Play();
+    AudioManager::Sound(&AudioManager::magnetSFX).Play();
 }
 
 void AskForAd(const char* mode) {
-    if (AdvertisementManager::_Instance) AdvertisementManager::_Instance->ShowReward(mode);
+    IfPresent(AdvertisementManager::_Instance, &AdvertisementManager::ShowReward, mode);
 }
 
 bool Active(const Ref<GameObject>& go) {
@@ -34,7 +35,7 @@ void Show(const Ref<GameObject>& go) {
 }  // namespace
 
 void PowerUpManager::Pour(const Template& _go) {
-    if (LevelController::_Instance) LevelController::_Instance->AddNewObject(_go);
+    IfPresent(LevelController::_Instance, &LevelController::AddNewObject, _go);
 }
 
 void PowerUpManager::AddMagnet() {
@@ -87,14 +88,14 @@ void PowerUpManager::Update() {
     if (GameMaster::level == 1) return;
 
     LevelController* lc = LevelController::_Instance.get();
-    const bool adReady = AdvertisementManager::_Instance && AdvertisementManager::_Instance->isReady;
-    const bool panelOpen = WindowManager::_Instance && WindowManager::_Instance->isWindowOpen;
+    const bool adReady = PresentOr(AdvertisementManager::_Instance, false, &AdvertisementManager::isReady);
+    const bool panelOpen = PresentOr(WindowManager::_Instance, false, &WindowManager::isWindowOpen);
     if (!lc || lc->bonusLevel || !adReady || panelOpen || show || !lc->isGameStarted) return;
 
     if (!Active(helperHand)) tmpTimer += Time::deltaTime;
     if (!Active(flyCoin) && !Active(flyKey)) tmpFlyTimer += Time::deltaTime;
 
-    const float d = ABTest_Script::_Instance ? ABTest_Script::_Instance->GetAsFloat("delayBetweenFlies") : 0;
+    const float d = ConfigFloat("delayBetweenFlies");
     // The flying reward's delay is meant in real seconds; play runs at time scale 2.
     if (tmpFlyTimer >= 2 * d) {
         tmpFlyTimer = 0;

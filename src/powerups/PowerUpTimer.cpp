@@ -1,5 +1,6 @@
 #include "powerups/PowerUpTimer.h"
 
+#include "platform/core/Service.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Image.h"
 #include "powerups/PowerUpManager.h"
@@ -13,6 +14,6 @@ void PowerUpTimer::OnEnable() {
 void PowerUpTimer::Update() {
     timer -= Time::deltaTime;
     if (filler) filler->SetFillAmount(timer / kSeconds);
-    const bool panelOpen = WindowManager::_Instance && WindowManager::_Instance->isWindowOpen;
-    if ((timer <= 0 || panelOpen) && PowerUpManager::_Instance) PowerUpManager::_Instance->ClearAll();
+    const bool panelOpen = PresentOr(WindowManager::_Instance, false, &WindowManager::isWindowOpen);
+    if (timer <= 0 || panelOpen) IfPresent(PowerUpManager::_Instance, &PowerUpManager::ClearAll);
 }

@@ -5,6 +5,7 @@
 
 #include "level/LevelController.h"
 #include "level/ObjScript.h"
+#include "platform/core/Service.h"
 #include "platform/loop/Engine.h"
 #include "platform/random/Random.h"
 #include "platform/tween/Tween.h"
@@ -39,7 +40,7 @@ int RoundEven(float value) {
 }
 
 void PlayMoneyParticle() {
-    if (ParticleManager::_Instance) ParticleManager::_Instance->PlayMoneyCamParticle();
+    IfPresent(ParticleManager::_Instance, &ParticleManager::PlayMoneyCamParticle);
 }
 }  // namespace
 
@@ -53,8 +54,9 @@ SpriteHandle ChestPanel::KeyObjectPicture(int index) {
 }
 
 bool ChestPanel::AllKeyObjectsOwned() {
-    const int templates =
-        LevelController::_Instance ? static_cast<int>(LevelController::_Instance->keyTemplates.size()) : 0;
+    const int templates = PresentOr(LevelController::_Instance, 0, [](LevelController& lc) {
+        return static_cast<int>(lc.keyTemplates.size());
+    });
     return GameMaster::keyObjOwn && GameMaster::keyObjOwn->Count() >= templates;
 }
 
@@ -145,7 +147,7 @@ void ChestPanel::OpenChest(ChestUI* _cUI) {
         GiveBestPrize(*_cUI);
     } else {
         _cUI->GetReward(RewardModel::money, coins);
-        if (AudioManager::_Instance) AudioManager::_Instance->moneySFX.Play();
+        AudioManager::Sound(&AudioManager::moneySFX).Play();
         PlayMoneyParticle();
     }
     SetPanel();
@@ -155,18 +157,18 @@ void ChestPanel::GiveBestPrize(ChestUI& tile) {
     objGet = true;
     if (AllKeyObjectsOwned()) {
         tile.GetReward(RewardModel::money, kBestPrizeMoney);
-        if (AudioManager::_Instance) AudioManager::_Instance->bonusTimeSFX.Play();
+        AudioManager::Sound(&AudioManager::bonusTimeSFX).Play();
         PlayMoneyParticle();
     } else {
         tile.GetReward(RewardModel::obj, 1);
-        if (AudioManager::_Instance) AudioManager::_Instance->bonusTimeSFX.Play();
+        AudioManager::Sound(&AudioManager::bonusTimeSFX).Play();
     }
 }
 
 void ChestPanel::RVKey() {
-    if (AdvertisementManager::_Instance) AdvertisementManager::_Instance->ShowReward("key");
+    IfPresent(AdvertisementManager::_Instance, &AdvertisementManager::ShowReward, "key");
 }
 
 void ChestPanel::NoThanks() {
-    if (GameController::_Instance) GameController::_Instance->ShowStand();
+    IfPresent(GameController::_Instance, &GameController::ShowStand);
 }

@@ -5,6 +5,7 @@
 
 #include "level/LevelController.h"
 #include "level/ObjScript.h"
+#include "platform/core/Service.h"
 #include "platform/tween/Tween.h"
 #include "screens/ChestPanel.h"
 #include "services/AudioManager.h"
@@ -21,7 +22,7 @@ void SetActive(const Ref<GameObject>& go, bool value) {
 
 void ChestUI::OpenChest() {
     if (GameMaster::keyCount <= 0) {
-        if (AudioManager::_Instance) AudioManager::_Instance->wrongSFX.Play();
+        AudioManager::Sound(&AudioManager::wrongSFX).Play();
     } else if (mainPanel) {
         mainPanel->OpenChest(this);
     }
@@ -40,10 +41,10 @@ void ChestUI::GetReward(RewardModel _model, int _count) {
         const int index = GameMaster::keyObjOwn->Count();
         if (objSprite) objSprite->sprite = ChestPanel::KeyObjectPicture(index);
         GameMaster::keyObjOwn->Add(index);
-        if (GameMaster::_Instance) GameMaster::_Instance->Save();
+        GameMaster::SaveIfPresent();
     } else {
         SetActive(money, true);
         if (moneyTxt) moneyTxt->text = GameMaster::GetDollarSign() + std::to_string(_count);
-        if (GameController::_Instance) GameController::_Instance->AddMoney(_count);
+        IfPresent(GameController::_Instance, &GameController::AddMoney, _count);
     }
 }

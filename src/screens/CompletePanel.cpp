@@ -4,6 +4,7 @@
 
 #include "level/LevelController.h"
 #include "platform/core/Saturating.h"
+#include "platform/core/Service.h"
 #include "platform/i18n/Localization.h"
 #include "services/AdvertisementManager.h"
 #include "services/AudioManager.h"
@@ -44,12 +45,12 @@ void CompletePanel::GetMoney(bool _multi) {
     GameController* controller = GameController::_Instance.get();
     if (controller) controller->AddMoney(_multi ? SaturatingMul(tmpMoney, kTriple) : tmpMoney);
     GameMaster::sessionCoin = 0;
-    if (GameMaster::_Instance) GameMaster::_Instance->Save();
+    GameMaster::SaveIfPresent();
     if (controller) controller->ShowStand();
-    if (AudioManager::_Instance) AudioManager::_Instance->moneySFX.Play();
-    if (ParticleManager::_Instance) ParticleManager::_Instance->PlayMoneyCamParticle();
+    AudioManager::Sound(&AudioManager::moneySFX).Play();
+    IfPresent(ParticleManager::_Instance, &ParticleManager::PlayMoneyCamParticle);
 }
 
 void CompletePanel::ShowAd() {
-    if (AdvertisementManager::_Instance) AdvertisementManager::_Instance->ShowReward("x3Money");
+    IfPresent(AdvertisementManager::_Instance, &AdvertisementManager::ShowReward, "x3Money");
 }

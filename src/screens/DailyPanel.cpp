@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Service.h"
 #include "platform/loop/Engine.h"
 #include "platform/time/DateTime.h"
 #include "platform/ui/Text.h"
@@ -15,7 +16,7 @@
 
 namespace {
 DailyTasks* Daily() {
-    return GameController::_Instance ? GameController::_Instance->daily.get() : nullptr;
+    return GameController::Daily();
 }
 
 void Show(const Ref<GameObject>& go, bool active) {
@@ -78,5 +79,5 @@ void DailyPanel::Collect(bool _multi) {
 }
 
 void DailyPanel::CollectAd() {
-    if (AdvertisementManager::_Instance) AdvertisementManager::_Instance->ShowReward("dailyTask");
+    IfPresent(AdvertisementManager::_Instance, &AdvertisementManager::ShowReward, "dailyTask");
 }

@@ -5,6 +5,7 @@
 #include "level/LevelController.h"
 #include "level/ObjScript.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Service.h"
 #include "platform/log/Debug.h"
 #include "platform/random/Random.h"
 #include "platform/time/DateTime.h"
@@ -26,7 +27,7 @@ constexpr int kMinCollect = 5;
 constexpr int kMaxCollect = 14;
 
 void SaveState() {
-    if (GameMaster::_Instance) GameMaster::_Instance->Save();
+    GameMaster::SaveIfPresent();
 }
 
 DailyPanel* Panel() {
@@ -40,7 +41,7 @@ void RefreshPanel() {
 }
 
 void Reschedule() {
-    if (NotificationManager::_Instance) NotificationManager::_Instance->SetDailyTask();
+    IfPresent(NotificationManager::_Instance, &NotificationManager::SetDailyTask);
 }
 
 TaskObject NewTask(TaskMode mode, int maxCount) {
@@ -135,8 +136,7 @@ void DailyTasks::CreateNewTasks() {
     if (Random::value() > kTaskDrawThreshold || firstLevel)
         tasks.Add(NewTask(TaskMode::bonusLevel, Random::Range(1, kMaxBonusLevels + 1)));
     // Juice levels exist only when the configuration has them.
-    if (Random::value() > kTaskDrawThreshold && !firstLevel && ABTest_Script::_Instance &&
-        ABTest_Script::_Instance->GetAsBool("juiceLevel"))
+    if (Random::value() > kTaskDrawThreshold && !firstLevel && ConfigBool("juiceLevel"))
         tasks.Add(NewTask(TaskMode::juiceLevel, 1));
 
     const LevelController* level = LevelController::_Instance.get();
@@ -166,9 +166,9 @@ void DailyTasks::CreateNewTasks() {
 void DailyTasks::Collect(bool _multi) {
     // One reward per finished set: a second call (a late ad reward, a set renewed meanwhile) pays nothing.
     if (!isTodayDone || GameMaster::taskCollected) return;
-    if (GameController::_Instance) GameController::_Instance->AddMoney(_multi ? kAdReward : kReward);
-    if (ParticleManager::_Instance) ParticleManager::_Instance->PlayMoneyCamParticle();
-    if (AudioManager::_Instance) AudioManager::_Instance->moneySFX.Play();
+    IfPresent(GameController::_Instance, &GameController::AddMoney, _multi ? kAdReward : kReward);
+    IfPresent(ParticleManager::_Instance, &ParticleManager::PlayMoneyCamParticle);
+    AudioManager::Sound(&AudioManager::moneySFX).Play();
     GameMaster::taskCollected = true;
     SaveState();
     RefreshPanel();

@@ -2,6 +2,7 @@
 // Sound and vibration for the panels, through the managers when they are there (a cut-down scene may
 // have neither).
 
+#include "platform/core/Service.h"
 #include "services/AudioManager.h"
 #include "services/TapticModel.h"
 #include "services/VibrationManager.h"
@@ -9,11 +10,11 @@
 namespace feedback {
 
 inline void Play(AudioRef AudioManager::*sound) {
-    if (AudioManager* audio = AudioManager::_Instance.get()) (audio->*sound).Play();
+    AudioManager::Sound(sound).Play();
 }
 
 inline void Vibrate(TapticModel model) {
-    if (VibrationManager* vibration = VibrationManager::_instance.get()) vibration->Vibrate(model);
+    IfPresent(VibrationManager::_instance, &VibrationManager::Vibrate, model);
 }
 
 }  // namespace feedback

@@ -1,6 +1,7 @@
 #include "screens/GiftProgress.h"
 
 #include "platform/core/Saturating.h"
+#include "platform/core/Service.h"
 #include "platform/tween/Tween.h"
 #include "services/VibrationManager.h"
 #include "state/GameController.h"
@@ -10,7 +11,7 @@ namespace {
 constexpr float kStepSeconds = 0.3f;
 
 int MaxSteps() {
-    return GameController::_Instance ? GameController::_Instance->MaxGiftBoxCount() : 0;
+    return PresentOr(GameController::_Instance, 0, &GameController::MaxGiftBoxCount);
 }
 
 float Fraction() {
@@ -29,7 +30,7 @@ void GiftProgress::OnEnable() {
 }
 
 void GiftProgress::AddAmount(int _cnt) {
-    if (VibrationManager::_instance) VibrationManager::_instance->Vibrate(TapticModel::medium);
+    IfPresent(VibrationManager::_instance, &VibrationManager::Vibrate, TapticModel::medium);
     GameMaster::giftBoxCount = SaturatingAdd(GameMaster::giftBoxCount, _cnt);
     const int max = MaxSteps();
     if (max > 0 && GameMaster::giftBoxCount >= max) GameMaster::giftBoxCount = max;
@@ -37,5 +38,5 @@ void GiftProgress::AddAmount(int _cnt) {
     tween::Float(
         this, [this] { return Amount(); }, [this](float v) { SetAmount(v); }, Fraction(), kStepSeconds)
         .SetEase(Ease::OutSine);
-    if (GameMaster::_Instance) GameMaster::_Instance->Save();
+    GameMaster::SaveIfPresent();
 }

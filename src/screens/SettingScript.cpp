@@ -3,6 +3,7 @@
 #include "level/LevelController.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Service.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -40,22 +41,22 @@ void SettingScript::ShowSwitch(bool on, Image* background, RectTransform* knob) 
         tween::Kill(knob);
         tween::AnchorPos(knob, {on ? kKnobTravel : -kKnobTravel, 0}, kKnobSeconds).SetEase(Ease::OutSine);
     }
-    if (AudioManager::_Instance) AudioManager::_Instance->buttonSFX.Play();
+    AudioManager::Sound(&AudioManager::buttonSFX).Play();
 }
 
 void SettingScript::GoToHomePage() {
-    if (LevelController::_Instance) LevelController::_Instance->GoToMenu(true);
-    if (WindowManager::_Instance) WindowManager::_Instance->ClosePausePanel();
+    IfPresent(LevelController::_Instance, &LevelController::GoToMenu, true);
+    IfPresent(WindowManager::_Instance, &WindowManager::ClosePausePanel);
 }
 
 void SettingScript::Reset() {
-    if (GameController::_Instance) GameController::_Instance->ResetTheGame();
+    IfPresent(GameController::_Instance, &GameController::ResetTheGame);
 }
 
 void SettingScript::Money() {
-    if (GameController::_Instance) GameController::_Instance->AddMoney(kDeveloperMoney);
+    IfPresent(GameController::_Instance, &GameController::AddMoney, kDeveloperMoney);
 }
 
 void SettingScript::AllKeys() {
-    if (GameController::_Instance) GameController::_Instance->KeyCheat();
+    IfPresent(GameController::_Instance, &GameController::KeyCheat);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Service.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -26,7 +27,7 @@ bool ShopPiece::Pay() {
         feedback::Vibrate(TapticModel::error);
         return false;
     }
-    if (GameController::_Instance) GameController::_Instance->SpendMoney(price);
+    IfPresent(GameController::_Instance, &GameController::SpendMoney, price);
     feedback::Play(&AudioManager::bonusTimeSFX);
     return true;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Service.h"
 #include "platform/i18n/Localization.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/RectTransform.h"
@@ -74,7 +75,7 @@ void ShopScript::SetPages() {
 }
 
 void ShopScript::AdMoney() {
-    if (AdvertisementManager::_Instance) AdvertisementManager::_Instance->ShowReward("shopMoney");
+    IfPresent(AdvertisementManager::_Instance, &AdvertisementManager::ShowReward, "shopMoney");
 }
 
 void ShopScript::PanelIntro(RectTransform* _rect) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Service.h"
 #include "platform/ui/Image.h"
 #include "screens/Feedback.h"
 #include "screens/ShopPiece.h"
@@ -38,19 +39,18 @@ void ShopThemeScript::Buy(int _num) {
     ShopPiece* piece = pieces[static_cast<size_t>(_num)].get();
     if (GameMaster::themeOwn.Contains(_num)) {
         GameMaster::currentTheme = _num;
-        if (ThemeManager::_Instance) ThemeManager::_Instance->SetTheme();
+        IfPresent(ThemeManager::_Instance, [](ThemeManager& t) { t.SetTheme(); });
         Play(&AudioManager::buttonSFX);
         Vibrate(TapticModel::medium);
         SetAll();
     } else if (piece->Pay()) {
         GameMaster::themeOwn.Add(_num);
         GameMaster::currentTheme = _num;
-        if (ThemeManager::_Instance) ThemeManager::_Instance->SetTheme();
+        IfPresent(ThemeManager::_Instance, [](ThemeManager& t) { t.SetTheme(); });
         SetAll();
-        if (AnalyticsManager::_Instance)
-            AnalyticsManager::_Instance->LogWithOneParameter("Theme_Purchased", "Index",
-                                                             std::to_string(_num));
+        IfPresent(AnalyticsManager::_Instance, &AnalyticsManager::LogWithOneParameter, "Theme_Purchased",
+                  "Index", std::to_string(_num));
         Vibrate(TapticModel::success);
     }
-    if (GameMaster::_Instance) GameMaster::_Instance->Save();
+    GameMaster::SaveIfPresent();
 }

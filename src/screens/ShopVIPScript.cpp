@@ -5,6 +5,7 @@
 #include "level/LevelController.h"
 #include "level/ObjScript.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Service.h"
 #include "platform/log/Debug.h"
 #include "platform/ui/Image.h"
 #include "screens/Feedback.h"
@@ -51,11 +52,11 @@ void ShopVIPScript::Buy(int _num) {
         // Newest first: with five or more owned, a level always takes the first entry.
         GameMaster::VIPOwn->Insert(0, _num);
         SetAll();
-        if (AnalyticsManager::_Instance)
-            AnalyticsManager::_Instance->LogWithOneParameter("VIP_Purchased", "Index", std::to_string(_num));
+        IfPresent(AnalyticsManager::_Instance, &AnalyticsManager::LogWithOneParameter, "VIP_Purchased",
+                  "Index", std::to_string(_num));
         Vibrate(TapticModel::success);
     }
-    if (GameMaster::_Instance) GameMaster::_Instance->Save();
+    GameMaster::SaveIfPresent();
 }
 
 void ShopVIPScript::RepairOwned(int vipCount) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "level/LevelController.h"
+#include "platform/core/Service.h"
 #include "platform/log/Debug.h"
 #include "platform/render/Material.h"
 #include "screens/OwnedIndices.h"
@@ -14,8 +15,9 @@ void ThemeManager::Awake() {
     RepairOwned(static_cast<int>(themes.size()));
     // The shop's other goods are checked here too: this is the one part of the shop awake from the
     // start, and a level may be composed from the VIP list before the shop is ever opened.
-    if (LevelController::_Instance)
-        ShopVIPScript::RepairOwned(static_cast<int>(LevelController::_Instance->VIPTemplates.size()));
+    IfPresent(LevelController::_Instance, [](LevelController& lc) {
+        ShopVIPScript::RepairOwned(static_cast<int>(lc.VIPTemplates.size()));
+    });
     SetTheme(GameMaster::currentTheme);
 }
 

@@ -14,9 +14,6 @@ namespace {
 // Play runs at time scale 2; halving the scaled frame time counts real seconds.
 constexpr float kRealSecondsPerScaled = 0.5f;
 
-float ConfigSeconds(const char* key) {
-    return ABTest_Script::_Instance ? ABTest_Script::_Instance->GetAsFloat(key) : 0;
-}
 }  // namespace
 
 void TimerScript::OnEnable() {
@@ -26,8 +23,8 @@ void TimerScript::OnEnable() {
 
 void TimerScript::SetTimer() {
     if (LevelController* level = LevelController::_Instance.get()) {
-        if (level->findOne) tmpTimer = ConfigSeconds("findOneTime");
-        if (level->bonusLevel) tmpTimer = ConfigSeconds("bonusTime");
+        if (level->findOne) tmpTimer = ConfigFloat("findOneTime");
+        if (level->bonusLevel) tmpTimer = ConfigFloat("bonusTime");
     }
     timeConsumed = 0;
 }
@@ -46,7 +43,7 @@ std::string TimerScript::Format(float seconds) {
 void TimerScript::Update() {
     if (done) return;
     LevelController* level = LevelController::_Instance.get();
-    const bool paused = WindowManager::_Instance && WindowManager::_Instance->isWindowOpen;
+    const bool paused = PresentOr(WindowManager::_Instance, false, &WindowManager::isWindowOpen);
     if (!paused && level && level->isGameStarted) {
         tmpTimer -= kRealSecondsPerScaled * Time::deltaTime;
         timeConsumed += kRealSecondsPerScaled * Time::deltaTime;
@@ -59,7 +56,7 @@ void TimerScript::Update() {
     if (level && level->bonusLevel) {
         level->bonusComplete = true;
         level->CompleteAllBoxes();
-    } else if (WindowManager::_Instance) {
-        WindowManager::_Instance->ShowFailePanel();
+    } else {
+        IfPresent(WindowManager::_Instance, &WindowManager::ShowFailePanel);
     }
 }

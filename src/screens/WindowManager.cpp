@@ -4,9 +4,11 @@
 
 #include "level/LevelController.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Service.h"
 #include "platform/i18n/Localization.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Text.h"
+#include "powerups/InGameKeyHolder.h"
 #include "screens/DailyTasks.h"
 #include "services/ABTest_Script.h"
 #include "services/AudioManager.h"
@@ -21,24 +23,18 @@ constexpr int kTestPowerUps = 999;
 void Show(const Ref<GameObject>& go, bool active) {
     if (go) go->SetActive(active);
 }
-bool InTest() {
-    return ABTest_Script::_Instance && ABTest_Script::_Instance->isInTest;
-}
-bool Config(const std::string& key) {
-    return ABTest_Script::_Instance && ABTest_Script::_Instance->GetAsBool(key);
-}
 }  // namespace
 
 void WindowManager::Awake() {
     _Instance = this;
-    if (InTest()) {
+    if (ConfigInTest()) {
         GameMaster::coin = kTestCoins;
-        if (GameController::_Instance) {
-            GameController::_Instance->AddMoney(0);
-            GameController::_Instance->AddKey(3);
-        }
+        IfPresent(GameController::_Instance, [](GameController& game) {
+            game.AddMoney(0);
+            game.AddKey(3);
+        });
         GameMaster::handCount = GameMaster::bombCount = GameMaster::magnetCount = kTestPowerUps;
-        if (GameMaster::_Instance) GameMaster::_Instance->Save();
+        GameMaster::SaveIfPresent();
     }
 }
 
@@ -60,7 +56,7 @@ void WindowManager::OnDestroy() {
 }
 
 void WindowManager::Update() {
-    if (Input::touchCount() >= 3 && InTest() && Input::GetTouch(2).phase == TouchPhase::Began)
+    if (Input::touchCount() >= 3 && ConfigInTest() && Input::GetTouch(2).phase == TouchPhase::Began)
         SwitchToCheat();
     if (Input::GetKeyDown(KeyCode::I)) SwitchToCheat();
     if (Input::GetKeyDown(KeyCode::Escape)) Back();
@@ -91,11 +87,11 @@ void WindowManager::Back() {
 }
 
 void WindowManager::ButtonSound() {
-    if (AudioManager::_Instance) AudioManager::_Instance->buttonSFX.Play();
+    AudioManager::Sound(&AudioManager::buttonSFX).Play();
 }
 
 void WindowManager::Vibrate() {
-    if (VibrationManager::_instance) VibrationManager::_instance->Vibrate(TapticModel::medium);
+    IfPresent(VibrationManager::_instance, &VibrationManager::Vibrate, TapticModel::medium);
 }
 
 void WindowManager::ShowStartPanel() {
@@ -113,8 +109,8 @@ void WindowManager::CloseStartPanel() {
     Show(bonusTextInGame, false);
     Show(pauseBtn, true);
     Show(shopBtn, true);
-    Show(dailyBtn, Config("dailyTask"));
-    Show(keysHolder, Config("keyChest"));
+    Show(dailyBtn, ConfigBool("dailyTask"));
+    Show(keysHolder, ConfigBool("keyChest"));
     isWindowOpen = false;
 }
 
@@ -145,7 +141,7 @@ void WindowManager::CloseExitPanel() {
 }
 
 void WindowManager::ShowRatePanel() {
-    if (AudioManager::_Instance) AudioManager::_Instance->magnetSFX.Play();
+    AudioManager::Sound(&AudioManager::magnetSFX).Play();
     isWindowOpen = true;
     Show(ratePanel, true);
 }
@@ -168,11 +164,16 @@ void WindowManager::CloseShopPanel() {
     Vibrate();
 }
 
+void WindowManager::RefreshKeyHolder() {
+    WindowManager* windows = _Instance.get();
+    if (!windows || !windows->keysHolder) return;
+    if (auto* holder = windows->keysHolder->GetComponent<InGameKeyHolder>()) holder->SetKeys();
+}
+
 void WindowManager::ShowFailePanel() {
-    const std::string seconds =
-        ABTest_Script::_Instance ? ABTest_Script::_Instance->GetAsString("findOneTime") : "";
+    const std::string seconds = ConfigString("findOneTime");
     if (failedButtonTxt) failedButtonTxt->text = Localization::Format("moreSec", seconds);
-    if (AudioManager::_Instance) AudioManager::_Instance->failedSFX.Play();
+    AudioManager::Sound(&AudioManager::failedSFX).Play();
     isWindowOpen = true;
     Show(levelFailedPanel, true);
 }
@@ -197,7 +198,7 @@ void WindowManager::CloseStorePanel() {
 }
 
 void WindowManager::ShowPausePanel() {
-    if (!LevelController::_Instance || !LevelController::_Instance->isGameStarted) return;
+    if (!PresentOr(LevelController::_Instance, false, &LevelController::isGameStarted)) return;
     ButtonSound();
     isWindowOpen = true;
     Vibrate();
@@ -209,15 +210,14 @@ void WindowManager::ClosePausePanel() {
     isWindowOpen = false;
     Vibrate();
     Show(pausePanel, false);
-    if (GameMaster::_Instance) GameMaster::_Instance->Save();
+    GameMaster::SaveIfPresent();
 }
 
 void WindowManager::ShowDailyPanel() {
-    if (!LevelController::_Instance || !LevelController::_Instance->isGameStarted || !Config("dailyTask"))
+    if (!PresentOr(LevelController::_Instance, false, &LevelController::isGameStarted) ||
+        !ConfigBool("dailyTask"))
         return;
-    if (GameController::_Instance && GameController::_Instance->daily &&
-        GameController::_Instance->daily->notif)
-        GameController::_Instance->daily->notif->SetActive(false);
+    if (DailyTasks* daily = GameController::Daily(); daily && daily->notif) daily->notif->SetActive(false);
     ButtonSound();
     isWindowOpen = true;
     Vibrate();

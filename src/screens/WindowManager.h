@@ -33,6 +33,8 @@ public:
     Ref<GameObject> shopBtn;
     Ref<GameObject> dailyBtn;
     Ref<GameObject> keysHolder;
+    // Shows the player's keys on the in-game key holder, when the scene has one.
+    static void RefreshKeyHolder();
     Ref<GameObject> progressBar;
     Ref<GameObject> topBarInGame;
     Ref<GameObject> cheatBarInGame;

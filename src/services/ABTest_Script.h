@@ -8,6 +8,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Service.h"
 #include "platform/json/JsonDocument.h"
 #include "platform/nrbf/Dictionary.h"
 #include "platform/routine/Routine.h"
@@ -99,3 +100,21 @@ private:
     void CheckAvailaibality(const std::string& cName);
     void FirstAssignment();
 };
+
+// Reads of this scene's configuration. A scene without the client reads as a missing key does: false, 0
+// or "", and not a test build.
+inline bool ConfigBool(const std::string& _name) {
+    return PresentOr(ABTest_Script::_Instance, false, &ABTest_Script::GetAsBool, _name);
+}
+inline int ConfigInt(const std::string& _name) {
+    return PresentOr(ABTest_Script::_Instance, 0, &ABTest_Script::GetAsInt, _name);
+}
+inline float ConfigFloat(const std::string& _name) {
+    return PresentOr(ABTest_Script::_Instance, 0.0f, &ABTest_Script::GetAsFloat, _name);
+}
+inline std::string ConfigString(const std::string& _name) {
+    return PresentOr(ABTest_Script::_Instance, std::string(), &ABTest_Script::GetAsString, _name);
+}
+inline bool ConfigInTest() {
+    return PresentOr(ABTest_Script::_Instance, false, &ABTest_Script::isInTest);
+}

@@ -4,6 +4,7 @@
 
 #include "platform/android/AdSdk.h"
 #include "platform/android/AdSdkSlot.h"
+#include "platform/core/Service.h"
 #include "platform/log/Debug.h"
 #include "platform/loop/Engine.h"
 #include "platform/time/Time.h"
@@ -22,18 +23,6 @@ constexpr int kImageHeight = 1920;
 constexpr float kBannerWidth = 320;
 constexpr float kBannerHeight = 50;
 
-bool InTest() {
-    return ABTest_Script::_Instance && ABTest_Script::_Instance->isInTest;
-}
-bool ConfigBool(const char* key) {
-    return ABTest_Script::_Instance && ABTest_Script::_Instance->GetAsBool(key);
-}
-int ConfigInt(const char* key) {
-    return ABTest_Script::_Instance ? ABTest_Script::_Instance->GetAsInt(key) : 0;
-}
-float ConfigFloat(const char* key) {
-    return ABTest_Script::_Instance ? ABTest_Script::_Instance->GetAsFloat(key) : 0;
-}
 }  // namespace
 
 AdvertisementManager::AdvertisementManager() = default;
@@ -51,7 +40,7 @@ void AdvertisementManager::OnDestroy() {
 }
 
 void AdvertisementManager::Start() {
-    if (AnalyticsManager::_Instance) AnalyticsManager::_Instance->CreateLog("Main", "Main", "");
+    IfPresent(AnalyticsManager::_Instance, &AnalyticsManager::CreateLog, "Main", "Main", "");
     RequestRewardBasedVideo();
     RequestInterstitial();
     LoadExpressBannerAd();
@@ -82,7 +71,7 @@ AdLoader AdvertisementManager::AdNative() {
 void AdvertisementManager::RecordRequest(const char* adType) {
     // The record reads the game's state, so it is made on the main loop whichever thread asked.
     link_->Post([adType](AdvertisementManager&) {
-        if (AnalyticsManager::_Instance) AnalyticsManager::_Instance->CreateLog(adType, adType, "");
+        IfPresent(AnalyticsManager::_Instance, &AnalyticsManager::CreateLog, adType, adType, "");
     });
 }
 
@@ -180,7 +169,7 @@ void AdvertisementManager::DisposeAds() {
 // ---- Readiness and full-screen ads ---------------------------------------------------------------------
 
 void AdvertisementManager::CheckConnection() {
-    const bool ready = rewardAd.load(std::memory_order_acquire) || InTest();
+    const bool ready = rewardAd.load(std::memory_order_acquire) || ConfigInTest();
     for (const Ref<Button>& button : buttons)
         if (button) button->interactable = ready;
     isReady = ready;
@@ -190,7 +179,7 @@ bool AdvertisementManager::ShowInterstitial() {
     ++interstitialRequests;
     if (GameMaster::noAd) return false;
     if (!ConfigBool("interstitialEnable")) return false;
-    if (InTest()) return false;
+    if (ConfigInTest()) return false;
     const FullScreenVideoAd ad = fullScreenVideoAd.load(std::memory_order_acquire);
     if (!ad) {
         Debug::LogError("请先加载广告");
@@ -199,7 +188,7 @@ bool AdvertisementManager::ShowInterstitial() {
     if (!(interstitialCheck > ConfigFloat("interstitialDelay"))) return false;
     if (GameMaster::level < ConfigInt("interstitialMinLevel")) return false;
     interstitialCheck = 0;
-    if (AnalyticsManager::_Instance) AnalyticsManager::_Instance->Log_Event("Interstitial_Shown");
+    IfPresent(AnalyticsManager::_Instance, &AnalyticsManager::Log_Event, "Interstitial_Shown");
     Watch(ad.handle, false);
     ad.ShowFullScreenVideoAd();
     FullScreenVideoAd shown = ad;
@@ -229,7 +218,7 @@ void AdvertisementManager::PostSetTime(int t) {
 
 void AdvertisementManager::ShowReward(std::string mod) {
     modeString = std::move(mod);
-    if (InTest()) {
+    if (ConfigInTest()) {
         OnCompleteRewardedShow();
         return;
     }
@@ -264,7 +253,7 @@ Routine AdvertisementManager::CompleteRewardedVideo() {
 
 void AdvertisementManager::OnCompleteRewardedShow() {
     PostSetTime(kPlayTimeScale);
-    if (AnalyticsManager::_Instance) AnalyticsManager::_Instance->Log_Event("AllRewardsCount");
+    IfPresent(AnalyticsManager::_Instance, &AnalyticsManager::Log_Event, "AllRewardsCount");
     RewardRouting::Grant(modeString);
     modeString.clear();
     Time::timeScale = kPlayTimeScale;

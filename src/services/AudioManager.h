@@ -3,6 +3,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Service.h"
 #include "services/AudioObject.h"
 
 class AudioManager : public Component {
@@ -23,6 +24,9 @@ public:
     AudioRef bonusTimeSFX;
     AudioRef wooshSFX;
     AudioRef bgm;
+
+    // The scene's sound of that name, or a silent one when the scene has no sound manager.
+    static AudioRef Sound(AudioRef AudioManager::*sound) { return PresentOr(_Instance, AudioRef(), sound); }
 
     void Awake() override { _Instance = this; }
     void OnDestroy() override {

@@ -1,6 +1,7 @@
 #include "services/NotificationManager.h"
 
 #include "platform/android/LocalNotifications.h"
+#include "platform/core/Service.h"
 #include "platform/time/DateTime.h"
 #include "screens/DailyTasks.h"
 #include "screens/WindowManager.h"
@@ -22,7 +23,7 @@ void NotificationManager::OnDestroy() {
 
 void NotificationManager::SetDailyTask() {
     if (!GameMaster::notifAllowed) return;
-    DailyTasks* daily = GameController::_Instance ? GameController::_Instance->daily.get() : nullptr;
+    DailyTasks* daily = GameController::Daily();
     if (!daily) return;
     const TimeSpan left = daily->GetTSpan();
     // Whole hours: a wait longer than a day (a clock set back) must not lose its days.
@@ -45,8 +46,8 @@ void NotificationManager::RequestNotif() {
 
 void NotificationManager::Accept() {
     GameMaster::notifAllowed = true;
-    if (WindowManager::_Instance) WindowManager::_Instance->CloseNotifPanel();
+    IfPresent(WindowManager::_Instance, &WindowManager::CloseNotifPanel);
     RequestNotif();
-    if (AnalyticsManager::_Instance) AnalyticsManager::_Instance->Log_Event_All("Notif_Accept", "", "");
-    if (GameMaster::_Instance) GameMaster::_Instance->Save();
+    IfPresent(AnalyticsManager::_Instance, &AnalyticsManager::Log_Event_All, "Notif_Accept", "", "");
+    GameMaster::SaveIfPresent();
 }

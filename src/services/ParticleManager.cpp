@@ -10,7 +10,6 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "powerups/InGameKeyHolder.h"
 #include "screens/WindowManager.h"
 #include "services/AudioManager.h"
 
@@ -55,7 +54,7 @@ void ParticleManager::KeyParticlePlay(glm::vec3 _pos) {
 }
 
 Routine ParticleManager::KeyEnum(glm::vec3 _pos) {
-    if (AudioManager::_Instance) AudioManager::_Instance->bonusTimeSFX.Play();
+    AudioManager::Sound(&AudioManager::bonusTimeSFX).Play();
     PlayAt(keyParticle, _pos);
     if (!keyParticleTemplate.valid()) co_return;
     Ref<GameObject> clone(keyParticleTemplate.Instantiate());
@@ -64,18 +63,16 @@ Routine ParticleManager::KeyEnum(glm::vec3 _pos) {
     tween::Move(clone->transform, rise, 1).SetEase(Ease::OutBack);
     co_await Wait(1.3f);
     if (clone) {
-        const glm::vec3 target = WindowManager::_Instance && WindowManager::_Instance->keysHolder
-                                     ? WindowManager::_Instance->keysHolder->transform->position()
-                                     : rise;
+        const glm::vec3 target = PresentOr(WindowManager::_Instance, rise, [&](WindowManager& w) {
+            return w.keysHolder ? w.keysHolder->transform->position() : rise;
+        });
         tween::Move(clone->transform, target, 1.2f).SetEase(Ease::InBack);
         tween::Scale(clone->transform, 0.0f, 1.2f).SetEase(Ease::InBack);
     }
     co_await Wait(1.23f);
     if (clone) ::Destroy(clone.get());
-    if (WindowManager::_Instance && WindowManager::_Instance->keysHolder)
-        if (auto* holder = WindowManager::_Instance->keysHolder->GetComponent<InGameKeyHolder>())
-            holder->SetKeys();
-    if (AudioManager::_Instance) AudioManager::_Instance->instantitateSFX.Play();
+    WindowManager::RefreshKeyHolder();
+    AudioManager::Sound(&AudioManager::instantitateSFX).Play();
 }
 
 void ParticleManager::PlayBombParticle(glm::vec3 _pos) {

@@ -5,6 +5,7 @@
 
 #include "level/LevelController.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Service.h"
 #include "platform/log/Debug.h"
 #include "powerups/PowerUpManager.h"
 #include "screens/ChestPanel.h"
@@ -48,8 +49,8 @@ GameController* Controller() {
     return GameController::_Instance.get();
 }
 void MoneyEffects() {
-    if (ParticleManager::_Instance) ParticleManager::_Instance->PlayMoneyCamParticle();
-    if (AudioManager::_Instance) AudioManager::_Instance->moneySFX.Play();
+    IfPresent(ParticleManager::_Instance, &ParticleManager::PlayMoneyCamParticle);
+    AudioManager::Sound(&AudioManager::moneySFX).Play();
 }
 
 void Bomb() {
@@ -88,14 +89,15 @@ void Gift() {
 }
 void FlyCoin() {
     if (Controller()) Controller()->AddMoney(kFlyCoinMoney);
-    if (ParticleManager::_Instance)
-        ParticleManager::_Instance->TextParticleShow(
-            "+" + GameMaster::GetDollarSign() + std::to_string(kFlyCoinMoney), kFlyCoinTextSeconds);
+    IfPresent(ParticleManager::_Instance, [](ParticleManager& p) {
+        p.TextParticleShow("+" + GameMaster::GetDollarSign() + std::to_string(kFlyCoinMoney),
+                           kFlyCoinTextSeconds);
+    });
     MoneyEffects();
 }
 void FlyKey() {
     if (Controller()) Controller()->AddKey(1);
-    if (ParticleManager::_Instance) ParticleManager::_Instance->KeyParticlePlay(glm::vec3(0, 0, 0));
+    IfPresent(ParticleManager::_Instance, &ParticleManager::KeyParticlePlay, glm::vec3(0, 0, 0));
 }
 void Resume() {
     // Seconds bought for a level that has since been left would start its timer in the menu.
@@ -104,7 +106,7 @@ void Resume() {
             "The extra seconds arrived after the level-failed panel closed; nothing is granted");
         return;
     }
-    if (LevelController::_Instance) LevelController::_Instance->ResumeTime();
+    IfPresent(LevelController::_Instance, &LevelController::ResumeTime);
 }
 
 struct Route {

@@ -10,6 +10,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/Saturating.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Service.h"
 #include "platform/log/Debug.h"
 #include "platform/loop/Engine.h"
 #include "platform/random/Random.h"
@@ -17,7 +18,6 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
-#include "powerups/InGameKeyHolder.h"
 #include "screens/ShopScript.h"
 #include "screens/StartPanelScript.h"
 #include "screens/WindowManager.h"
@@ -30,15 +30,15 @@ constexpr int kMaxKeys = GameMaster::kMaxKeys;
 constexpr int kTargetFrameRate = 60;
 
 int SpecialTemplateCount() {
-    return LevelController::_Instance ? static_cast<int>(LevelController::_Instance->specialTemplates.size())
-                                      : 0;
+    return PresentOr(LevelController::_Instance, 0,
+                     [](LevelController& lc) { return static_cast<int>(lc.specialTemplates.size()); });
 }
 int SpecialOwnCount() {
     return GameMaster::specialOwn.Count();
 }
 
 void SaveState() {
-    if (GameMaster::_Instance) GameMaster::_Instance->Save();
+    GameMaster::SaveIfPresent();
 }
 
 void SetAnchored(const Ref<GameObject>& go, glm::vec2 position) {
@@ -46,11 +46,6 @@ void SetAnchored(const Ref<GameObject>& go, glm::vec2 position) {
     if (auto* rect = dynamic_cast<RectTransform*>(go->transform)) rect->SetAnchoredPosition(position);
 }
 
-void SetKeyIcons() {
-    if (!WindowManager::_Instance || !WindowManager::_Instance->keysHolder) return;
-    if (auto* holder = WindowManager::_Instance->keysHolder->GetComponent<InGameKeyHolder>())
-        holder->SetKeys();
-}
 }  // namespace
 
 void GameController::Awake() {
@@ -116,7 +111,7 @@ void GameController::AddKey(int count) {
 
 void GameController::KeyCheat() {
     AddKey(kMaxKeys);
-    SetKeyIcons();
+    WindowManager::RefreshKeyHolder();
 }
 
 bool GameController::CheckStarter() const {
@@ -137,7 +132,7 @@ bool GameController::CanShowGift() const {
 }
 
 void GameController::ShowStand() {
-    if (VibrationManager::_instance) VibrationManager::_instance->Vibrate(TapticModel::medium);
+    IfPresent(VibrationManager::_instance, &VibrationManager::Vibrate, TapticModel::medium);
     WindowManager* windows = WindowManager::_Instance.get();
     if (windows) {
         windows->CloseStartPanel();
@@ -154,7 +149,7 @@ void GameController::ShowStand() {
         }
         return;
     }
-    if (LevelController::_Instance && LevelController::_Instance->findOne) {
+    if (PresentOr(LevelController::_Instance, false, &LevelController::findOne)) {
         if (windows) windows->ShowStartPanel();
     } else if (!keysFull) {
         if (windows) windows->CloseChestPanel();
@@ -190,12 +185,12 @@ void GameController::ShowMainGame(bool _showMenu) {
     if (standCamera) standCamera->SetActive(false);
     if (mainCamera) mainCamera->SetActive(true);
     if (level) level->ClearAll();
-    if (WindowManager::_Instance) WindowManager::_Instance->CloseFailedPanel();
+    IfPresent(WindowManager::_Instance, &WindowManager::CloseFailedPanel);
     // Read before GoToMenu clears findOne.
     const bool toMenu = _showMenu || (level && (level->inMenu || level->findOne));
     if (level) level->GoToMenu(false);
     if (toMenu) {
-        if (WindowManager::_Instance) WindowManager::_Instance->ShowStartPanel();
+        IfPresent(WindowManager::_Instance, &WindowManager::ShowStartPanel);
     } else if (!level) {
         return;
     } else if (IsNextLevelJuice(0)) {
@@ -214,7 +209,7 @@ bool GameController::IsNextLevelBonusTime(int _adder) const {
 
 bool GameController::IsNextLevelJuice(int _adder) const {
     if (!GameMaster::haveFruitInNext || GameMaster::fruitIsDone) return false;
-    if (!ABTest_Script::_Instance || !ABTest_Script::_Instance->GetAsBool("juiceLevel")) return false;
+    if (!ConfigBool("juiceLevel")) return false;
     const int next = SaturatingAdd(GameMaster::level, _adder);
     return next == 5 || (next > 3 && SaturatingAdd(GameMaster::bonusLevelCount, _adder) == 1);
 }
@@ -232,7 +227,8 @@ void GameController::ResetTheGame() {
     // The fields outlive the scene load below, and the first scene's start-up would write them straight
     // back into fresh save files; a reset must leave a new player behind.
     GameMaster::RestoreStartValues();
-    if (ABTest_Script::_Instance) removed = ABTest_Script::_Instance->ResetABTest() && removed;
+    IfPresent(ABTest_Script::_Instance,
+              [&](ABTest_Script& config) { removed = config.ResetABTest() && removed; });
     if (!removed) Debug::LogError("The game was not reset: its files could not be deleted");
     SceneManager::Get().LoadScene(0);
     QuitGame();

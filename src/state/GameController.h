@@ -18,6 +18,11 @@ public:
     // Also carries the stand's animation player, with its "Collect" state.
     Ref<GameObject> standCamera;
     Ref<DailyTasks> daily;
+    // The scene's daily tasks, or null when the scene has no game controller or no tasks.
+    static DailyTasks* Daily() {
+        GameController* g = _Instance.get();
+        return g ? g->daily.get() : nullptr;
+    }
     int maxFindCount = 20;
 
     void Awake() override;

@@ -62,6 +62,10 @@ public:
     void Awake() override;
 
     void Save();
+    // Save on the scene's player state; a scene without one has nothing to save.
+    static void SaveIfPresent() {
+        if (GameMaster* g = _Instance.get()) g->Save();
+    }
     void SaveBackUp();
     void Save(PlayerData& data);
     void Load();

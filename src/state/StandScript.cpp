@@ -4,6 +4,7 @@
 
 #include "level/LevelController.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Service.h"
 #include "platform/log/Debug.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/MeshFilter.h"
@@ -13,8 +14,9 @@
 
 void StandScript::OnEnable() {
     Debug::Log(std::to_string(GameMaster::currentSpecialIterator));
-    if (!filter || !LevelController::_Instance) return;
-    const auto& templates = LevelController::_Instance->specialTemplates;
+    const LevelController* level = LevelController::_Instance.get();
+    if (!filter || !level) return;
+    const auto& templates = level->specialTemplates;
     const int index = GameMaster::currentSpecialIterator;
     // A save file from another build may name a gift this one lacks; the stand then keeps its mesh.
     if (index < 0 || index >= static_cast<int>(templates.size())) return;
@@ -30,16 +32,14 @@ void StandScript::FloorParticle() {
 
 void StandScript::BoomParticle() {
     if (boomParticle) boomParticle->Play();
-    if (AudioManager::_Instance && AudioManager::_Instance->bombExplodeSFX)
-        AudioManager::_Instance->bombExplodeSFX.Play();
+    AudioManager::Sound(&AudioManager::bombExplodeSFX).Play();
 }
 
 void StandScript::CompleteParticle() {
     if (completeParticle) completeParticle->Play();
-    if (AudioManager::_Instance && AudioManager::_Instance->boxCompleteSFX)
-        AudioManager::_Instance->boxCompleteSFX.Play();
+    AudioManager::Sound(&AudioManager::boxCompleteSFX).Play();
 }
 
 void StandScript::CloseStand() {
-    if (GameController::_Instance) GameController::_Instance->CloseStand();
+    IfPresent(GameController::_Instance, &GameController::CloseStand);
 }
