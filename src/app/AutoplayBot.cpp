@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "content/PlayArea.h"
 #include "level/BoxInputDetector.h"
 #include "level/BoxScript.h"
 #include "level/CatchObject.h"
@@ -36,6 +37,8 @@ constexpr int kMaxHoldFrames = 90;
 constexpr int kCooldownFrames = 12;
 constexpr int kMaxSettleFrames = 120;
 constexpr float kArriveDistance = 0.35f;
+// How far past the walls an object still counts as lying in the area (one pressed against a wall).
+constexpr float kLooseMargin = 0.2f;
 // Where on a box the finger comes to rest: a little above the middle of its floor.
 constexpr float kAimAboveBox = 0.5f;
 
@@ -51,7 +54,8 @@ bool Free(const ObjScript& o) {
     auto* rb = o.gameObject->GetComponent<Rigidbody>();
     if (rb && rb->isKinematic) return false;
     const glm::vec3 p = o.transform->position();
-    return std::fabs(p.x) <= 5.2f && std::fabs(p.z) <= 8.2f && p.y > -1.0f;
+    return std::fabs(p.x) <= content::kAreaHalfWidth + kLooseMargin &&
+           std::fabs(p.z) <= content::kAreaHalfDepth + kLooseMargin && p.y > -1.0f;
 }
 // A box takes drops once it stands in the row: boxes of a batch wait beside the area until the whole
 // batch has been made, then slide in.

@@ -153,6 +153,10 @@ PlayArea BuildPlayArea(World& world) {
     // Carried a little above the pile, highest over the far part: low enough that an object held over
     // the far edge stays in front of the boxes on screen.
     auto* catcher = world.CreateGameObject("CatchObject", root)->AddComponent<CatchObject>();
+    catcher->xMin = -kAreaHalfWidth;
+    catcher->xMax = kAreaHalfWidth;
+    catcher->zMin = -kAreaHalfDepth;
+    catcher->zMax = kAreaHalfDepth;
     catcher->yMaxSize = kCarryHeightFar;
     catcher->ySize = kCarryHeightFar - kCarryHeightNear;
     return a;

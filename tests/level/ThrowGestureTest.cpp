@@ -8,6 +8,7 @@
 #include <string>
 
 #include "BoxRowScene.h"
+#include "content/PlayArea.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace {
@@ -117,8 +118,8 @@ TEST_F(ShortThrows, ADragShortOfTheFarPartDropsTheObjectNearWhereItWasLetGo) {
         EXPECT_EQ(obj->gameObject->tag, "obj");
         EXPECT_GE(p.z, letGo.z - 0.75f) << "never back toward the player; it lies at " << Where(obj);
         EXPECT_LT(glm::length(glm::vec2(p.x - letGo.x, p.z - letGo.z)), 4.0f) << Where(obj);
-        EXPECT_LE(std::fabs(p.x), 5.0f);
-        EXPECT_LE(std::fabs(p.z), 8.0f);
+        EXPECT_LE(std::fabs(p.x), content::kAreaHalfWidth);
+        EXPECT_LE(std::fabs(p.z), content::kAreaHalfDepth);
     }
 }
 

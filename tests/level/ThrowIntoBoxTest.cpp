@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/PlayArea.h"
 #include "level/BoxScript.h"
 #include "level/CatchObject.h"
 #include "level/ObjScript.h"
@@ -75,7 +76,7 @@ TEST_F(ThrowIntoBoxTest, ThrowOverABoxFromTheFarPartLandsInThatBox) {
     int tries = 0, landed = 0;
     for (int i = 0; i < 4; ++i) {
         row[static_cast<size_t>(i)]->FillRequierements(model, 10);
-        const float bx = std::clamp(RowX(i, 4), -5.0f, 5.0f);
+        const float bx = std::clamp(RowX(i, 4), -content::kAreaHalfWidth, content::kAreaHalfWidth);
         for (float z : {4.5f, 6.0f, 7.5f}) {
             ObjScript* obj = Spawn(kind, {bx * 0.6f, 1, -2});
             ThrowFrom(obj, bx, z);
@@ -104,8 +105,8 @@ TEST_F(ThrowIntoBoxTest, ThrowThatMissesEveryBoxComesBackIntoTheArea) {
         Seconds(6);
         const glm::vec3 p = obj->transform->position();
         EXPECT_EQ(obj->gameObject->tag, "obj");
-        EXPECT_LE(std::fabs(p.x), 5.0f) << "thrown at x " << x;
-        EXPECT_LE(std::fabs(p.z), 8.0f) << "thrown at x " << x;
+        EXPECT_LE(std::fabs(p.x), content::kAreaHalfWidth) << "thrown at x " << x;
+        EXPECT_LE(std::fabs(p.z), content::kAreaHalfDepth) << "thrown at x " << x;
         EXPECT_GT(p.y, -0.5f) << "thrown at x " << x;
     }
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "content/PlayArea.h"
 #include "level/LevelSceneTest.h"
 #include "platform/core/World.h"
 #include "platform/input/ScriptedInput.h"
@@ -20,7 +21,9 @@ constexpr int kLargestLevel = 169;
 constexpr double kSettleSeconds = 10;
 
 bool InPlayArea(glm::vec3 p) {
-    return std::fabs(p.x) <= 5.2f && std::fabs(p.z) <= 8.2f && p.y > -1.0f && p.y < 12.5f;
+    constexpr float kMargin = 0.2f;  // one pressed against a wall
+    return std::fabs(p.x) <= content::kAreaHalfWidth + kMargin &&
+           std::fabs(p.z) <= content::kAreaHalfDepth + kMargin && p.y > -1.0f && p.y < 12.5f;
 }
 
 class BombBlast : public LevelSceneTest {

@@ -1,11 +1,12 @@
 #pragma once
-// The walled play-area pour used by the physics tests and benchmark: a 10 × 16 floor (x in [-5, 5],
-// z in [-8, 8], top at y = 0) with walls, and a seeded list of mixed bodies to drop into it.
+// The walled play-area pour used by the physics tests and benchmark: the game's floor (top at y = 0) with
+// walls 1 thick around it, and a seeded list of mixed bodies to drop into it.
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <vector>
 
+#include "content/PlayArea.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -23,12 +24,14 @@ struct Slab {
 
 inline std::vector<Slab> Walls() {
     const float h = 12;
+    const float x = content::kAreaHalfWidth, z = content::kAreaHalfDepth;
+    const float width = 2 * x + 2, depth = 2 * z + 2;  // the floor runs under the walls
     return {
-        {{0, -0.5f, 0}, {12, 1, 18}},     // floor
-        {{-5.5f, h / 2, 0}, {1, h, 18}},  // left
-        {{5.5f, h / 2, 0}, {1, h, 18}},   // right
-        {{0, h / 2, -8.5f}, {12, h, 1}},  // near
-        {{0, h / 2, 8.5f}, {12, h, 1}},   // far
+        {{0, -0.5f, 0}, {width, 1, depth}},        // floor
+        {{-(x + 0.5f), h / 2, 0}, {1, h, depth}},  // left
+        {{x + 0.5f, h / 2, 0}, {1, h, depth}},     // right
+        {{0, h / 2, -(z + 0.5f)}, {width, h, 1}},  // near
+        {{0, h / 2, z + 0.5f}, {width, h, 1}},     // far
     };
 }
 
@@ -51,8 +54,9 @@ inline std::vector<BodySpec> Bodies(uint64_t seed, int count = 170) {
     for (int i = 0; i < count; ++i) {
         BodySpec b;
         b.kind = static_cast<ColliderShapeKind>(i % 5);
-        b.position = {Random::Range(-4.0f, 4.0f), 5.0f + 0.5f * static_cast<float>(i % 6),
-                      Random::Range(-7.0f, 7.0f)};
+        // A unit in from the walls.
+        const float x = content::kAreaHalfWidth - 1, z = content::kAreaHalfDepth - 1;
+        b.position = {Random::Range(-x, x), 5.0f + 0.5f * static_cast<float>(i % 6), Random::Range(-z, z)};
         b.rotation =
             glm::quat(glm::radians(glm::vec3(Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f), 0)));
         const float s = Random::Range(0.25f, 0.45f);
