@@ -18,6 +18,15 @@ struct AppOptions {
     std::string screenshot;
     std::optional<double> screenshotAt;
     std::string window;
+    // --window was given, with or without a size (a replay shows itself in a window then).
+    bool windowAsked = false;
     // The device clock's start: an instant with "Z" or an offset (see DeviceClock::Parse).
     std::string clock;
+
+    // Recording and replay of sessions.
+    std::string record;
+    std::string replay;
+    std::optional<int> hashEvery;
+    std::optional<double> until;
+    std::string recordFailures;
 };

@@ -242,7 +242,7 @@ bool AutoplayBot::ChooseTarget(Ref<ObjScript>& obj, Ref<BoxScript>& box) {
     for (const auto& b : lc->boxes) {
         if (!b || !Ready(*b)) continue;
         for (const auto& o : lc->allObjects)
-            if (o && o->objName == b->model && Free(*o) && !failed_.count(o.get()))
+            if (o && o->objName == b->model && Free(*o) && std::find(failed_.begin(), failed_.end(), o) == failed_.end())
                 candidates.emplace_back(o.get(), b.get());
     }
     if (candidates.empty()) {
@@ -315,7 +315,10 @@ void AutoplayBot::Play() {
         case Phase::Picked: {
             GameObject* carried = catcher->currentObj.get();
             if (!carried) {
-                if (target_) failed_.insert(target_.get());
+                if (target_) {
+                    std::erase_if(failed_, [](const Ref<ObjScript>& o) { return !o; });
+                    failed_.push_back(target_);
+                }
                 ReleasePointer();
                 phase_ = Phase::Cooldown;
                 phaseFrames_ = 0;

@@ -8,7 +8,6 @@
 #include <glm/vec3.hpp>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -27,6 +26,16 @@ public:
     // Decides this frame's input; call once before each frame.
     void Tick();
     int finishedLevels() const { return finishedLevels_; }
+
+    // The level being played, or else the last one finished.
+    struct LevelInfo {
+        std::string mode;
+        int number = 0;
+        // Game time from its start to its end (finished levels).
+        double seconds = 0;
+        bool running = false;
+    };
+    LevelInfo level() const { return {mode_, levelNumber_, levelEnd_ - levelStart_, levelRunning_}; }
 
 private:
     enum class Phase { Idle, Picked, Dragging, Holding, Cooldown, Clicking };
@@ -63,7 +72,9 @@ private:
     Ref<ObjScript> target_;
     Ref<BoxScript> box_;
     Ref<GameObject> released_;
-    std::unordered_set<const void*> failed_;
+    // Handles, not addresses: an object made later at a freed one's address is not taken for it, which
+    // would make the bot's choices depend on the allocator (and differ between builds).
+    std::vector<Ref<ObjScript>> failed_;
     int idleFrames_ = 0;
 
     // Level bookkeeping for the report line.

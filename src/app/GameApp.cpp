@@ -2,11 +2,18 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <limits>
 #include <memory>
 #include <random>
 #include <thread>
 
 #include "app/AutoplayBot.h"
+#include "app/GameStateHash.h"
+#include "app/SessionHeader.h"
+#include "app/SessionRecorder.h"
+#include "app/SessionReplay.h"
+#include "app/SoakWatch.h"
 #include "app/WindowRunner.h"
 #include "content/ABTestContent.h"
 #include "content/GameScenes.h"
@@ -24,9 +31,11 @@
 
 std::string GameApp::ValidateWindowOptions() const {
     const bool shot = !options_.screenshot.empty();
-    if (options_.headless && (shot || options_.screenshotAt || !options_.window.empty()))
+    if (options_.headless && (shot || options_.screenshotAt || options_.windowAsked))
         return "--screenshot, --at and --window need window mode (leave out --headless)";
-    if (shot != options_.screenshotAt.has_value()) return "--screenshot FILE and --at SECONDS go together";
+    // A replay's screenshot is taken at --until, or at the recording's end.
+    if (options_.replay.empty() && shot != options_.screenshotAt.has_value())
+        return "--screenshot FILE and --at SECONDS go together";
     if (options_.screenshotAt && *options_.screenshotAt < 0) return "--at must not be negative";
     int w = 0, h = 0;
     if (!options_.window.empty() && !Window::ParseSize(options_.window, w, h))
@@ -34,10 +43,48 @@ std::string GameApp::ValidateWindowOptions() const {
     return {};
 }
 
+std::string GameApp::ValidateSessionOptions() const {
+    if (options_.hashEvery && *options_.hashEvery < 1) return "--hash-every takes a number of frames, 1 or more";
+    if (options_.hashEvery && options_.replay.empty() && options_.record.empty())
+        return "--hash-every needs --replay (or --record, for how often the recording keeps a checkpoint)";
+    if (options_.until && options_.replay.empty()) return "--until needs --replay";
+    if (options_.until && !(*options_.until >= 0)) return "--until must not be negative";
+    if (!options_.recordFailures.empty() && (!options_.autoplay || !options_.headless))
+        return "--record-failures needs --headless and --autoplay: it keeps the recordings of the bot's levels";
+    if (!options_.record.empty()) {
+        const std::filesystem::path folder = std::filesystem::path(options_.record).parent_path();
+        std::error_code ec;
+        if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+            return "--record: the folder " + folder.string() + " does not exist";
+    }
+    if (options_.replay.empty()) return {};
+    // The recording holds what these would set.
+    const struct {
+        bool given;
+        const char* name;
+    } taken[] = {{!options_.record.empty(), "--record"},
+                 {!options_.recordFailures.empty(), "--record-failures"},
+                 {options_.seed.has_value(), "--seed"},
+                 {!options_.lang.empty(), "--lang"},
+                 {!options_.clock.empty(), "--clock"},
+                 {options_.testBuild, "--test-build"},
+                 {!options_.configUrl.empty(), "--config-url"},
+                 {options_.autoplay, "--autoplay"},
+                 {options_.levels.has_value(), "--levels"},
+                 {options_.seconds.has_value(), "--seconds"}};
+    for (const auto& t : taken)
+        if (t.given)
+            return std::string(t.name) + " cannot go with --replay: the recording holds the session's own" +
+                   (std::string(t.name) == "--seconds" ? " (--until S stops a replay early)" : "");
+    if (options_.screenshotAt) return "with --replay, --until S says when the screenshot is taken (not --at)";
+    return {};
+}
+
 std::string GameApp::Validate() const {
-    if (options_.fast && !options_.headless) return "--fast needs --headless";
+    if (options_.fast && !options_.headless && options_.replay.empty()) return "--fast needs --headless";
     if (options_.levels && !options_.autoplay) return "--levels needs --autoplay";
     if (const std::string reason = ValidateWindowOptions(); !reason.empty()) return reason;
+    if (const std::string reason = ValidateSessionOptions(); !reason.empty()) return reason;
     if (!options_.configUrl.empty() && options_.configUrl.rfind("http://", 0) != 0 &&
         options_.configUrl.rfind("https://", 0) != 0)
         return "--config-url takes an http:// or https:// URL";
@@ -49,19 +96,76 @@ std::string GameApp::Validate() const {
     return {};
 }
 
+void GameApp::RunHeadless(Engine& engine, FrameFeed* feed, SoakWatch* soak, bool paced) {
+    constexpr float kFrame = 1.0f / 60.0f;
+    double next = DeviceClock::MonotonicSeconds();
+    while (!engine.quitRequested()) {
+        if (options_.seconds && Time::timeAsDouble + 1e-9 >= *options_.seconds) break;
+        if (feed && feed->exhausted()) break;
+        SessionTape::Frame frame{kFrame, {Input::screenWidth(), Input::screenHeight()}};
+        if (feed) {
+            frame = feed->Begin(frame);
+            FrameFeed::ApplyScreen(engine, frame.screen);
+        }
+        engine.Frame(frame.deltaTime);
+        const bool goOn = !feed || feed->End(engine);
+        if (soak && !soak->AfterFrame(engine)) break;
+        if (!goOn) break;
+        if (!paced) {
+            // Frames back to back step the device by exactly their own time, so a seeded run replays.
+            DeviceClock::Advance(kFrame);
+        } else {
+            next += kFrame;
+            const double wait = next - DeviceClock::MonotonicSeconds();
+            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        }
+    }
+}
+
 int GameApp::Run() {
     if (const std::string reason = Validate(); !reason.empty()) {
         std::fprintf(stderr, "quorvel: %s\n", reason.c_str());
         return 2;
     }
-    DataFolder::SetPath(options_.dataDir.empty() ? DataFolder::DefaultPath() : options_.dataDir);
+    // A replay starts as the recorded session did: its build, files, seed, language and clock.
+    std::unique_ptr<SessionReplay> replay;
+    if (!options_.replay.empty()) {
+        std::string error;
+        replay = SessionReplay::Open(options_.replay, error);
+        if (replay) {
+            options_ = SessionHeader::ReplayOptions(replay->header(), options_);
+            options_.headless = !options_.windowAsked && options_.screenshot.empty();
+            if (!options_.screenshot.empty())
+                options_.screenshotAt = options_.until.value_or(std::numeric_limits<double>::infinity());
+            replay->SetHashEvery(static_cast<uint32_t>(options_.hashEvery.value_or(0)));
+            replay->SetUntil(options_.until);
+            if (!replay->PrepareDataFolder(options_.dataDir, error)) replay.reset();
+        }
+        if (!replay) {
+            std::fprintf(stderr, "quorvel: %s: %s\n", options_.replay.c_str(), error.c_str());
+            return 2;
+        }
+    } else {
+        DataFolder::SetPath(options_.dataDir.empty() ? DataFolder::DefaultPath() : options_.dataDir);
+    }
     Debug::SetLogFile(DataFolder::PathOf("/quorvel.log"));
     if (!options_.lang.empty()) Localization::OverrideSystemLanguage(options_.lang);
-    Random::InitState(options_.seed.value_or((static_cast<uint64_t>(std::random_device{}()) << 32) ^
-                                             std::random_device{}()));
+    const uint64_t seed = options_.seed.value_or((static_cast<uint64_t>(std::random_device{}()) << 32) ^
+                                                 std::random_device{}());
+    Random::InitState(seed);
     if (!options_.clock.empty()) DeviceClock::Apply(*DeviceClock::Parse(options_.clock));
-    // Frames back to back step the device by exactly their own time, so a seeded run replays.
-    if (options_.fast) DeviceClock::Freeze();
+    // Frames back to back step the device by exactly their own time; a replay reads the recorded clock.
+    if ((options_.headless && options_.fast) || replay) DeviceClock::Freeze();
+
+    std::unique_ptr<SessionRecorder> recorder;
+    if (!options_.record.empty() || !options_.recordFailures.empty()) {
+        const uint32_t every = options_.hashEvery ? static_cast<uint32_t>(*options_.hashEvery)
+                                                  : SessionRecorder::kDefaultCheckpointEvery;
+        recorder = std::make_unique<SessionRecorder>(SessionHeader::Make(options_, seed, every));
+        recorder->Start();
+    }
+    if (replay) replay->Start();
+    FrameFeed* feed = replay ? static_cast<FrameFeed*>(replay.get()) : recorder.get();
 
     content::SetConfigLaunchOptions({options_.testBuild, options_.configUrl});
     Engine engine;
@@ -74,6 +178,8 @@ int GameApp::Run() {
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);
         });
+    std::unique_ptr<SoakWatch> soak;
+    if (!options_.recordFailures.empty()) soak = std::make_unique<SoakWatch>(options_.recordFailures, *recorder, *bot);
     // The bot decides each frame's input before the frame reads it, through the player's own path.
     engine.SetInputHook([&] {
         if (bot) {
@@ -85,22 +191,25 @@ int GameApp::Run() {
     });
 
     int status = 0;
-    if (!options_.headless) {
-        status = WindowRunner(engine, options_).Run();
-    } else {
-        constexpr float kFrame = 1.0f / 60.0f;
-        double next = DeviceClock::MonotonicSeconds();
-        while (!engine.quitRequested()) {
-            if (options_.seconds && Time::timeAsDouble + 1e-9 >= *options_.seconds) break;
-            engine.Frame(kFrame);
-            if (options_.fast) {
-                DeviceClock::Advance(kFrame);
-            } else {
-                next += kFrame;
-                const double wait = next - DeviceClock::MonotonicSeconds();
-                if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-            }
+    if (!options_.headless)
+        status = WindowRunner(engine, options_, feed).Run();
+    else
+        RunHeadless(engine, feed, soak.get(), !options_.fast && !replay);
+
+    if (recorder && !options_.record.empty()) {
+        std::string error;
+        if (recorder->Write(engine, options_.record, error)) {
+            std::printf("recorded %u frames (%.2f s) to %s, hash %s\n", recorder->frames(), Time::timeAsDouble,
+                        options_.record.c_str(), GameStateHash::Hex(recorder->lastHash()).c_str());
+        } else {
+            std::fprintf(stderr, "quorvel: %s\n", error.c_str());
+            status = 1;
         }
+    }
+    if (soak && soak->Finish() != 0 && status == 0) status = 1;
+    if (replay) {
+        const int replayed = replay->Finish(engine);
+        if (status == 0) status = replayed;
     }
     Debug::SetLogFile("");
     return status;

@@ -5,6 +5,10 @@
 
 #include "app/AppOptions.h"
 
+class Engine;
+class FrameFeed;
+class SoakWatch;
+
 class GameApp {
 public:
     explicit GameApp(AppOptions options) : options_(std::move(options)) {}
@@ -14,5 +18,8 @@ public:
 
 private:
     std::string ValidateWindowOptions() const;
+    std::string ValidateSessionOptions() const;
+    // The loop without a window: paced in real time, or frame after frame with --fast and in replays.
+    void RunHeadless(Engine& engine, FrameFeed* feed, SoakWatch* soak, bool paced);
     AppOptions options_;
 };

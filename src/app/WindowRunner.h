@@ -1,20 +1,24 @@
 #pragma once
 // The game loop in a window: real-time frames paced by vsync, drawn by the renderer; or, with a
-// screenshot asked for, fixed 1/60 s frames up to the requested game time, one PNG, then quit.
+// screenshot asked for, fixed 1/60 s frames up to the requested game time, one PNG, then quit. A feed
+// (a recording or a replay) sees every frame; a replay gives the frames' times and screen itself.
 
 #include <string>
 
 #include "app/AppOptions.h"
 
 class Engine;
+class FrameFeed;
 
 class WindowRunner {
 public:
-    WindowRunner(Engine& engine, const AppOptions& options) : engine_(engine), options_(options) {}
+    WindowRunner(Engine& engine, const AppOptions& options, FrameFeed* feed = nullptr)
+        : engine_(engine), options_(options), feed_(feed) {}
     // The process exit status.
     int Run();
 
 private:
     Engine& engine_;
     const AppOptions& options_;
+    FrameFeed* feed_;
 };

@@ -1,0 +1,13 @@
+#include "app/FrameFeed.h"
+
+#include <algorithm>
+
+#include "platform/camera/Camera.h"
+#include "platform/input/Input.h"
+#include "platform/loop/Engine.h"
+
+void FrameFeed::ApplyScreen(Engine& engine, glm::ivec2 screen) {
+    const int w = std::max(1, screen.x), h = std::max(1, screen.y);
+    for (Camera* c : engine.world().FindObjectsOfType<Camera>()) c->SetScreenSize(w, h);
+    Input::SetScreenSize(w, h);
+}
