@@ -29,4 +29,5 @@ struct AppOptions {
     std::optional<int> hashEvery;
     std::optional<double> until;
     std::string recordFailures;
+    std::optional<double> stuckAfter;
 };

@@ -51,6 +51,8 @@ std::string GameApp::ValidateSessionOptions() const {
     if (options_.until && !(*options_.until >= 0)) return "--until must not be negative";
     if (!options_.recordFailures.empty() && (!options_.autoplay || !options_.headless))
         return "--record-failures needs --headless and --autoplay: it keeps the recordings of the bot's levels";
+    if (options_.stuckAfter && options_.recordFailures.empty()) return "--stuck-after needs --record-failures";
+    if (options_.stuckAfter && !(*options_.stuckAfter > 0)) return "--stuck-after takes a number of seconds above 0";
     if (!options_.record.empty()) {
         const std::filesystem::path folder = std::filesystem::path(options_.record).parent_path();
         std::error_code ec;
@@ -179,13 +181,16 @@ int GameApp::Run() {
             std::fflush(stdout);
         });
     std::unique_ptr<SoakWatch> soak;
-    if (!options_.recordFailures.empty()) soak = std::make_unique<SoakWatch>(options_.recordFailures, *recorder, *bot);
+    if (!options_.recordFailures.empty())
+        soak = std::make_unique<SoakWatch>(options_.recordFailures, *recorder, *bot,
+                                           options_.stuckAfter.value_or(SoakWatch::kStuckSeconds));
     // The bot decides each frame's input before the frame reads it, through the player's own path.
     engine.SetInputHook([&] {
         if (bot) {
             bot->Tick();
             if (options_.levels && bot->finishedLevels() >= *options_.levels) engine.Quit();
         }
+        if (inputScript_) inputScript_();
         Input::BeginFrame();
         EventSystem::ProcessInput();
     });

@@ -22,49 +22,63 @@ std::string Seconds(double s) {
 }
 }  // namespace
 
-SoakWatch::SoakWatch(std::string folder, SessionRecorder& recorder, const AutoplayBot& bot)
-    : folder_(std::move(folder)), recorder_(recorder), bot_(bot) {}
+SoakWatch::SoakWatch(std::string folder, SessionRecorder& recorder, const AutoplayBot& bot, double stuckSeconds)
+    : folder_(std::move(folder)), stuckSeconds_(stuckSeconds), recorder_(recorder), bot_(bot) {}
 
 bool SoakWatch::AfterFrame(Engine& engine) {
-    if (stuck_) return false;
+    if (!stuckReason_.empty()) return false;
     if (bot_.finishedLevels() > static_cast<int>(levels_.size())) {
         const AutoplayBot::LevelInfo info = bot_.level();
         levels_.push_back({info.mode, info.number, info.seconds, recorder_.Here(engine)});
         lastFinish_ = Time::timeAsDouble;
     }
-    if (Time::timeAsDouble - lastFinish_ <= kStuckSeconds) return true;
-    stuck_ = true;
+    if (Time::timeAsDouble - lastFinish_ <= stuckSeconds_) return true;
     const AutoplayBot::LevelInfo info = bot_.level();
-    const std::string mode = info.mode.empty() ? "start" : info.mode;
-    const std::string name = Name(levels_.size() + 1, mode, info.number, "stuck");
-    Keep(name, recorder_.Here(engine),
-         "no level finished in " + Seconds(kStuckSeconds) + " of game time" +
-             (info.running ? " (" + mode + " level " + std::to_string(info.number) + " was running)" : ""));
+    const std::string mode = info.running ? info.mode : "between";
+    const int number = info.running ? info.number : info.number + 1;
+    stuckReason_ = "no level finished in " + Seconds(stuckSeconds_) + " of game time" +
+                   (info.running ? " (" + mode + " level " + std::to_string(number) + " was being played)"
+                                 : " (the bot was between levels)");
+    if (!Keep(Name(levels_.size() + 1, mode, number, "stuck"), recorder_.Here(engine), stuckReason_))
+        stuckReason_ += "; its recording could not be kept";
     return false;
 }
 
-int SoakWatch::Finish() {
-    std::vector<std::string> modes;
-    for (const Level& l : levels_)
-        if (std::find(modes.begin(), modes.end(), l.mode) == modes.end()) modes.push_back(l.mode);
-    for (const std::string& mode : modes) {
+double SoakWatch::Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+std::vector<size_t> SoakWatch::SlowLevels(const std::vector<Level>& levels) {
+    std::vector<size_t> slow;
+    for (size_t i = 0; i < levels.size(); ++i) {
         std::vector<double> times;
-        for (const Level& l : levels_)
-            if (l.mode == mode) times.push_back(l.seconds);
-        std::sort(times.begin(), times.end());
-        const size_t n = times.size();
-        const double median = n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
-        for (size_t i = 0; i < levels_.size(); ++i) {
-            const Level& l = levels_[i];
-            if (l.mode != mode || l.seconds <= kSlowFactor * median) continue;
-            char why[160];
-            std::snprintf(why, sizeof why, "%s level %d took %s, %.1f times the median %s of %zu %s levels",
-                          l.mode.c_str(), l.number, Seconds(l.seconds).c_str(), l.seconds / median,
-                          Seconds(median).c_str(), n, mode.c_str());
-            Keep(Name(i + 1, l.mode, l.number, "slow"), l.mark, why);
-        }
+        for (const Level& l : levels)
+            if (l.mode == levels[i].mode) times.push_back(l.seconds);
+        const double median = Median(std::move(times));
+        if (median > 0 && levels[i].seconds > kSlowFactor * median) slow.push_back(i);
     }
-    return stuck_ || failedWrite_ ? 1 : 0;
+    return slow;
+}
+
+int SoakWatch::Finish() {
+    for (const size_t i : SlowLevels(levels_)) {
+        const Level& l = levels_[i];
+        std::vector<double> times;
+        for (const Level& other : levels_)
+            if (other.mode == l.mode) times.push_back(other.seconds);
+        const size_t count = times.size();
+        const double median = Median(std::move(times));
+        char why[200];
+        std::snprintf(why, sizeof why, "%s level %d took %s, %.1f times the median %s of %zu %s levels",
+                      l.mode.c_str(), l.number, Seconds(l.seconds).c_str(), l.seconds / median,
+                      Seconds(median).c_str(), count, l.mode.c_str());
+        Keep(Name(i + 1, l.mode, l.number, "slow"), l.mark, why);
+    }
+    if (!stuckReason_.empty()) std::fprintf(stderr, "quorvel: %s\n", stuckReason_.c_str());
+    return !stuckReason_.empty() || failedWrite_ ? 1 : 0;
 }
 
 bool SoakWatch::Keep(const std::string& name, RecordingWriter::Mark mark, const std::string& why) {
@@ -77,7 +91,6 @@ bool SoakWatch::Keep(const std::string& name, RecordingWriter::Mark mark, const 
         failedWrite_ = true;
         return false;
     }
-    kept_.push_back(path);
     std::printf("kept %s: %s\n", path.c_str(), why.c_str());
     std::fflush(stdout);
     return true;

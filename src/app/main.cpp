@@ -37,6 +37,9 @@ int main(int argc, char** argv) {
     cli.add_option("--record-failures", o.recordFailures,
                    "With --headless --autoplay: keep in DIR the recordings of levels that get stuck or take more "
                    "than three times the median time of their kind");
+    cli.add_option("--stuck-after", o.stuckAfter,
+                   "With --record-failures: a level is stuck when none finishes for S seconds of game time "
+                   "(default 900); the run then ends");
 
     CLI::App* save = cli.add_subcommand("save", "Look at save and configuration cache files");
     save->require_subcommand(1);
