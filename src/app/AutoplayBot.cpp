@@ -32,9 +32,9 @@ constexpr int kDragFrames = 12;
 constexpr int kMaxHoldFrames = 90;
 constexpr int kCooldownFrames = 12;
 constexpr int kMaxSettleFrames = 120;
-// Where the carried object is let go: the far part of the area, from where the release throws it on.
-constexpr float kReleaseZ = 6.5f;
 constexpr float kArriveDistance = 0.35f;
+// Where on a box the finger comes to rest: a little above the middle of its floor.
+constexpr float kAimAboveBox = 0.5f;
 
 LevelController* LC() {
     return LevelController::_Instance.get();
@@ -281,14 +281,38 @@ glm::vec3 AutoplayBot::SetAsideSpot(glm::vec3 from) const {
     return best;
 }
 
+glm::vec3 AutoplayBot::CarryGoalAt(glm::vec2 screen) const {
+    CatchObject* catcher = Catcher();
+    if (!catcher) return glm::vec3(0.0f);
+    glm::vec3 p(0, 0, catcher->zMax);
+    float along = 0;
+    catcher->CarrySurfacePoint(screen, p, along);
+    p.x = std::clamp(p.x, catcher->xMin, catcher->xMax);
+    p.z = std::clamp(p.z, catcher->zMin, catcher->zMax);
+    return p;
+}
+
+bool AutoplayBot::TapKey() {
+    LevelController* lc = LC();
+    if (!lc) return false;
+    for (const auto& o : lc->addedObjects) {
+        if (!o || o->objName != Models::Key || !Free(*o)) continue;
+        glm::vec2 point;
+        if (!PickPointFor(*o, point)) continue;
+        // A touch on a key collects it at once; the pointer comes up with the next frame.
+        Press(point);
+        phase_ = Phase::Clicking;
+        return true;
+    }
+    return false;
+}
+
 glm::vec2 AutoplayBot::ScreenForCarry(float x, float z) const {
     Camera* cam = Camera::main();
     CatchObject* catcher = Catcher();
     if (!cam || !catcher) return {0, 0};
     // The carry target lies under the pointer at the carry height of that depth.
-    const float height =
-        catcher->yMaxSize - (catcher->zMax - z) / (catcher->zMax - catcher->zMin) * catcher->ySize;
-    return glm::vec2(cam->WorldToScreenPoint({x, height, z}));
+    return glm::vec2(cam->WorldToScreenPoint({x, catcher->CarryHeightAt(z), z}));
 }
 
 void AutoplayBot::Play() {
@@ -302,7 +326,9 @@ void AutoplayBot::Play() {
         case Phase::Idle: {
             Ref<ObjScript> obj;
             Ref<BoxScript> box;
-            if (!lc->isGameStarted || !ChooseTarget(obj, box)) return;
+            if (!lc->isGameStarted) return;
+            if (TapKey()) return;
+            if (!ChooseTarget(obj, box)) return;
             target_ = obj;
             box_ = box;
             if (!PickPointFor(*obj, dragFrom_))
@@ -328,16 +354,19 @@ void AutoplayBot::Play() {
             ObjScript* got = carried->GetComponent<ObjScript>();
             Ref<BoxScript> box = got ? OpenBoxFor(static_cast<int>(got->objName)) : Ref<BoxScript>();
             if (box) {
+                // Onto the box itself, as a player points at it; the object comes as far as the area
+                // lets it, and the release there sends it in.
                 box_ = box;
-                const glm::vec3 bp = box->transform->position();
-                carryGoal_ = {std::clamp(bp.x, catcher->xMin, catcher->xMax), 0, kReleaseZ};
+                dragTo_ = glm::vec2(
+                    cam->WorldToScreenPoint(box->transform->position() + glm::vec3(0, kAimAboveBox, 0)));
+                carryGoal_ = CarryGoalAt(dragTo_);
             } else {
                 // Nothing open takes it: put it down out of the way.
                 box_ = nullptr;
                 carryGoal_ =
                     SetAsideSpot(target_ ? target_->transform->position() : carried->transform->position());
+                dragTo_ = ScreenForCarry(carryGoal_.x, carryGoal_.z);
             }
-            dragTo_ = ScreenForCarry(carryGoal_.x, carryGoal_.z);
             phase_ = Phase::Dragging;
             phaseFrames_ = 0;
             return;

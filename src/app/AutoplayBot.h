@@ -1,6 +1,7 @@
 #pragma once
-// Plays the game as a person would, only through scripted pointer input: picks an object that fits an
-// open box, drags it over the box and lets go; follows the tutorial hand; takes the payouts and moves on.
+// Plays the game as a person would, only through scripted pointer input: taps the keys it sees, picks an
+// object that fits an open box, drags it onto the box and lets go there; follows the tutorial hand; takes
+// the payouts and moves on.
 // It reads the game's state to decide but never moves objects, calls level operations or draws randoms.
 
 #include <functional>
@@ -45,6 +46,8 @@ private:
     bool ClickButtonNamed(std::initializer_list<const char*> names);
     void Play();
     bool ChooseTarget(Ref<ObjScript>& obj, Ref<BoxScript>& box);
+    // Taps a key lying free in the area, if a touch can reach one.
+    bool TapKey();
     // A screen point where a touch picks `obj` by the finger's own rule (topmost "obj" under the
     // pointer), if there is one.
     bool PickPointFor(const ObjScript& obj, glm::vec2& screen) const;
@@ -54,6 +57,8 @@ private:
     Ref<BoxScript> OpenBoxFor(int kind) const;
     // The screen point whose carry target lands at world (x, z).
     glm::vec2 ScreenForCarry(float x, float z) const;
+    // Where the carried object goes while the pointer rests on `screen`, kept inside the area.
+    glm::vec3 CarryGoalAt(glm::vec2 screen) const;
     void Press(glm::vec2 screen);
     void Move(glm::vec2 screen);
     void ReleasePointer();

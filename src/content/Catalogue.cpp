@@ -7,13 +7,13 @@
 #include <cassert>
 #include <cmath>
 #include <set>
-#include <stdexcept>
 #include <utility>
 
+#include "content/CheckedJson.h"
 #include "platform/core/Transform.h"
-#include "platform/files/Assets.h"
 
 using nlohmann::json;
+using namespace content::checked;
 
 namespace {
 
@@ -31,6 +31,7 @@ constexpr std::array<std::pair<PrimitiveShape, std::string_view>, 7> kShapeNames
 constexpr float kMaxLength = 10.0f;
 constexpr float kMaxAngle = 3600.0f;
 constexpr float kTiny = 1e-12f;
+constexpr int kMaxPrice = 1000000000;
 
 // ---- geometry -------------------------------------------------------------------------------------
 
@@ -189,58 +190,6 @@ std::vector<glm::vec3> LocalHullPoints(const RecipePart& p) {
 
 // ---- reading --------------------------------------------------------------------------------------
 
-struct CatalogueError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-[[noreturn]] void Fail(const std::string& where, const std::string& what) {
-    throw CatalogueError(where.empty() ? what : where + ": " + what);
-}
-
-std::string Quoted(std::string_view s) {
-    std::string out;
-    out.reserve(s.size() + 2);
-    out.append(1, '"').append(s).append(1, '"');
-    return out;
-}
-
-void CheckKeys(const json& object, const std::string& where, std::initializer_list<std::string_view> allowed,
-               bool allowDollarKeys = false) {
-    for (const auto& [key, value] : object.items()) {
-        if (allowDollarKeys && !key.empty() && key[0] == '$') continue;
-        if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
-            Fail(where, "unknown key " + Quoted(key));
-    }
-}
-
-const json& Member(const json& object, const std::string& where, const char* key) {
-    const auto it = object.find(key);
-    if (it == object.end()) Fail(where, std::string("missing ") + Quoted(key));
-    return *it;
-}
-
-float Number(const json& value, const std::string& where) {
-    if (!value.is_number()) Fail(where, "expected a number, found " + value.dump());
-    const double v = value.get<double>();
-    if (!std::isfinite(v)) Fail(where, "expected a finite number");
-    return static_cast<float>(v);
-}
-
-template <int N>
-glm::vec<N, float> Vector(const json& value, const std::string& where, float min, float max) {
-    if (!value.is_array() || value.size() != N) Fail(where, "expected " + std::to_string(N) + " numbers");
-    glm::vec<N, float> out;
-    for (int i = 0; i < N; ++i) {
-        const float v = Number(value[static_cast<size_t>(i)], where);
-        if (v < min || v > max) {
-            Fail(where, "value " + value[static_cast<size_t>(i)].dump() + " is outside " + json(min).dump() +
-                            " ... " + json(max).dump());
-        }
-        out[i] = v;
-    }
-    return out;
-}
-
 Models KindName(const json& value, const std::string& where) {
     if (!value.is_string()) Fail(where, "expected a kind name, found " + value.dump());
     const auto& name = value.get_ref<const std::string&>();
@@ -290,11 +239,7 @@ KindRecipe ReadKind(const json& value, const std::string& where) {
     const std::string here = where + " " + Quoted(ModelsName(recipe.kind));
     CheckKeys(value, here, {"name", "price", "objColor", "parts"});
 
-    const json& price = Member(value, here, "price");
-    if (!price.is_number_integer() || price.get<int64_t>() < 0 || price.get<int64_t>() > 1000000000) {
-        Fail(here + ": price", "expected a whole number from 0, found " + price.dump());
-    }
-    recipe.price = price.get<int>();
+    recipe.price = WholeNumber(Member(value, here, "price"), here + ": price", 0, kMaxPrice);
     recipe.objColor = Vector<4>(Member(value, here, "objColor"), here + ": objColor", 0.0f, 1.0f);
 
     const json& parts = Member(value, here, "parts");
@@ -478,23 +423,9 @@ const KindRecipe& Catalogue::Recipe(Models _model) const {
 }
 
 CatalogueResult Catalogue::Parse(std::string_view _text) {
-    CatalogueResult result;
-    try {
-        result.catalogue = ReadCatalogue(json::parse(_text));
-    } catch (const json::parse_error& e) {
-        result.error = std::string("not valid JSON: ") + e.what();
-    } catch (const std::exception& e) {
-        result.error = e.what();
-    }
-    return result;
+    return ParseDocument<CatalogueResult>(_text, ReadCatalogue);
 }
 
 CatalogueResult Catalogue::Load(const std::string& _relativePath) {
-    std::string text;
-    if (!Assets::ReadText(_relativePath, text)) {
-        return {std::nullopt, Assets::Path(_relativePath) + ": cannot be read"};
-    }
-    CatalogueResult result = Parse(text);
-    if (!result) result.error = Assets::Path(_relativePath) + ": " + result.error;
-    return result;
+    return LoadDocument<CatalogueResult>(_relativePath, Parse);
 }

@@ -37,7 +37,7 @@ namespace content {
 namespace {
 // World positions, seen from the main camera above the near edge of the play area.
 constexpr glm::vec3 kBoxRow{0, 2.5f, 10.4f};
-constexpr glm::vec3 kNearTopBar{0, 17, -5};
+constexpr glm::vec3 kNearTopBar{0, 23.5f, -2.5f};
 constexpr glm::vec3 kOverArea{0, 5, 0};
 constexpr glm::vec3 kKeyScale{1.6f};
 
@@ -49,13 +49,14 @@ constexpr glm::vec4 kHandGlow{0.6f, 1.0f, 0.6f, 1};
 constexpr glm::vec4 kPraiseColour{1.0f, 0.86f, 0.2f, 1};
 constexpr glm::vec4 kJuiceColour{1.0f, 0.45f, 0.55f, 1};
 
-// Canvas units of the reference screen (1080 × 1920), origin at the centre.
-constexpr glm::vec2 kPraisePosition{0, 380};
+// Canvas units of the reference screen (1080 × 1920), origin at the centre: over the middle of the
+// area, clear of the row of boxes at every screen shape.
+constexpr glm::vec2 kPraisePosition{0, 60};
 constexpr glm::vec2 kPraiseSize{900, 200};
 constexpr float kPraiseFont = 130;
 constexpr glm::vec2 kFloatingSize{960, 180};
 constexpr float kFloatingFont = 96;
-constexpr glm::vec2 kJuicePosition{0, 250};
+constexpr glm::vec2 kJuicePosition{0, 0};
 constexpr float kJuiceFont = 150;
 
 constexpr int kPraiseWords = 6;

@@ -8,7 +8,10 @@
 #include "content/InterfaceContent.h"
 #include "content/LevelContent.h"
 #include "content/PanelsContent.h"
+#include "content/PlayArea.h"
 #include "content/SettingsContent.h"
+#include "content/ShopContent.h"
+#include "content/ThemeContent.h"
 #include "level/LevelController.h"
 #include "platform/anim/Animator.h"
 #include "platform/camera/Camera.h"
@@ -21,10 +24,12 @@
 
 namespace content {
 namespace {
-// The rig places the main camera above the near edge of the play area, looking down at it; the camera
-// itself rests at the rig's origin because the shake punches it from there.
-constexpr glm::vec3 kCameraRigPosition{0, 22, -15};
-constexpr glm::vec3 kCameraRigEuler{53.5f, 0, 0};
+// The rig places the main camera high above the near edge of the play area, looking steeply down at
+// it: the whole area, the row of boxes beyond it and the air the throws cross stay in view below the
+// top bar at 9:16, 9:19.5, 9:21 and 3:4. The camera itself rests at the rig's origin because the shake
+// punches it from there.
+constexpr glm::vec3 kCameraRigPosition{0, 34.5f, -13.5f};
+constexpr glm::vec3 kCameraRigEuler{62, 0, 0};
 // The stand is away from the play area so the two cameras never see each other's subject.
 constexpr glm::vec3 kStandCameraPosition{100, 3, -8};
 constexpr glm::vec3 kStandCameraEuler{12, 0, 0};
@@ -89,9 +94,13 @@ void BuildGameScene(World& world) {
     const InterfaceParts ui = BuildInterface(world, cameras.main);
     controller->daily->notif = ui.dailyBadge;
     BuildFeedback(world, ui.dynamicLayer->transform);
-    LevelController* level = BuildLevel(world);
+    const PlayArea area = BuildPlayArea(world);
+    LevelController* level = BuildLevel(world, area);
     BuildPanels(world, *ui.windows, level);
     BuildDailyPanel(world, *ui.windows, level);
     BuildNotifications(world, cameras.main);
+    // After the level, whose VIP objects the shop sells and the theme manager checks the saved list of.
+    const ThemeParts themes = BuildThemes(world, area);
+    BuildShop(world, *ui.windows, level, themes);
 }
 }  // namespace content

@@ -1,8 +1,12 @@
 #pragma once
-// Registers the game's scenes: 0 "Loading" and 1 "Game_Invert".
+// The game as a project: its scenes, 0 "Loading" and 1 "Game_Invert", and the time scale it plays at.
 
 class SceneManager;
 
 namespace content {
+// Play runs at twice real time from the first frame; ads stop it and set it back.
+inline constexpr float kPlayTimeScale = 2.0f;
+
+// Registers the scenes and sets the project's time scale, before the first scene loads.
 void RegisterGameScenes(SceneManager& scenes);
-}
+}  // namespace content

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "content/FeedbackContent.h"
+#include "content/HudLayout.h"
 #include "content/SettingsContent.h"
 #include "level/LevelController.h"
 #include "platform/camera/Camera.h"
@@ -27,7 +28,6 @@
 #include "powerups/InGameKeyHolder.h"
 #include "screens/DailyTasks.h"
 #include "screens/SettingScript.h"
-#include "screens/ShopScript.h"
 #include "screens/StartPanelScript.h"
 #include "screens/WindowManager.h"
 #include "services/AdvertisementManager.h"
@@ -38,8 +38,11 @@
 namespace content {
 namespace {
 // Canvas units of the reference screen (1080 × 1920), y up, origin at the centre of the parent.
-constexpr float kTopBarHeight = 180;
-constexpr float kBonusTextHeight = 120;
+// The bonus label's holder reaches from above the top edge down to the bottom of the interface row,
+// the label in its bottom: at the anchored position (0, 31) that tall screens give it, and that it is
+// given here for every screen, the label stands in that row, below the top bar.
+constexpr float kBonusTextShift = 31;
+constexpr float kBonusHolderHeight = kHudRowTop + kHudRowHeight + kBonusTextShift;
 constexpr glm::vec2 kRoundButton{140, 140};
 constexpr float kEdgeInset = 30;
 constexpr float kButtonGap = 20;
@@ -66,6 +69,7 @@ constexpr glm::vec4 kOrange{1.0f, 0.6f, 0.15f, 1};
 constexpr glm::vec4 kRed{0.93f, 0.3f, 0.3f, 1};
 constexpr glm::vec4 kGrey{0.6f, 0.6f, 0.65f, 1};
 constexpr glm::vec4 kPurple{0.6f, 0.4f, 0.9f, 1};
+constexpr glm::vec4 kKeyGold{1.0f, 0.8f, 0.15f, 1};
 constexpr glm::vec4 kBarColour{0.15f, 0.18f, 0.3f, 0.55f};
 
 Image* RoundedImage(GameObject* go, glm::vec4 colour) {
@@ -281,6 +285,7 @@ void BuildTopBar(World& world, Transform* staticRoot, WindowManager* windows, In
                                   {(static_cast<float>(i) - 1) * kKeySpacing, 0}, kKeyIcon);
         auto* image = icon->AddComponent<Image>();
         image->sprite = keySprite;
+        image->color = kKeyGold;  // the picture is drawn in the mesh's own white
         image->preserveAspect = true;
         image->raycastTarget = false;
         icon->SetActive(false);
@@ -312,15 +317,17 @@ InterfaceParts BuildInterface(World& world, GameObject* mainCamera) {
     parts.dynamicLayer = dynamicPanel;
     BuildTopBar(world, staticPanel->transform, windows, parts);
     windows->cheatBarInGame = Bar(world, "CheatBarInGame", staticPanel->transform, kTopBarHeight);
-    windows->bonusTextInGame = Bar(world, "BonusTextInGame", staticPanel->transform, kBonusTextHeight);
-    Label(world, "Text", windows->bonusTextInGame->transform, {0, 0}, {900, kBonusTextHeight}, kBodyFont,
-          Localization::Get("bonusLevel"), kWhite);
+    GameObject* bonus = Bar(world, "BonusTextInGame", staticPanel->transform, kBonusHolderHeight);
+    static_cast<RectTransform*>(bonus->transform)->SetAnchoredPosition({0, kBonusTextShift});
+    windows->bonusTextInGame = bonus;
+    Text* bonusLabel = Label(world, "Text", bonus->transform, {}, kBonusLabelSize, kBodyFont,
+                             Localization::Get("bonusLevel"), kWhite);
+    PinTo(bonusLabel->gameObject, {0, 0},
+          {kHudInset + kGiftGaugeSize.x + kHudGap + kBonusLabelSize.x / 2, kHudRowHeight / 2});
 
-    // The start, level-complete and chest panels and the progress bar come from the panel builders.
-    GameObject* shop = UiLayer(world, "ShopPanel", root, false, kShade);
-    shop->AddComponent<ShopScript>()->moneyTxt =
-        Label(world, "MoneyTxt", shop->transform, {300, 850}, {400, 100}, kBodyFont, "", kWhite);
-    windows->shopPanel = shop;
+    // The start, level-complete and chest panels, the progress bar and the shop's content come from their
+    // own builders.
+    windows->shopPanel = UiLayer(world, "ShopPanel", root, false, kShade);
     windows->dailyPanel = UiLayer(world, "DailyPanel", root, false, kShade);
 
     BuildPausePanel(world, root, windows, parts);

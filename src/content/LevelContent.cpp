@@ -22,9 +22,10 @@ const glm::vec4 kCoinColor{1.0f, 0.82f, 0.2f, 1};
 const glm::vec4 kCoinRim{0.95f, 0.65f, 0.1f, 1};
 const glm::vec4 kSkin{1.0f, 0.84f, 0.72f, 1};
 const glm::vec4 kCuff{0.35f, 0.6f, 0.95f, 1};
-// The payout grid floats over the middle of the area, its boxes' openings toward the main camera.
-const glm::vec3 kGridPosition(0, 5.5f, -1.5f);
-const glm::vec3 kGridEuler(-35, 180, 0);
+// The payout grid floats over the middle of the area, its boxes' openings toward the main camera, far
+// enough from it that a full row of five fits the narrowest screen.
+const glm::vec3 kGridPosition(0, 3.5f, 0.5f);
+const glm::vec3 kGridEuler(-50, 180, 0);
 
 std::shared_ptr<Mesh> CoinMesh() {
     MeshBuilder b;
@@ -62,13 +63,12 @@ HandScript* BuildHand(World& world, Transform* parent) {
 }
 }  // namespace
 
-LevelController* BuildLevel(World& world) {
+LevelController* BuildLevel(World& world, const PlayArea& area) {
     CatalogueResult loaded = Catalogue::Load();
     if (!loaded) Debug::LogError("Catalogue unreadable: " + loaded.error);
     auto catalogue = std::make_shared<const Catalogue>(loaded ? std::move(*loaded.catalogue) : Catalogue{});
     auto objects = std::make_shared<ObjectTemplates>(catalogue);
 
-    PlayArea area = BuildPlayArea(world);
     GameObject* go = world.CreateGameObject("LevelController");
     auto* lc = go->AddComponent<LevelController>();
     if (loaded) {
@@ -97,7 +97,7 @@ LevelController* BuildLevel(World& world) {
     grid->transform->SetLocalEulerAngles(kGridEuler);
     auto* g = grid->AddComponent<Grid3D>();
     g->sizeX = g->sizeY = 2.2f;
-    g->spaceX = g->spaceY = 0.35f;
+    g->spaceX = g->spaceY = 0.25f;
     g->fixColumn = 5;
     lc->gridParent = g;
     lc->hand = BuildHand(world, area.root->transform);

@@ -1,13 +1,15 @@
 #pragma once
-// The level's scene content: the play area, every template list of the level controller, the boxes,
-// the payout grid and the tutorial hand, wired into a LevelController.
+// The level's scene content on a built play area: every template list of the level controller, the
+// boxes, the payout grid and the tutorial hand, wired into a LevelController.
 
 class LevelController;
 class World;
 
 namespace content {
 
+struct PlayArea;
+
 // Builds the content and returns the controller (its object is named "LevelController").
-LevelController* BuildLevel(World& world);
+LevelController* BuildLevel(World& world, const PlayArea& area);
 
 }  // namespace content

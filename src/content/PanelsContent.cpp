@@ -1,5 +1,6 @@
 #include "content/PanelsContent.h"
 
+#include "content/HudLayout.h"
 #include "content/UiKit.h"
 
 #include <glm/vec2.hpp>
@@ -37,7 +38,14 @@ namespace content {
 namespace {
 // Layout in canvas units of the reference screen (1080 × 1920), y up, origin at the centre.
 constexpr glm::vec2 kButtonSize{420, 140};
-constexpr glm::vec2 kWideBarSize{700, 60};
+// The progress bar's parts, about its middle: the track with the level numbers at its ends, a sticker
+// under the track's end that names the next level's kind.
+constexpr glm::vec2 kTrackSize{440, 40};
+constexpr float kTrackY = 10;
+constexpr glm::vec2 kLevelNumberSize{90, 90};
+constexpr float kLevelNumberX = 270;
+constexpr glm::vec2 kStickerSize{200, 44};
+constexpr glm::vec2 kStickerPosition{170, -38};
 constexpr glm::vec2 kKeyIconSize{110, 110};
 constexpr glm::vec2 kChestCell{240, 240};
 constexpr glm::vec2 kChestSpacing{30, 30};
@@ -118,20 +126,34 @@ StartPanelParts BuildStartPanel(World& world, Transform* parent) {
     return parts;
 }
 
+namespace {
+// A rectangle of the interface row, held to the top edge at `anchorX` (0 left, 1 right) and placed
+// `x` from it.
+GameObject* InHudRow(World& world, const std::string& name, Transform* parent, float anchorX, float x,
+                     glm::vec2 size, bool active) {
+    GameObject* go = UiRect(world, name, parent, {x, -kHudRowMiddle}, size, active);
+    static_cast<RectTransform*>(go->transform)->SetAnchors({anchorX, 1}, {anchorX, 1});
+    return go;
+}
+}  // namespace
+
 ProgressBarParts BuildProgressBar(World& world, Transform* parent) {
     ProgressBarParts parts;
-    parts.holder = UiRect(world, "ProgressBar", parent, {0, 700}, {900, 120}, false);
-    GameObject* barObject = UiRect(world, "Bar", parts.holder->transform, {0, 0}, {900, 120});
+    parts.holder = InHudRow(world, "ProgressBar", parent, 1, -kHudInset - kProgressBarSize.x / 2,
+                            kProgressBarSize, false);
+    GameObject* barObject = UiRect(world, "Bar", parts.holder->transform, {0, 0}, kProgressBarSize);
     auto* bar = barObject->AddComponent<LevelProgressBar>();
     parts.bar = bar;
-    bar->filler = Gauge(world, "Track", barObject->transform, {0, 0}, kWideBarSize);
-    bar->currentTxt = UiLabel(world, "CurrentTxt", barObject->transform, {-410, 0}, {100, 100}, 56);
-    bar->nextTxt = UiLabel(world, "NextTxt", barObject->transform, {410, 0}, {100, 100}, 56);
-    bar->bonusSticker = UiLabel(world, "BonusSticker", barObject->transform, {410, 90}, {220, 70}, 40,
-                                Localization::Get("bonusLevel"))
+    bar->filler = Gauge(world, "Track", barObject->transform, {0, kTrackY}, kTrackSize);
+    bar->currentTxt =
+        UiLabel(world, "CurrentTxt", barObject->transform, {-kLevelNumberX, kTrackY}, kLevelNumberSize, 56);
+    bar->nextTxt =
+        UiLabel(world, "NextTxt", barObject->transform, {kLevelNumberX, kTrackY}, kLevelNumberSize, 56);
+    bar->bonusSticker = UiLabel(world, "BonusSticker", barObject->transform, kStickerPosition, kStickerSize,
+                                36, Localization::Get("bonusLevel"))
                             ->gameObject;
-    bar->fruitSticker = UiLabel(world, "FruitSticker", barObject->transform, {410, 90}, {220, 70}, 40,
-                                Localization::Get("juiceLevel"))
+    bar->fruitSticker = UiLabel(world, "FruitSticker", barObject->transform, kStickerPosition, kStickerSize,
+                                36, Localization::Get("juiceLevel"))
                             ->gameObject;
     bar->bonusSticker->SetActive(false);
     bar->fruitSticker->SetActive(false);
@@ -139,15 +161,16 @@ ProgressBarParts BuildProgressBar(World& world, Transform* parent) {
 }
 
 GiftProgress* BuildGiftGauge(World& world, Transform* parent) {
-    GameObject* go = UiRect(world, "GiftProgress", parent, {-380, 560}, {240, 90}, false);
+    GameObject* go =
+        InHudRow(world, "GiftProgress", parent, 0, kHudInset + kGiftGaugeSize.x / 2, kGiftGaugeSize, false);
     auto* gift = go->AddComponent<GiftProgress>();
-    gift->holder = UiRect(world, "Holder", go->transform, {0, 0}, {240, 90});
-    gift->fill = Gauge(world, "Gauge", gift->holder->transform, {0, 0}, {220, 40});
+    gift->holder = UiRect(world, "Holder", go->transform, {0, 0}, kGiftGaugeSize);
+    gift->fill = Gauge(world, "Gauge", gift->holder->transform, {0, 0}, {kGiftGaugeSize.x - 20, 40});
     return gift;
 }
 
 TimerScript* BuildTimer(World& world, Transform* parent) {
-    GameObject* go = UiRect(world, "Timer", parent, {0, 560}, {300, 110}, false);
+    GameObject* go = InHudRow(world, "Timer", parent, 1, -kHudInset - kTimerSize.x / 2, kTimerSize, false);
     auto* timer = go->AddComponent<TimerScript>();
     auto* text = go->AddComponent<Text>();
     text->fontSize = 80;

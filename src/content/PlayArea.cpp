@@ -14,13 +14,13 @@
 
 namespace content {
 namespace {
+// The plain look, until the theme manager applies the player's theme.
 const glm::vec4 kFloorColor{0.96f, 0.86f, 0.72f, 1};
 const glm::vec4 kWallColor{0.98f, 0.62f, 0.45f, 1};
+const glm::vec4 kRailColor{0.93f, 0.5f, 0.36f, 1};
+const glm::vec4 kPlateColor{0.84f, 0.72f, 0.6f, 1};
 const glm::vec4 kPipeColor{0.55f, 0.78f, 0.95f, 1};
 const glm::vec4 kPipeRimColor{0.35f, 0.55f, 0.85f, 1};
-const glm::vec4 kShelfColor{0.84f, 0.72f, 0.6f, 1};
-constexpr float kWallHeight = 1.2f;
-constexpr float kWallThickness = 0.5f;
 // Invisible walls above the visible ones keep a thrown object from leaving the area sideways or back.
 constexpr float kBarrierHeight = 12.0f;
 // Low on the far side, so a throw from the far part of the area clears it toward the boxes.
@@ -28,6 +28,8 @@ constexpr float kFarBarrierHeight = 2.6f;
 const glm::vec3 kSpawn(0, 9, -2);
 // Where an object that got out of reach is put back: over the middle of the area, clear of the pipe.
 const glm::vec3 kReturnPoint(0, 6, -3);
+constexpr float kCarryHeightFar = 4.5f;
+constexpr float kCarryHeightNear = 3.0f;
 // The shelf under the box row, x in [-8, 8], z in kBoxRowZ ± 2.1.
 constexpr float kShelfHalfWidth = 8.0f;
 constexpr float kShelfHalfDepth = 2.1f;
@@ -47,29 +49,46 @@ PlayArea BuildPlayArea(World& world) {
     PlayArea a;
     a.root = world.CreateGameObject("PlayArea");
     Transform* root = a.root->transform;
+    a.plateMaterial = std::make_shared<Material>("plate", kPlateColor);
     a.floorMaterial = std::make_shared<Material>("floor", kFloorColor);
-    a.wallMaterial = std::make_shared<Material>("walls", kWallColor);
+    a.railBodyMaterial = std::make_shared<Material>("railBody", kWallColor);
+    a.railMaterial = std::make_shared<Material>("rail", kRailColor);
 
     // The floor runs on under the row of boxes.
+    const glm::vec3 floorSize{2 * kAreaHalfWidth + 2 * kWallThickness, kFloorDepth,
+                              2 * kAreaHalfDepth + 2 * kWallThickness};
     MeshBuilder floorMesh;
-    floorMesh.AddRoundedBox(
-        {2 * kAreaHalfWidth + 2 * kWallThickness, 1, 2 * kAreaHalfDepth + 2 * kWallThickness}, 0.2f);
+    floorMesh.AddRoundedBox(floorSize, kFloorRounding);
     a.floor = MeshObject(world, "Floor", root, floorMesh.Build("floor"), a.floorMaterial);
-    a.floor->transform->SetLocalPosition({0, -0.5f, 0});
+    a.floor->transform->SetLocalPosition({0, -kFloorDepth / 2, 0});
     a.floor->tag = "floor";
-    a.floor->AddComponent<BoxCollider>()->size = {2 * kAreaHalfWidth + 2 * kWallThickness, 1,
-                                                  2 * kAreaHalfDepth + 2 * kWallThickness};
-    Wall(world, "Shelf", root, {0, -0.5f, kBoxRowZ}, {2 * kShelfHalfWidth, 1, 2 * kShelfHalfDepth},
-         kShelfColor);
+    a.floor->AddComponent<BoxCollider>()->size = floorSize;
+    MeshBuilder plateMesh;
+    plateMesh.AddRoundedBox({floorSize.x + 2 * kPlateMargin, kPlateThickness, floorSize.z + 2 * kPlateMargin},
+                            kFloorRounding);
+    MeshObject(world, "Plate", root, plateMesh.Build("plate"), a.plateMaterial)
+        ->transform->SetLocalPosition({0, kPlateTop - kPlateThickness / 2, 0});
+    const glm::vec3 shelfSize{2 * kShelfHalfWidth, 1, 2 * kShelfHalfDepth};
+    MeshBuilder shelfMesh;
+    shelfMesh.AddRoundedBox(shelfSize, 0.08f);
+    GameObject* shelf = MeshObject(world, "Shelf", root, shelfMesh.Build("shelf"), a.plateMaterial);
+    shelf->transform->SetLocalPosition({0, -0.5f, kBoxRowZ});
+    shelf->AddComponent<BoxCollider>()->size = shelfSize;
 
     const float wx = kAreaHalfWidth + kWallThickness / 2;
     const float wz = kAreaHalfDepth + kWallThickness / 2;
+    // Each wall collides as one block; its body and the rail along its top are drawn apart.
     auto wall = [&](const char* name, glm::vec3 pos, glm::vec3 size) {
-        MeshBuilder m;
-        m.AddRoundedBox(size, 0.15f);
-        GameObject* go = MeshObject(world, name, root, m.Build(name), a.wallMaterial);
+        const float bodyHeight = size.y - kRailHeight;
+        MeshBuilder body;
+        body.AddRoundedBox({size.x, bodyHeight, size.z}, kWallRounding, {{0, -kRailHeight / 2, 0}});
+        GameObject* go = MeshObject(world, name, root, body.Build(name), a.railBodyMaterial);
         go->transform->SetLocalPosition(pos);
         go->AddComponent<BoxCollider>()->size = size;
+        MeshBuilder rail;
+        rail.AddRoundedBox({size.x + 2 * kRailOverhang, kRailHeight, size.z + 2 * kRailOverhang},
+                           kRailHeight / 2, {{0, size.y / 2 - kRailHeight / 2, 0}});
+        MeshObject(world, "Rail", go->transform, rail.Build("rail"), a.railMaterial);
     };
     const float depth = 2 * kAreaHalfDepth + 2 * kWallThickness;
     wall("WallLeft", {-wx, kWallHeight / 2, 0}, {kWallThickness, kWallHeight, depth});
@@ -118,7 +137,11 @@ PlayArea BuildPlayArea(World& world) {
     spawn->transform->SetLocalPosition(kSpawn);
     a.spawnPoint = spawn->transform;
 
-    world.CreateGameObject("CatchObject", root)->AddComponent<CatchObject>();
+    // Carried a little above the pile, highest over the far part: low enough that an object held over
+    // the far edge stays in front of the boxes on screen.
+    auto* catcher = world.CreateGameObject("CatchObject", root)->AddComponent<CatchObject>();
+    catcher->yMaxSize = kCarryHeightFar;
+    catcher->ySize = kCarryHeightFar - kCarryHeightNear;
     return a;
 }
 

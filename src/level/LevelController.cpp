@@ -536,8 +536,12 @@ int LevelController::PullIntoBox(BoxScript& box, int need) {
         if (moved >= need) break;
         ObjScript* obj = ref.get();
         if (!obj || obj->objName != box.model) continue;
+        // Only what lies free: the object in the player's hand stays there (the hand's pick wins), and
+        // one already on its way into a box is not taken from it.
+        auto* rb = obj->gameObject->GetComponent<Rigidbody>();
+        if (!obj->gameObject->CompareTag("obj") || (rb && rb->isKinematic)) continue;
         obj->transform->SetParent(box.transform, true);
-        if (auto* rb = obj->gameObject->GetComponent<Rigidbody>()) rb->isKinematic = true;
+        if (rb) rb->isKinematic = true;
         tween::LocalMove(obj->transform, {0, 3.6f, 0}, Random::Range(1.0f, 2.0f))
             .SetDelay(0.3f * static_cast<float>(moved))
             .SetEase(Ease::OutQuart);

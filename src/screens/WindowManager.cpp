@@ -1,5 +1,7 @@
 #include "screens/WindowManager.h"
 
+#include <utility>
+
 #include "level/LevelController.h"
 #include "platform/core/GameObject.h"
 #include "platform/i18n/Localization.h"
@@ -40,6 +42,19 @@ void WindowManager::Awake() {
     }
 }
 
+void WindowManager::Start() {
+    StackPanels();
+}
+
+void WindowManager::StackPanels() {
+    // Back to front: the menu, the level's end, the panels a player opens, the questions that interrupt
+    // them, and the developer panel over all.
+    for (const Ref<GameObject>* panel :
+         {&startPanel, &levelCompletePanel, &keyPanel, &levelFailedPanel, &pausePanel, &shopPanel,
+          &dailyPanel, &storePanel, &ratePanel, &notifPanel, &exitPanel, &cheatPanel})
+        if (*panel) (*panel)->transform->SetAsLastSibling();
+}
+
 void WindowManager::OnDestroy() {
     if (_Instance == this) _Instance = nullptr;
 }
@@ -48,7 +63,31 @@ void WindowManager::Update() {
     if (Input::touchCount() >= 3 && InTest() && Input::GetTouch(2).phase == TouchPhase::Began)
         SwitchToCheat();
     if (Input::GetKeyDown(KeyCode::I)) SwitchToCheat();
-    if (Input::GetKeyDown(KeyCode::Escape) && !isWindowOpen) ShowExitPanel();
+    if (Input::GetKeyDown(KeyCode::Escape)) Back();
+}
+
+void WindowManager::Back() {
+    if (cheatPanel && cheatPanel->activeInHierarchy()) {
+        SwitchToCheat();
+        return;
+    }
+    if (!isWindowOpen) {
+        ShowExitPanel();
+        return;
+    }
+    // The panel in front goes first. The level's end, the chest and the time-out keep their own
+    // controls: what follows them is theirs to decide.
+    using Close = void (WindowManager::*)();
+    const std::pair<const Ref<GameObject>*, Close> ways[] = {
+        {&exitPanel, &WindowManager::CloseExitPanel},   {&notifPanel, &WindowManager::CloseNotifPanel},
+        {&ratePanel, &WindowManager::CloseRatePanel},   {&storePanel, &WindowManager::CloseStorePanel},
+        {&dailyPanel, &WindowManager::CloseDailyPanel}, {&shopPanel, &WindowManager::CloseShopPanel},
+        {&pausePanel, &WindowManager::ClosePausePanel}};
+    for (const auto& [panel, close] : ways)
+        if (*panel && (*panel)->activeInHierarchy()) {
+            (this->*close)();
+            return;
+        }
 }
 
 void WindowManager::ButtonSound() {
@@ -62,6 +101,7 @@ void WindowManager::Vibrate() {
 void WindowManager::ShowStartPanel() {
     Show(startPanel, true);
     for (auto* go : {&topBarInGame, &pauseBtn, &shopBtn, &dailyBtn, &keysHolder}) Show(*go, false);
+    Show(bonusTextInGame, false);
 }
 
 void WindowManager::CloseStartPanel() {
@@ -69,6 +109,8 @@ void WindowManager::CloseStartPanel() {
     Show(startPanel, false);
     Show(topBarInGame, true);
     Show(progressBar, false);
+    // Every level starts here; a bonus level shows the label again once it has poured.
+    Show(bonusTextInGame, false);
     Show(pauseBtn, true);
     Show(shopBtn, true);
     Show(dailyBtn, Config("dailyTask"));
@@ -80,6 +122,7 @@ void WindowManager::ShowCompletePanel() {
     isWindowOpen = true;
     Show(levelCompletePanel, true);
     Show(topBarInGame, false);
+    Show(bonusTextInGame, false);
 }
 
 void WindowManager::CloseCompletePanel() {

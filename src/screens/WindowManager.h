@@ -1,6 +1,8 @@
 #pragma once
 // Opens and closes every panel. `isWindowOpen` is the game's one pause flag: while it is set, grabbing,
-// drops, the helper hand, the offer clocks and the level timer stand still.
+// drops, the helper hand, the offer clocks and the level timer stand still. It stacks the panels so a
+// question stands over what it interrupts and the developer panel over everything, and the back key
+// always has a way out: it closes the panel in front, or asks whether to quit when none is open.
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -38,6 +40,7 @@ public:
     bool isWindowOpen = false;
 
     void Awake() override;
+    void Start() override;
     void Update() override;
     void OnDestroy() override;
 
@@ -64,6 +67,10 @@ public:
     void ShowChestPanel();
     void CloseChestPanel();
     void SwitchToCheat();
+    // What the back key does: see the file's opening note.
+    void Back();
+    // Puts the panels in their drawing order, in front of everything else of the interface.
+    void StackPanels();
 
 private:
     void ButtonSound();

@@ -1,6 +1,8 @@
 #pragma once
 // Sends the game's events to the analytics SDK. Until the SDK stand-in is in place the events go nowhere.
 
+#include <string>
+
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -13,4 +15,6 @@ public:
 
     void LogLevelComplete() {}
     void LogFindOneComplete(float /*seconds*/) {}
+    void LogWithOneParameter(const std::string& /*_evnName*/, const std::string& /*_valName*/,
+                             const std::string& /*_val*/) {}
 };

@@ -1,6 +1,7 @@
 #include "services/ParticleManager.h"
 
 #include "fx/PopAndGone.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/i18n/Localization.h"
 #include "platform/loop/Engine.h"
@@ -15,7 +16,20 @@
 
 namespace {
 constexpr float kPraiseSeconds = 5.0f;
-const glm::vec3 kKeyRise(0, 26, -7);
+// A collected key rises toward the player, into the middle of the main camera's view a little above
+// its centre and this far in front of it, where it shows large before it flies to the key icons.
+constexpr float kKeyRiseDepth = 14.0f;
+constexpr float kKeyRiseHeight = 0.58f;  // of the screen, from the bottom
+// Without a camera, straight up over the area.
+const glm::vec3 kKeyRiseFallback(0, 12, 0);
+
+glm::vec3 KeyRisePoint() {
+    Camera* cam = Camera::main();
+    if (!cam) return kKeyRiseFallback;
+    const glm::vec2 screen(static_cast<float>(cam->pixelWidth) * 0.5f,
+                           static_cast<float>(cam->pixelHeight) * kKeyRiseHeight);
+    return cam->ScreenToWorldPoint({screen.x, screen.y, kKeyRiseDepth});
+}
 
 void PlayAt(const Ref<ParticleSystem>& ps, glm::vec3 pos) {
     if (!ps) return;
@@ -46,12 +60,13 @@ Routine ParticleManager::KeyEnum(glm::vec3 _pos) {
     if (!keyParticleTemplate.valid()) co_return;
     Ref<GameObject> clone(keyParticleTemplate.Instantiate());
     clone->transform->SetPosition(_pos);
-    tween::Move(clone->transform, kKeyRise, 1).SetEase(Ease::OutBack);
+    const glm::vec3 rise = KeyRisePoint();
+    tween::Move(clone->transform, rise, 1).SetEase(Ease::OutBack);
     co_await Wait(1.3f);
     if (clone) {
         const glm::vec3 target = WindowManager::_Instance && WindowManager::_Instance->keysHolder
                                      ? WindowManager::_Instance->keysHolder->transform->position()
-                                     : kKeyRise;
+                                     : rise;
         tween::Move(clone->transform, target, 1.2f).SetEase(Ease::InBack);
         tween::Scale(clone->transform, 0.0f, 1.2f).SetEase(Ease::InBack);
     }

@@ -4,7 +4,10 @@
 #include "screens/ChestPanel.h"
 #include "screens/CompletePanel.h"
 #include "screens/DailyTasks.h"
+#include "screens/ShopScript.h"
 #include "screens/WindowManager.h"
+#include "services/AudioManager.h"
+#include "services/ParticleManager.h"
 #include "state/GameController.h"
 #include "state/GameMaster.h"
 
@@ -24,6 +27,13 @@ bool RewardRouting::Grant(const std::string& mode) {
     if (mode == "x3Money") {
         if (auto* complete = PanelComponent<CompletePanel>(&WindowManager::levelCompletePanel))
             complete->GetMoney(true);
+        return true;
+    }
+    if (mode == "shopMoney") {
+        if (GameController::_Instance) GameController::_Instance->AddMoney(ShopScript::kAdCoins);
+        if (ParticleManager::_Instance) ParticleManager::_Instance->PlayMoneyCamParticle();
+        if (AudioManager::_Instance) AudioManager::_Instance->moneySFX.Play();
+        if (auto* shop = PanelComponent<ShopScript>(&WindowManager::shopPanel)) shop->NextPanel(0);
         return true;
     }
     if (mode == "key") {

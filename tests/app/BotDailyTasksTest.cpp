@@ -5,17 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "app/AutoplayBot.h"
+#include "BotSceneTest.h"
 #include "level/ObjScript.h"
-#include "platform/input/Input.h"
-#include "platform/random/Random.h"
 #include "screens/DailyTasks.h"
-#include "state/GameSceneTest.h"
 #include "support/DeviceClockFixture.h"
 
 namespace {
 
-class BotDailyTasksTest : public GameSceneTest {
+class BotDailyTasksTest : public BotSceneTest {
 protected:
     DeviceClockFixture clock;
 };
@@ -29,18 +26,7 @@ TaskObject Collect(Models kind, int target) {
 }
 
 TEST_F(BotDailyTasksTest, SortingALevelMovesTheCollectTasksOfTheKindsItSorts) {
-    Random::InitState(3);
-    GameMaster::level = 2;
-    StartGameMaster();
-    content::RegisterGameScenes(engine->scenes());
-    engine->scenes().LoadScene("Game_Invert");
-    std::vector<std::string> lines;
-    AutoplayBot bot([&](const std::string& line) { lines.push_back(line); });
-    engine->SetInputHook([&] {
-        bot.Tick();
-        Input::BeginFrame();
-    });
-    Frames(2);
+    LoadWithBot(2, 3);
     level()->StartTheGame();
     Frames(1);
     ASSERT_FALSE(level()->selectedTemplates.empty());
@@ -64,7 +50,6 @@ TEST_F(BotDailyTasksTest, SortingALevelMovesTheCollectTasksOfTheKindsItSorts) {
 
     const double start = Time::timeAsDouble;
     while (lines.empty() && Time::timeAsDouble - start < 600) Frames(60);
-    engine->SetInputHook(nullptr);
     ASSERT_EQ(lines.size(), 1u) << "the level did not end";
 
     const auto& tasks = GameMaster::tasks;

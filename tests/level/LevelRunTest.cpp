@@ -11,6 +11,7 @@
 #include "level/FruitBoxScript.h"
 #include "level/JeweleryBoxScript.h"
 #include "powerups/HandScript.h"
+#include "screens/WindowManager.h"
 
 namespace {
 const std::vector<DictionaryElements> kNoKeys = {{"keyChest", "false"}};
@@ -26,14 +27,16 @@ TEST_F(LevelRun, TheFirstLevelPoursSixObjectsThenBringsTheBoxesAndTheHand) {
     LoadGame(1, kNoKeys);
     LevelController* lc = level();
     ASSERT_TRUE(lc->isGameStarted);
-    const float dt = 0.005f;
+    // Frames of 5 ms; the times are game time, which runs at the game's time scale.
+    const float dt = 0.005f * Time::timeScale;
+    const double start = Time::timeAsDouble;
     double t = 0;
     std::vector<double> spawnTimes;
     double pipeLeaves = -1, boxesIn = -1, handOn = -1;
     int last = 0;
     while (t < 16 && handOn < 0) {
-        Frames(1, dt);
-        t += dt;
+        Frames(1, 0.005f);
+        t = Time::timeAsDouble - start;
         const int poured = Poured(*lc);
         for (; last < poured; ++last) spawnTimes.push_back(t);
         if (pipeLeaves < 0 && poured == 6 && std::abs(lc->pipe->transform->localPosition().y) > 1e-4f)
@@ -65,11 +68,12 @@ TEST_F(LevelRun, BoxesTakeAtMostTenAndABatchStopsWhenTheKindsRunOut) {
     LevelController* lc = level();
     lc->objCounts = {{Models::Donut_01, 23}};
     lc->CreateBoxes(0);
-    const float dt = 0.01f;
+    const float dt = 0.005f * Time::timeScale;  // game time per frame
+    const double start = Time::timeAsDouble;
     double t = 0, laidOut = -1, third = -1;
     while (t < 2 && laidOut < 0) {
-        Frames(1, dt);
-        t += dt;
+        Frames(1, 0.005f);
+        t = Time::timeAsDouble - start;
         if (third < 0 && lc->boxes.size() == 3) third = t;
         // GetIn hides the sign before the box slides: that marks the layout.
         if (!lc->boxes.empty() && lc->boxes[0]->info->transform->localScale().x == 0) laidOut = t;
@@ -289,4 +293,46 @@ TEST_F(LevelRun, BonusAndJuiceLevelsBringTheirOwnBoxes) {
         }
         EXPECT_TRUE(lc->timerGO == nullptr || lc->timerGO->activeSelf() == (mode == "bonus")) << mode;
     }
+}
+
+TEST_F(LevelRun, TheBonusLabelShowsOnlyDuringABonusLevel) {
+    LoadGame(4, kNoKeys);
+    LevelController* lc = level();
+    GameObject* label = WindowManager::_Instance->bonusTextInGame.get();
+    ASSERT_NE(label, nullptr);
+    lc->StartBonusTime();
+    RunUntil([&] { return label->activeSelf(); }, 20);
+    ASSERT_TRUE(label->activeSelf()) << "the bonus level shows it once it has poured";
+    // The bonus time runs out and the level is won; the payout leads to the next level.
+    lc->bonusComplete = true;
+    lc->CompleteAllBoxes();
+    RunUntil([&] { return WindowManager::_Instance->levelCompletePanel->activeSelf(); }, 40);
+    ASSERT_TRUE(WindowManager::_Instance->levelCompletePanel->activeSelf());
+    EXPECT_FALSE(label->activeSelf()) << "the payout is no bonus level";
+    controller()->ShowMainGame(false);
+    PourUntilBoxes();
+    ASSERT_TRUE(lc->isGameStarted);
+    EXPECT_FALSE(lc->bonusLevel);
+    EXPECT_FALSE(label->activeSelf()) << "the next level is no bonus level";
+    // From the menu, and in a juice level, neither.
+    lc->GoToMenu(true);
+    EXPECT_FALSE(label->activeSelf());
+    label->SetActive(true);
+    lc->StartJuice();
+    PourUntilBoxes();
+    EXPECT_FALSE(label->activeSelf()) << "a juice level is no bonus level";
+}
+
+TEST_F(LevelRun, TheGamePlaysAtTimeScaleTwoFromItsFirstFrameSoATimedLevelLastsItsRealSeconds) {
+    LoadGame(4, {{"keyChest", "false"}, {"bonusTime", "6"}});
+    EXPECT_EQ(Time::timeScale, 2.0f) << "no reward was needed to set it";
+    LevelController* lc = level();
+    lc->StartBonusTime();
+    RunUntil([&] { return lc->timerGO->activeSelf(); }, 30);
+    ASSERT_TRUE(lc->timerGO->activeSelf());
+    const double realStart = Time::unscaledTimeAsDouble, gameStart = Time::timeAsDouble;
+    RunUntil([&] { return !lc->timerGO->activeSelf(); }, 60);
+    EXPECT_NEAR(Time::unscaledTimeAsDouble - realStart, 6.0, 0.1) << "the bonus time is real seconds";
+    EXPECT_NEAR(Time::timeAsDouble - gameStart, 12.0, 0.2);
+    EXPECT_TRUE(lc->bonusComplete);
 }

@@ -8,18 +8,12 @@
 #include "platform/ui/Graphic.h"
 #include "screens/ChestPanel.h"
 #include "screens/ChestUI.h"
+#include "support/UiTaps.h"
 
 // Taps through the pointer routing, as a player would: each control must be reachable, not covered.
 class PanelTaps : public PanelsTest {
 protected:
-    static glm::vec2 Centre(Button* button) {
-        const auto corners = button->gameObject->GetComponent<Graphic>()->ScreenCorners();
-        return (corners[0] + corners[2]) * 0.5f;
-    }
-    static Button* TopButtonAt(glm::vec2 at) {
-        const auto hits = EventSystem::RaycastAll(at);
-        return hits.empty() ? nullptr : EventSystem::ButtonFor(hits.front());
-    }
+    static glm::vec2 Centre(Button* button) { return CentreOf(*button); }
     void Tap(Button* button) {
         const glm::vec2 at = Centre(button);
         EventSystem::Process(at, true, false);

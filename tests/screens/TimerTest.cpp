@@ -3,6 +3,7 @@
 #include <string>
 
 #include "PanelsTest.h"
+#include "content/GameScenes.h"
 #include "platform/log/Debug.h"
 #include "screens/TimerScript.h"
 
@@ -37,11 +38,15 @@ protected:
 };
 
 TEST_F(Timer, CountsRealSecondsAtTheGamesTimeScaleOfTwo) {
+    Time::timeScale = content::kPlayTimeScale;
+    ASSERT_EQ(Time::timeScale, 2.0f);
     StartTimed(true, "30");
     EXPECT_FLOAT_EQ(timer()->secondsLeft(), 30.0f);
-    Seconds(4.0);  // scaled game time
-    EXPECT_NEAR(timer()->secondsLeft(), 28.0f, 1e-3);
-    EXPECT_NEAR(timer()->timeConsumed, 2.0f, 1e-3);
+    const double start = Time::timeAsDouble;
+    Frames(120);  // two seconds of real time, four of game time
+    EXPECT_NEAR(Time::timeAsDouble - start, 4.0, 1e-3);
+    EXPECT_NEAR(timer()->secondsLeft(), 28.0f, 0.05);
+    EXPECT_NEAR(timer()->timeConsumed, 2.0f, 0.05);
     EXPECT_EQ(timer()->timerTxt->text, "00:28");
 }
 

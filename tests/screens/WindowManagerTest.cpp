@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <ostream>
@@ -50,6 +51,13 @@ protected:
         return names;
     }
     int Vibrations() { return static_cast<int>(Vibrator::Default().records().size()); }
+    // At least one vibration, every one medium.
+    bool AllMedium() {
+        const auto r = Vibrator::Default().records();
+        return !r.empty() && std::all_of(r.begin(), r.end(), [](const auto& v) {
+            return v.timings == std::vector<std::int64_t>{40} && v.amplitudes == std::vector<int>{170};
+        });
+    }
     bool Medium() {
         const auto r = Vibrator::Default().records();
         return r.size() == 1 && r[0].timings == std::vector<std::int64_t>{40} &&
@@ -92,6 +100,8 @@ TEST_P(Operations, ShowOrHideTheirPanelSetTheFlagAndGiveTheirFeedback) {
     (wm->*(c.panel))->SetActive(!c.shown);
     wm->isWindowOpen = !c.flag;
     GameMaster::notifAsked = true;
+    // Only the operation's own feedback counts, not that of a panel made ready for it.
+    Quiet();
 
     (wm->*(c.op))();
 
@@ -146,10 +156,16 @@ INSTANTIATE_TEST_SUITE_P(
                              false, false, "", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What the back key does: asks whether to quit when no panel pauses play, closes the panel in front
+// when it has a way out (the shop and the daily tasks too, before their own controls exist), and leaves
+// the level's end, the chest and the time-out to their own controls.
+enum class Back { OpensExit, Closes, Nothing };
 struct BackCase {
     const char* name;
     std::function<void(WindowManager&)> before;
-    bool opensExit;
+    Back does;
+    PanelOf panel;      // the panel it closes
+    const char* sound;  // "" for none
 };
 std::ostream& operator<<(std::ostream& os, const BackCase& c) {
     return os << c.name;
@@ -157,39 +173,95 @@ std::ostream& operator<<(std::ostream& os, const BackCase& c) {
 
 class BackKey : public Windows, public ::testing::WithParamInterface<BackCase> {};
 
-TEST_P(BackKey, OpensTheQuitQuestionOnlyWhenNoPanelPausesPlay) {
+TEST_P(BackKey, AsksToQuitWithNoPanelOpenAndOtherwiseClosesThePanelInFront) {
+    const BackCase& c = GetParam();
     Load();
     Playing();
-    GetParam().before(*windows());
+    GameMaster::notifAsked = true;
+    c.before(*windows());
     const bool flagBefore = windows()->isWindowOpen;
     const bool exitBefore = windows()->exitPanel->activeSelf();
     Quiet();
     Press(KeyCode::Escape);
-    EXPECT_EQ(windows()->exitPanel->activeSelf(), GetParam().opensExit || exitBefore);
-    EXPECT_EQ(windows()->isWindowOpen, GetParam().opensExit || flagBefore);
-    EXPECT_EQ(Sounds().empty(), !GetParam().opensExit);
+    switch (c.does) {
+        case Back::OpensExit:
+            EXPECT_TRUE(windows()->exitPanel->activeSelf());
+            EXPECT_TRUE(windows()->isWindowOpen);
+            break;
+        case Back::Closes:
+            EXPECT_FALSE(Active(windows()->*(c.panel)));
+            EXPECT_FALSE(windows()->isWindowOpen) << "play goes on";
+            EXPECT_FALSE(windows()->exitPanel->activeSelf()) << "no quit question on top";
+            break;
+        case Back::Nothing:
+            EXPECT_TRUE(Active(windows()->*(c.panel)));
+            EXPECT_EQ(windows()->exitPanel->activeSelf(), exitBefore);
+            EXPECT_EQ(windows()->isWindowOpen, flagBefore);
+            break;
+    }
+    const std::vector<std::string> expected =
+        std::string(c.sound).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.sound};
+    EXPECT_EQ(Sounds(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, BackKey,
-    ::testing::Values(BackCase{"Menu", [](WindowManager& w) { w.ShowStartPanel(); }, true},
-                      BackCase{"Playing", [](WindowManager& w) { w.CloseStartPanel(); }, true},
-                      BackCase{"Pause", [](WindowManager& w) { w.ShowPausePanel(); }, false},
-                      BackCase{"Shop", [](WindowManager& w) { w.ShowShopPanel(); }, false},
-                      BackCase{"Complete", [](WindowManager& w) { w.ShowCompletePanel(); }, false},
-                      BackCase{"Failed", [](WindowManager& w) { w.ShowFailePanel(); }, false},
-                      BackCase{"Rate", [](WindowManager& w) { w.ShowRatePanel(); }, false},
-                      BackCase{"Store", [](WindowManager& w) { w.ShowStorePanel(); }, false},
-                      BackCase{"StoreClosedAgain",
-                               [](WindowManager& w) {
-                                   w.ShowStorePanel();
-                                   w.CloseStorePanel();
-                               },
-                               true},
-                      BackCase{"Chest", [](WindowManager& w) { w.ShowChestPanel(); }, false},
-                      BackCase{"Exit", [](WindowManager& w) { w.ShowExitPanel(); }, false},
-                      BackCase{"NotificationQuestion", [](WindowManager& w) { w.ShowNotifPanel(); }, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, BackKey,
+                         ::testing::Values(BackCase{"Menu", [](WindowManager& w) { w.ShowStartPanel(); },
+                                                    Back::OpensExit, nullptr, "buttonSFX"},
+                                           BackCase{"Playing", [](WindowManager& w) { w.CloseStartPanel(); },
+                                                    Back::OpensExit, nullptr, "buttonSFX"},
+                                           BackCase{"Pause", [](WindowManager& w) { w.ShowPausePanel(); },
+                                                    Back::Closes, &WindowManager::pausePanel, "buttonSFX"},
+                                           BackCase{"Shop", [](WindowManager& w) { w.ShowShopPanel(); },
+                                                    Back::Closes, &WindowManager::shopPanel, "buttonSFX"},
+                                           BackCase{"Daily", [](WindowManager& w) { w.ShowDailyPanel(); },
+                                                    Back::Closes, &WindowManager::dailyPanel, "buttonSFX"},
+                                           BackCase{"Rate", [](WindowManager& w) { w.ShowRatePanel(); },
+                                                    Back::Closes, &WindowManager::ratePanel, ""},
+                                           BackCase{"Store", [](WindowManager& w) { w.ShowStorePanel(); },
+                                                    Back::Closes, &WindowManager::storePanel, "buttonSFX"},
+                                           BackCase{"StoreClosedAgain",
+                                                    [](WindowManager& w) {
+                                                        w.ShowStorePanel();
+                                                        w.CloseStorePanel();
+                                                    },
+                                                    Back::OpensExit, nullptr, "buttonSFX"},
+                                           BackCase{"Exit", [](WindowManager& w) { w.ShowExitPanel(); },
+                                                    Back::Closes, &WindowManager::exitPanel, "buttonSFX"},
+                                           BackCase{"NotificationQuestion",
+                                                    [](WindowManager& w) {
+                                                        GameMaster::notifAsked = false;
+                                                        w.ShowNotifPanel();
+                                                    },
+                                                    Back::Closes, &WindowManager::notifPanel, ""},
+                                           BackCase{"QuitQuestionOverTheMenu",
+                                                    [](WindowManager& w) {
+                                                        w.ShowStartPanel();
+                                                        w.ShowExitPanel();
+                                                    },
+                                                    Back::Closes, &WindowManager::exitPanel, "buttonSFX"},
+                                           BackCase{"Complete",
+                                                    [](WindowManager& w) { w.ShowCompletePanel(); },
+                                                    Back::Nothing, &WindowManager::levelCompletePanel, ""},
+                                           BackCase{"Failed", [](WindowManager& w) { w.ShowFailePanel(); },
+                                                    Back::Nothing, &WindowManager::levelFailedPanel, ""},
+                                           BackCase{"Chest", [](WindowManager& w) { w.ShowChestPanel(); },
+                                                    Back::Nothing, &WindowManager::keyPanel, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Windows, TheBackKeyClosesTheDeveloperPanelBeforeAnythingElse) {
+    Load();
+    Playing();
+    windows()->ShowPausePanel();
+    Press(KeyCode::I);
+    ASSERT_TRUE(windows()->cheatPanel->activeSelf());
+    Press(KeyCode::Escape);
+    EXPECT_FALSE(windows()->cheatPanel->activeSelf());
+    EXPECT_TRUE(windows()->staticPanel->activeSelf());
+    EXPECT_TRUE(windows()->pausePanel->activeSelf()) << "one press, one panel";
+    Press(KeyCode::Escape);
+    EXPECT_FALSE(windows()->pausePanel->activeSelf());
+    EXPECT_FALSE(windows()->exitPanel->activeSelf());
+}
 
 struct GuardCase {
     const char* name;
@@ -281,7 +353,8 @@ TEST_F(Windows, OpeningTheShopAlwaysSoundsVibratesAndSavesAsThePauseCloses) {
         GameMaster::coin = pauseOpen ? 4321 : 1234;
         windows()->ShowShopPanel();
         EXPECT_EQ(Sounds(), std::vector<std::string>{"buttonSFX"});
-        EXPECT_TRUE(Medium());
+        // The pause panel closing, and the shop's page coming in (unless it still is from the last time).
+        EXPECT_TRUE(AllMedium());
         EXPECT_EQ(MustRead(kMain).coin, GameMaster::coin);
         EXPECT_FALSE(windows()->pausePanel->activeSelf());
         EXPECT_TRUE(windows()->shopPanel->activeSelf());

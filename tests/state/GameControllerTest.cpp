@@ -50,11 +50,14 @@ TEST_P(ScreenFit, FieldOfViewMatchAndTallLayout) {
     Frames(1);  // built and awoken; Start comes with the next frame
     auto* camera = controller()->mainCamera->GetComponent<Camera>();
     camera->SetScreenSize(c.width, c.height);
+    // Other screens keep the places the scene gives them.
+    const glm::vec2 authoredTop = Anchored(windows()->topBarInGame);
+    const glm::vec2 authoredBonus = Anchored(windows()->bonusTextInGame);
     Frames(1);
     EXPECT_FLOAT_EQ(camera->fieldOfView, c.fieldOfView);
     EXPECT_FLOAT_EQ(windows()->gameObject->GetComponent<CanvasScaler>()->matchWidthOrHeight, c.match);
-    const glm::vec2 top = c.tallLayout ? glm::vec2(0, -50) : glm::vec2(0, 0);
-    const glm::vec2 bonus = c.tallLayout ? glm::vec2(0, 31) : glm::vec2(0, 0);
+    const glm::vec2 top = c.tallLayout ? glm::vec2(0, -50) : authoredTop;
+    const glm::vec2 bonus = c.tallLayout ? glm::vec2(0, 31) : authoredBonus;
     EXPECT_EQ(Anchored(windows()->topBarInGame), top);
     EXPECT_EQ(Anchored(windows()->cheatBarInGame), top);
     EXPECT_EQ(Anchored(windows()->bonusTextInGame), bonus);

@@ -112,10 +112,10 @@ TEST(GameScreenshot, LevelOneShowsThePlayAreaItsObjectsAndTheBoxes) {
             [&](int, int, Rgb c) { objectPixels += c.DistanceTo(floor) > 120 && c.saturation() > 50; });
     EXPECT_GT(objectPixels, 600);
 
-    // The row of boxes beyond the far edge: warm box colours above the play area where the sky and the
-    // table would be, and their white cards with pictures.
+    // The row of boxes beyond the far edge: warm box colours between the top bar's row and the play
+    // area, where the sky and the table would be, and their white cards with pictures.
     int boxPixels = 0, cardPixels = 0;
-    im.Each(0.1f, 0.08f, 0.9f, 0.3f, [&](int, int, Rgb c) {
+    im.Each(0.1f, 0.2f, 0.9f, 0.42f, [&](int, int, Rgb c) {
         boxPixels += c.r > c.b + 90 && c.g > c.b + 40;
         cardPixels += c.white();
     });

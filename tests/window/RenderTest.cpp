@@ -15,6 +15,7 @@
 #include "support/EngineTest.h"
 #include "support/TempDir.h"
 #include "window/DemoScene.h"
+#include "window/OffscreenWindow.h"
 
 namespace {
 
@@ -24,33 +25,11 @@ struct Pixel {
 
 class RenderTest : public EngineTest {
 protected:
-    void SetUp() override {
-        // No X server here: EGL through SDL's offscreen driver, with llvmpipe held to GL 3.3.
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("MESA_GL_VERSION_OVERRIDE", "3.3", 0);
-        setenv("MESA_GLSL_VERSION_OVERRIDE", "330", 0);
-        std::string error;
-        window = Window::Create({.width = 540, .height = 960, .vsync = false}, error);
-        ASSERT_TRUE(window) << error;
-        ASSERT_TRUE(renderer->Init(error)) << error;
-    }
-    void TearDown() override {
-        // GL objects go before their context.
-        renderer.reset();
-        window.reset();
-    }
+    void SetUp() override { ASSERT_TRUE(gl.Open()); }
+    void TearDown() override { gl.Close(); }
 
-    std::vector<uint8_t> Draw() {
-        renderer->Render(world(), window->drawableSize());
-        const glm::ivec2 size = window->drawableSize();
-        std::vector<uint8_t> rgba = renderer->ReadPixels(size);
-        // Kept for a look when asked: QUORVEL_SHOT_DIR=/some/dir ctest -L window
-        if (const char* dir = std::getenv("QUORVEL_SHOT_DIR")) {
-            const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-            Renderer::WritePng(std::string(dir) + "/" + name + ".png", size.x, size.y, rgba);
-        }
-        return rgba;
-    }
+    // Kept for a look when asked: QUORVEL_SHOT_DIR=/some/dir ctest -L window
+    std::vector<uint8_t> Draw() { return gl.Draw(world()); }
     Pixel At(const std::vector<uint8_t>& rgba, int x, int yFromTop) const {
         const int w = window->drawableSize().x;
         const size_t i =
@@ -63,8 +42,9 @@ protected:
         return {static_cast<int>(p.x), window->drawableSize().y - 1 - static_cast<int>(p.y)};
     }
 
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Renderer> renderer = std::make_unique<Renderer>();
+    OffscreenWindow gl;
+    std::unique_ptr<Window>& window = gl.window;
+    std::unique_ptr<Renderer>& renderer = gl.renderer;
 };
 
 TEST_F(RenderTest, DemoSceneShowsBackgroundFloorAndObjects) {

@@ -23,6 +23,9 @@ Engine::Engine() : scenes_(std::make_unique<SceneManager>(*this)) {
 }
 
 Engine::~Engine() {
+    // What goes with this engine reaches its own facilities, also while a newer engine lives: a collider
+    // leaves this engine's physics world, not the current one's (which would keep it after it is freed).
+    gCurrent = this;
     // Components' OnDestroy may still stop routines or kill tweens, so the world goes first.
     world_.DestroyAll();
     // Newest first: a later facility may use an earlier one while it goes.

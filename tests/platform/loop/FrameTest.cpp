@@ -1,10 +1,14 @@
 // One frame of the main loop: the order of its passes, the fixed steps and the clock.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/routine/Routine.h"
 #include "platform/tween/Tween.h"
 #include "support/EngineTest.h"
@@ -98,4 +102,22 @@ TEST_F(FrameTest, RunForStopsOnQuitAndAtTimeScaleZero) {
     engine->RunFor(10);
     EXPECT_TRUE(engine->quitRequested());
     EXPECT_NEAR(Time::timeAsDouble, 0.5, 0.02);
+}
+
+TEST(EngineLifetime, AnOlderEngineEndingFirstTakesItsBodiesAlong) {
+    auto older = std::make_unique<Engine>();
+    GameObject* box = older->world().CreateGameObject("box");
+    box->AddComponent<BoxCollider>();
+    box->AddComponent<Rigidbody>();
+    older->RunFrames(1, 1.0f / 60.0f);
+    ASSERT_EQ(PhysicsWorld::Current().bodyCount(), 1);
+
+    auto newer = std::make_unique<Engine>();
+    newer->world().CreateGameObject("floor")->AddComponent<BoxCollider>();
+    newer->RunFrames(1, 1.0f / 60.0f);
+    // Under the sanitizers a collider left registered would be written to after it is freed.
+    older.reset();
+    EXPECT_EQ(&Engine::Current(), newer.get());
+    EXPECT_EQ(PhysicsWorld::Current().bodyCount(), 1);
+    newer->RunFrames(2, 1.0f / 60.0f);
 }

@@ -1,0 +1,265 @@
+#include "content/ShopContent.h"
+
+#include <cstdint>
+#include <functional>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/ThemeContent.h"
+#include "content/UiKit.h"
+#include "level/LevelController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/i18n/Localization.h"
+#include "platform/log/Debug.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "screens/ShopPiece.h"
+#include "screens/ShopScript.h"
+#include "screens/ShopThemeScript.h"
+#include "screens/ShopVIPScript.h"
+#include "screens/WindowManager.h"
+
+namespace content {
+namespace {
+using palette::kGreen;
+using palette::kOrange;
+using palette::kWhite;
+
+// Canvas units of the reference screen (1080 × 1920), y up. The pages live in page units: they slide a
+// page width (600) at a time, and their holder is drawn 1.5 times larger, so a page fills most of the
+// screen's width while the frame around the holder still hides the page beside it.
+constexpr glm::vec2 kPageSize{600, 760};
+constexpr float kPageScale = 1.5f;
+constexpr glm::vec2 kPagesAt{0, 60};
+constexpr glm::vec2 kOffRight{600, 0};
+constexpr glm::vec2 kCell{188, 240};
+constexpr glm::vec2 kCellSpacing{8, 10};
+constexpr int kColumns = 3;
+// Grown to 1.3 times when owned or in use, and still inside the tile.
+constexpr glm::vec2 kPictureAt{0, 32};
+constexpr glm::vec2 kPictureSize{132, 132};
+constexpr glm::vec2 kMarkAt{0, -84};
+constexpr glm::vec2 kMarkSize{172, 62};
+constexpr float kMarkFont = 38;
+// Anchored to the top of the panel.
+constexpr glm::vec2 kTitleAt{-180, -174};
+constexpr glm::vec2 kTitleSize{560, 130};
+// From the panel's upper-right corner, so a narrower canvas (tall screens) keeps it in view.
+constexpr glm::vec2 kMoneyAt{-220, -174};
+constexpr glm::vec2 kMoneySize{380, 110};
+// Anchored to the bottom of the panel.
+constexpr float kControlsY = 330;
+constexpr glm::vec2 kArrowSize{150, 150};
+// From the panel's left and right edges.
+constexpr float kArrowInset = 105;
+constexpr glm::vec2 kAdSize{440, 170};
+constexpr glm::vec2 kCloseAt{0, 140};
+constexpr glm::vec2 kCloseSize{380, 120};
+
+constexpr glm::vec4 kBackground{0.2f, 0.26f, 0.45f, 1};
+constexpr glm::vec4 kPageCard{0.86f, 0.89f, 0.96f, 1};
+constexpr glm::vec4 kTile{1, 1, 1, 1};
+constexpr glm::vec4 kGold{1.0f, 0.84f, 0.3f, 1};
+constexpr glm::vec4 kPriceInk{0.1f, 0.42f, 0.16f, 1};
+constexpr glm::vec4 kBlue{0.22f, 0.55f, 0.96f, 1};
+constexpr glm::vec4 kOwned{0.55f, 0.6f, 0.68f, 1};
+constexpr glm::vec4 kGrey{0.55f, 0.57f, 0.62f, 1};
+// Price buttons the player cannot afford yet.
+constexpr glm::vec4 kOffColor{1.0f, 0.6f, 0.56f, 1};
+
+RectTransform* Rect(GameObject* go) {
+    return static_cast<RectTransform*>(go->transform);
+}
+
+Image* Fill(GameObject* go, glm::vec4 colour, bool takesPointer = true) {
+    auto* image = go->AddComponent<Image>();
+    image->color = colour;
+    image->raycastTarget = takesPointer;
+    return image;
+}
+
+// A light top-to-bottom shade for the price buttons; their image colour tints it.
+std::shared_ptr<Sprite> PriceButtonSprite() {
+    constexpr int kWidth = 4, kHeight = 32;
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < kHeight; ++y) {
+        const auto level = static_cast<uint8_t>(255 - 40 * y / (kHeight - 1));
+        for (int x = 0; x < kWidth; ++x) rgba.insert(rgba.end(), {level, level, level, 255});
+    }
+    auto texture = std::make_shared<Texture>(kWidth, kHeight, std::move(rgba));
+    texture->repeat = false;
+    return Sprite::Create(texture);
+}
+
+Button* MakeButton(World& world, const std::string& name, Transform* parent, glm::vec2 at, glm::vec2 size,
+                   glm::vec4 colour, std::function<void()> onClick) {
+    GameObject* go = UiRect(world, name, parent, at, size);
+    Fill(go, colour);
+    auto* button = go->AddComponent<Button>();
+    button->onClick.AddListener(std::move(onClick));
+    return button;
+}
+
+void Pin(GameObject* go, glm::vec2 anchor, glm::vec2 at) {
+    Rect(go)->SetAnchors(anchor, anchor);
+    Rect(go)->SetAnchoredPosition(at);
+}
+
+// One tile: its card (a tap anywhere buys, applies or refreshes), the picture and the four marks.
+ShopPiece* MakeTile(World& world, Transform* page, int index, int price,
+                    const std::shared_ptr<Sprite>& priceSprite, const std::function<void()>& buy) {
+    GameObject* card = UiRect(world, "Tile" + std::to_string(index), page, {0, 0}, kCell);
+    Fill(card, kTile);
+    card->AddComponent<Button>()->onClick.AddListener(buy);
+    auto* piece = card->AddComponent<ShopPiece>();
+    piece->price = price;
+    piece->offColor = kOffColor;
+
+    GameObject* picture = UiRect(world, "MainSprite", card->transform, kPictureAt, kPictureSize);
+    auto* image = Fill(picture, kWhite, false);
+    image->preserveAspect = true;
+    piece->mainSprite = picture;
+
+    Button* buy_ = MakeButton(world, "BuyBtn", card->transform, kMarkAt, kMarkSize, kWhite, buy);
+    auto* buyImage = buy_->gameObject->GetComponent<Image>();
+    buyImage->sprite = priceSprite;
+    piece->buyBtn = buy_->gameObject;
+    piece->buyBtnSprite = buyImage;
+    piece->buyTxt = UiCaption(world, buy_->transform, kMarkFont, "", kPriceInk);
+
+    Button* select = MakeButton(world, "SelectBtn", card->transform, kMarkAt, kMarkSize, kBlue, buy);
+    UiCaption(world, select->transform, kMarkFont, Localization::Get("select"), kWhite);
+    piece->selectBtn = select->gameObject;
+
+    GameObject* owned = UiRect(world, "OwnedBtn", card->transform, kMarkAt, kMarkSize);
+    Fill(owned, kOwned, false);
+    UiCaption(world, owned->transform, kMarkFont, Localization::Get("owned"), kWhite);
+    piece->ownedBtn = owned;
+
+    GameObject* selected = UiRect(world, "Selected", card->transform, kMarkAt, kMarkSize);
+    Fill(selected, kGreen, false);
+    UiCaption(world, selected->transform, kMarkFont, Localization::Get("inUse"), kWhite);
+    piece->selected = selected;
+    piece->AllOff();
+    return piece;
+}
+
+GameObject* Page(World& world, const std::string& name, Transform* holder, glm::vec2 at) {
+    GameObject* page = UiRect(world, name, holder, at, kPageSize);
+    auto* grid = page->AddComponent<GridLayoutGroup>();
+    grid->cellSize = kCell;
+    grid->spacing = kCellSpacing;
+    grid->columns = kColumns;
+    return page;
+}
+
+// Opaque bands left and right of the pages in the panel's colour, drawn over them: the page that has
+// slid away (or waits to slide in) stays out of sight and out of reach.
+void Frame(World& world, Transform* panel) {
+    const float half = kPageSize.x * kPageScale / 2;
+    constexpr float kBand = 1400;
+    for (const float side : {-1.0f, 1.0f}) {
+        GameObject* band = UiRect(world, side < 0 ? "FrameLeft" : "FrameRight", panel,
+                                  {kPagesAt.x + side * (half + kBand / 2), kPagesAt.y}, {kBand, 4000});
+        Fill(band, kBackground);
+    }
+}
+
+int VipTileCount(const LevelController* level, const ThemeCatalogue& prices) {
+    const int templates = level ? static_cast<int>(level->VIPTemplates.size()) : 0;
+    const int priced = static_cast<int>(prices.VIPPrices.size());
+    if (priced != templates) {
+        Debug::LogError("themes.json: VIPPrices holds " + std::to_string(priced) + " prices for " +
+                        std::to_string(templates) + " VIP objects");
+    }
+    return std::min(templates, priced);
+}
+}  // namespace
+
+ShopParts BuildShop(World& world, WindowManager& windows, const LevelController* level,
+                    const ThemeParts& themes) {
+    ShopParts parts;
+    GameObject* panel = windows.shopPanel.get();
+    if (!panel) return parts;
+    Transform* root = panel->transform;
+    UiLayer(world, "Background", root, true, kBackground);
+
+    GameObject* holder = UiRect(world, "Pages", root, kPagesAt, kPageSize);
+    holder->transform->SetLocalScale(glm::vec3(kPageScale, kPageScale, 1));
+    Fill(UiLayer(world, "Card", holder->transform, true), kPageCard, false);
+    GameObject* vipPage = Page(world, "VIPPanel", holder->transform, {0, 0});
+    GameObject* themePage = Page(world, "ThemePanel", holder->transform, kOffRight);
+    Frame(world, root);
+
+    auto* script = panel->AddComponent<ShopScript>();
+    parts.script = script;
+    script->VIPPanel = vipPage;
+    script->themePanel = themePage;
+    auto* vip = vipPage->AddComponent<ShopVIPScript>();
+    auto* theme = themePage->AddComponent<ShopThemeScript>();
+    parts.vipPage = vip;
+    parts.themePage = theme;
+
+    const auto priceSprite = PriceButtonSprite();
+    const Ref<ShopVIPScript> vipRef(vip);
+    for (int i = 0, n = VipTileCount(level, themes.catalogue); i < n; ++i) {
+        ShopPiece* tile =
+            MakeTile(world, vipPage->transform, i, themes.catalogue.VIPPrices[static_cast<size_t>(i)],
+                     priceSprite, [vipRef, i] {
+                         if (vipRef) vipRef->Buy(i);
+                     });
+        vip->pieces.emplace_back(tile);
+        parts.vipTiles.push_back(tile);
+    }
+    const Ref<ShopThemeScript> themeRef(theme);
+    for (size_t i = 0; i < themes.catalogue.themes.size(); ++i) {
+        const int index = static_cast<int>(i);
+        ShopPiece* tile = MakeTile(world, themePage->transform, index, themes.catalogue.themes[i].price,
+                                   priceSprite, [themeRef, index] {
+                                       if (themeRef) themeRef->Buy(index);
+                                   });
+        theme->pieces.emplace_back(tile);
+        parts.themeTiles.push_back(tile);
+    }
+
+    Text* title = UiLabel(world, "TitleTxt", root, kTitleAt, kTitleSize, 96, "", kWhite);
+    Pin(title->gameObject, {0.5f, 1}, kTitleAt);
+    script->titleTxt = title;
+    Text* money = UiLabel(world, "MoneyTxt", root, kMoneyAt, kMoneySize, 72, "", kGold);
+    money->alignment = TextAnchor::MiddleRight;
+    Pin(money->gameObject, {1, 1}, kMoneyAt);
+    script->moneyTxt = money;
+
+    const Ref<ShopScript> shop(script);
+    auto flip = [shop] {
+        if (shop) shop->NextPanel(1);
+    };
+    parts.previous = MakeButton(world, "PreviousPage", root, {0, 0}, kArrowSize, kOrange, flip);
+    UiCaption(world, parts.previous->transform, 90, "<", kWhite);
+    Pin(parts.previous->gameObject, {0, 0}, {kArrowInset, kControlsY});
+    parts.next = MakeButton(world, "NextPage", root, {0, 0}, kArrowSize, kOrange, flip);
+    UiCaption(world, parts.next->transform, 90, ">", kWhite);
+    Pin(parts.next->gameObject, {1, 0}, {-kArrowInset, kControlsY});
+    parts.ad =
+        MakeButton(world, "AdMoneyBtn", root, {0, 0}, kAdSize, kGreen, CallOn(script, &ShopScript::AdMoney));
+    UiLabel(world, "FreeCoins", parts.ad->transform, {0, 45}, {420, 60}, 40, Localization::Get("freeCoins"),
+            kWhite);
+    script->rvTxt = UiLabel(world, "RvTxt", parts.ad->transform, {0, -25}, {420, 100}, 72, "", kWhite);
+    parts.close = MakeButton(world, "CloseButton", root, {0, 0}, kCloseSize, kGrey,
+                             CallOn(&windows, &WindowManager::CloseShopPanel));
+    UiCaption(world, parts.close->transform, 60, Localization::Get("close"), kWhite);
+    Pin(parts.ad->gameObject, {0.5f, 0}, {0, kControlsY});
+    Pin(parts.close->gameObject, {0.5f, 0}, kCloseAt);
+    return parts;
+}
+
+}  // namespace content

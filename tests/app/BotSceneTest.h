@@ -1,0 +1,39 @@
+#pragma once
+// The real game scene played by the autoplay bot through scripted input only, from a chosen level;
+// the bot's report lines are kept.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AutoplayBot.h"
+#include "platform/input/Input.h"
+#include "platform/random/Random.h"
+#include "state/GameSceneTest.h"
+
+class BotSceneTest : public GameSceneTest {
+protected:
+    // Loads the game at `startLevel` with the bot deciding each frame's input, as the binary's
+    // --autoplay does. A level past the first waits on the start panel.
+    void LoadWithBot(int startLevel, uint64_t seed) {
+        Random::InitState(seed);
+        GameMaster::level = startLevel;
+        StartGameMaster();
+        content::RegisterGameScenes(engine->scenes());
+        engine->scenes().LoadScene("Game_Invert");
+        bot = std::make_unique<AutoplayBot>([this](const std::string& line) { lines.push_back(line); });
+        engine->SetInputHook([this] {
+            bot->Tick();
+            Input::BeginFrame();
+        });
+        Frames(2);
+    }
+    // The hook calls the bot: it goes first.
+    void TearDown() override {
+        if (engine) engine->SetInputHook(nullptr);
+    }
+
+    std::unique_ptr<AutoplayBot> bot;
+    std::vector<std::string> lines;
+};

@@ -1,0 +1,21 @@
+#pragma once
+// Where a player taps a button, and which button a tap at a screen point reaches.
+
+#include <glm/vec2.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+
+// The middle of the button's drawn rectangle, in screen pixels.
+inline glm::vec2 CentreOf(const Button& button) {
+    const auto corners = button.gameObject->GetComponent<Graphic>()->ScreenCorners();
+    return (corners[0] + corners[2]) * 0.5f;
+}
+
+// The button the topmost element under the point belongs to, if any.
+inline Button* TopButtonAt(glm::vec2 at) {
+    const auto hits = EventSystem::RaycastAll(at);
+    return hits.empty() ? nullptr : EventSystem::ButtonFor(hits.front());
+}

@@ -1,0 +1,49 @@
+#pragma once
+// A window and renderer for the in-process window tests: no X server, EGL through SDL's offscreen driver
+// with llvmpipe held to GL 3.3. Frames drawn are kept as PNGs when QUORVEL_SHOT_DIR names a folder.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <glm/vec2.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/World.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+
+struct OffscreenWindow {
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> renderer = std::make_unique<Renderer>();
+
+    ::testing::AssertionResult Open(int width = 540, int height = 960) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("MESA_GL_VERSION_OVERRIDE", "3.3", 0);
+        setenv("MESA_GLSL_VERSION_OVERRIDE", "330", 0);
+        std::string error;
+        window = Window::Create({.width = width, .height = height, .vsync = false}, error);
+        if (!window) return ::testing::AssertionFailure() << error;
+        if (!renderer->Init(error)) return ::testing::AssertionFailure() << error;
+        return ::testing::AssertionSuccess();
+    }
+    // GL objects go before their context.
+    void Close() {
+        renderer.reset();
+        window.reset();
+    }
+
+    glm::ivec2 size() const { return window->drawableSize(); }
+
+    // The frame's pixels, rows from the top; kept as <name>.png (the test's name by default).
+    std::vector<uint8_t> Draw(World& world, std::string name = {}) {
+        renderer->Render(world, size());
+        std::vector<uint8_t> rgba = renderer->ReadPixels(size());
+        if (const char* dir = std::getenv("QUORVEL_SHOT_DIR")) {
+            if (name.empty()) name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            Renderer::WritePng(std::string(dir) + "/" + name + ".png", size().x, size().y, rgba);
+        }
+        return rgba;
+    }
+};
