@@ -137,6 +137,10 @@ int GameApp::Run() {
         if (replay) {
             options_ = SessionHeader::ReplayOptions(replay->header(), options_);
             options_.headless = !options_.windowAsked && options_.screenshot.empty();
+            // A session played in a window is shown at the size its player had.
+            const auto& frames = replay->recording().frames;
+            if (options_.window.empty() && replay->header().Option("runner") == "window" && !frames.empty())
+                options_.window = std::to_string(frames.front().screen.x) + "x" + std::to_string(frames.front().screen.y);
             if (!options_.screenshot.empty())
                 options_.screenshotAt = options_.until.value_or(std::numeric_limits<double>::infinity());
             replay->SetHashEvery(static_cast<uint32_t>(options_.hashEvery.value_or(0)));

@@ -12,6 +12,7 @@
 #include "platform/files/DataFolder.h"
 #include "platform/i18n/Localization.h"
 #include "platform/input/Input.h"
+#include "platform/replay/RecordingReader.h"
 #include "platform/replay/StateHasher.h"
 #include "platform/time/DeviceClock.h"
 
@@ -67,7 +68,7 @@ RecordingHeader SessionHeader::Make(const AppOptions& o, uint64_t seed, uint32_t
 std::string SessionHeader::CheckReplayable(const RecordingHeader& h) {
     const std::string build = BuildInfo::Version();
     if (h.build != build)
-        return "it was recorded by " + h.build + " and this is " + build +
+        return "it was recorded by " + RecordingReader::Printable(h.build) + " and this is " + build +
                "; another build may play the same inputs differently";
     if (h.content != ContentDigest())
         return "it was recorded with other authored data (assets/) than this build reads";

@@ -20,6 +20,7 @@ public:
     ~SessionReplay() override;
 
     const RecordingHeader& header() const { return recording_.header; }
+    const Recording& recording() const { return recording_; }
     // Where the replayed game keeps its files: `folder` if given (it must be empty), else a temporary
     // folder removed when the replay ends. False with a reason when the folder cannot be used.
     bool PrepareDataFolder(const std::string& folder, std::string& error);

@@ -9,13 +9,14 @@
 
 #include "support/TempDir.h"
 
-QuorvelRun QuorvelRun::Of(const std::string& args) {
+namespace {
+QuorvelRun Run(const std::string& prefix, const std::string& args) {
     QuorvelRun r;
     const char* binary = std::getenv("QUORVEL_BINARY");
     if (!binary || !*binary) return r;
     TempDir dir;
     const std::string errFile = dir / "stderr.txt";
-    const std::string command = "'" + std::string(binary) + "' " + args + " 2>'" + errFile + "'";
+    const std::string command = prefix + "'" + std::string(binary) + "' " + args + " 2>'" + errFile + "'";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
     char buf[4096];
@@ -26,4 +27,14 @@ QuorvelRun QuorvelRun::Of(const std::string& args) {
     std::ifstream e(errFile);
     r.err.assign(std::istreambuf_iterator<char>(e), std::istreambuf_iterator<char>());
     return r;
+}
+}  // namespace
+
+QuorvelRun QuorvelRun::Of(const std::string& args) {
+    return Run("", args);
+}
+
+QuorvelRun QuorvelRun::InWindow(const std::string& args) {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    return Run(asan ? "ASAN_OPTIONS='" + std::string(asan) + ":detect_leaks=0' " : "", args);
 }

@@ -52,8 +52,8 @@ constexpr size_t kMaxOptionValue = 4096;
 constexpr size_t kMaxFiles = 16;
 constexpr size_t kMaxEmbeddedBytes = size_t{16} << 20;
 constexpr size_t kMaxHashParts = 16;
-// About nineteen hours at 60 frames a second; a replay holds every frame in memory.
-constexpr uint64_t kMaxFrames = uint64_t{1} << 22;
+// About nine and a half hours at 60 frames a second; a replay holds every frame in memory.
+constexpr uint64_t kMaxFrames = uint64_t{1} << 21;
 constexpr uint64_t kMaxInputsPerFrame = 4096;
 constexpr uint64_t kMaxOutsidePerFrame = 256;
 constexpr size_t kMaxPayload = size_t{16} << 20;

@@ -1,5 +1,6 @@
 #include "platform/replay/RecordingReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -12,7 +13,9 @@ namespace rf = recording_format;
 namespace {
 class Parse {
 public:
-    explicit Parse(std::span<const uint8_t> bytes) : in_(bytes), bytes_(bytes) {}
+    // Without `keep` the frames are checked and counted but not stored: a file whose checksum fails is
+    // read that way, for its reason, and cannot make the reader hold millions of frames.
+    Parse(std::span<const uint8_t> bytes, bool keep) : in_(bytes), bytes_(bytes), keep_(keep) {}
 
     std::optional<Recording> Run(std::string& error) {
         Recording r;
@@ -74,7 +77,7 @@ private:
         for (uint64_t i = 0; in_.ok() && i < files; ++i) {
             EmbeddedFile f;
             f.name = in_.Text(rf::kMaxName);
-            if (in_.ok() && !RecordingReader::SafeFileName(f.name)) return Fail("an embedded file named \"" + f.name + "\"");
+            if (in_.ok() && !RecordingReader::SafeFileName(f.name)) return Fail("an embedded file named \"" + RecordingReader::Printable(f.name) + "\"");
             const std::string bytes = in_.Text(rf::kMaxEmbeddedBytes);
             f.bytes.assign(bytes.begin(), bytes.end());
             h.files.push_back(std::move(f));
@@ -149,26 +152,33 @@ private:
         previous.screen = h.screen;
         int64_t expectedClock = h.clockTicks;
         for (;;) {
-            where_ = "in frame " + std::to_string(r.frames.size() + 1);
+            where_ = "in frame " + std::to_string(count_ + 1);
             const uint8_t flags = in_.U8();
             if (!in_.ok()) return false;
             if (flags == rf::kEnd) break;
             if (flags == rf::kRun) {
                 const uint64_t n = in_.Varint();
                 if (!in_.ok()) return false;
-                if (n < 1 || n > rf::kMaxFrames - r.frames.size()) return Fail("a run of frames out of range");
+                if (n < 1 || n > rf::kMaxFrames - count_) return Fail("a run of frames out of range");
+                if (!keep_) {
+                    // Frame times are at most a second, so even the longest run cannot overflow the sum.
+                    const int64_t ticks = rf::TicksOf(previous.deltaTime) * static_cast<int64_t>(n);
+                    expectedClock = std::min(kMaxClockTicks, expectedClock + ticks);
+                    count_ += n;
+                    continue;
+                }
                 for (uint64_t i = 0; i < n; ++i) {
                     RecordedFrame f;
                     f.deltaTime = previous.deltaTime;
                     f.clockTicks = expectedClock;
                     f.screen = previous.screen;
                     expectedClock = Advance(f.clockTicks, f.deltaTime);
-                    r.frames.push_back(std::move(f));
+                    Keep(r, std::move(f));
                 }
                 continue;
             }
             if ((flags & ~rf::kKnownFlags) != 0) return Fail("a frame with unknown flags");
-            if (r.frames.size() >= rf::kMaxFrames) return Fail("too many frames");
+            if (count_ >= rf::kMaxFrames) return Fail("too many frames");
             RecordedFrame f;
             f.deltaTime = previous.deltaTime;
             f.screen = previous.screen;
@@ -219,12 +229,12 @@ private:
             expectedClock = Advance(f.clockTicks, f.deltaTime);
             previous.deltaTime = f.deltaTime;
             previous.screen = f.screen;
-            r.frames.push_back(std::move(f));
+            Keep(r, std::move(f));
         }
         where_ = "at its end";
         const uint64_t count = in_.Varint();
         if (!in_.ok()) return false;
-        if (count != r.frames.size()) return Fail("it says " + std::to_string(count) + " frames and holds " + std::to_string(r.frames.size()));
+        if (count != count_) return Fail("it says " + std::to_string(count) + " frames and holds " + std::to_string(count_));
         const size_t summed = in_.offset();
         const uint64_t checksum = in_.U64();
         if (!in_.ok()) return false;
@@ -234,6 +244,11 @@ private:
             return false;
         }
         return true;
+    }
+
+    void Keep(Recording& r, RecordedFrame f) {
+        ++count_;
+        if (keep_) r.frames.push_back(std::move(f));
     }
 
     int64_t Advance(int64_t clock, float delta) const {
@@ -246,6 +261,8 @@ private:
 
     ByteReader in_;
     std::span<const uint8_t> bytes_;
+    bool keep_;
+    uint64_t count_ = 0;
     std::string error_;
     std::string where_;
 };
@@ -256,7 +273,18 @@ std::optional<Recording> RecordingReader::Read(std::span<const uint8_t> bytes, s
         error = "it is larger than " + std::to_string(rf::kMaxFileBytes >> 20) + " MB";
         return std::nullopt;
     }
-    return Parse(bytes).Run(error);
+    // A file whose checksum holds is read whole; any other is only checked, for the reason it fails.
+    bool summed = false;
+    if (bytes.size() >= 8) {
+        ByteReader tail(bytes.subspan(bytes.size() - 8));
+        summed = tail.U64() == StateHasher::Of(bytes.data(), bytes.size() - 8);
+    }
+    auto recording = Parse(bytes, summed).Run(error);
+    if (recording && !summed) {
+        error = "it is damaged: its checksum does not match its contents";
+        return std::nullopt;
+    }
+    return recording;
 }
 
 bool RecordingReader::SafeFileName(const std::string& name) {
@@ -269,4 +297,25 @@ bool RecordingReader::SafeFileName(const std::string& name) {
         if (!plain) return false;
     }
     return name[1] != '.';
+}
+
+std::string RecordingReader::Printable(const std::string& text) {
+    static constexpr size_t kMaxShown = 80;
+    std::string out;
+    for (const char c : text) {
+        if (out.size() >= kMaxShown) {
+            out += "...";
+            break;
+        }
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x7f && c != '\\') {
+            out += c;
+        } else {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[u >> 4];
+            out += kHex[u & 15];
+        }
+    }
+    return out;
 }

@@ -15,4 +15,7 @@ public:
     static std::optional<Recording> Read(std::span<const uint8_t> bytes, std::string& error);
     // Whether a name from a file is one the data folder may hold: "/" and a plain file name.
     static bool SafeFileName(const std::string& name);
+    // A text from a file as a message may show it: printable ASCII, anything else as \xNN, at most
+    // 80 characters, so that a file cannot break a line or steer a terminal.
+    static std::string Printable(const std::string& text);
 };

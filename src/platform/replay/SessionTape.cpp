@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cassert>
 
+#include "platform/replay/RecordingReader.h"
 #include "platform/time/DeviceClock.h"
 
 namespace {
@@ -117,7 +118,7 @@ std::vector<SessionTape::Delivery> SessionTape::TakeDeliveries() {
         });
         if (it == expected_.end()) {
             if (problem_.empty())
-                problem_ = "the recording answers " + e.channel + " request " + std::to_string(e.ticket) +
+                problem_ = "the recording answers " + RecordingReader::Printable(e.channel) + " request " + std::to_string(e.ticket) +
                            " in frame " + std::to_string(frame_) + ", a request the game did not make";
             continue;
         }

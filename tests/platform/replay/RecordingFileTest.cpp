@@ -187,6 +187,8 @@ TEST(RecordingFile, RefusesWhatItCannotReadWithOneLine) {
     flipped[flipped.size() / 2] ^= 0x40;
     RecordingHeader badName = Sample().header;
     badName.files = {{"/../Quorvel.dat", {1}}};
+    RecordingHeader lineName = Sample().header;
+    lineName.files = {{"/a\nb", {1}}};
     RecordingHeader badScreen = Sample().header;
     badScreen.screen = {0, 960};
     const std::string png = "\x89PNG\r\n\x1a\n";
@@ -201,6 +203,7 @@ TEST(RecordingFile, RefusesWhatItCannotReadWithOneLine) {
         {"bytes after the end", trailing, "bytes follow its end"},
         {"a flipped bit", flipped, "damaged"},
         {"an unsafe file name", WithFrames({}, 0, badName), "embedded file named"},
+        {"a file name that breaks the line", WithFrames({}, 0, lineName), "named \"/a\\x0ab\""},
         {"an empty screen", WithFrames({}, 0, badScreen), "screen size"},
         {"unknown flags", WithFrames(Bytes({0x40}), 1), "unknown flags"},
         {"a run of no frames", WithFrames(Bytes({rf::kRun, 0}), 0), "run of frames"},
@@ -255,5 +258,12 @@ TEST(RecordingFile, EmbeddedFilesKeepToPlainNames) {
                  {"/../x", false},         {"/a/b", false},               {"/.hidden", false},
                  {"/a b", false},          {"/a\\b", false},              {"/\xc3\xa9", false}};
     for (const auto& c : cases) EXPECT_EQ(RecordingReader::SafeFileName(c.name), c.safe) << c.name;
+}
+
+TEST(RecordingFile, TextsFromAFileShowWithoutControlCharacters) {
+    EXPECT_EQ(RecordingReader::Printable("quorvel 0123abc-dirty"), "quorvel 0123abc-dirty");
+    EXPECT_EQ(RecordingReader::Printable("a\nb\x1b[2Jc\\"), "a\\x0ab\\x1b[2Jc\\x5c");
+    EXPECT_EQ(RecordingReader::Printable("\xc3\xa9"), "\\xc3\\xa9");
+    EXPECT_EQ(RecordingReader::Printable(std::string(500, 'x')), std::string(80, 'x') + "...");
 }
 }  // namespace
