@@ -242,7 +242,8 @@ bool AutoplayBot::ChooseTarget(Ref<ObjScript>& obj, Ref<BoxScript>& box) {
     for (const auto& b : lc->boxes) {
         if (!b || !Ready(*b)) continue;
         for (const auto& o : lc->allObjects)
-            if (o && o->objName == b->model && Free(*o) && std::find(failed_.begin(), failed_.end(), o) == failed_.end())
+            if (o && o->objName == b->model && Free(*o) &&
+                std::find(failed_.begin(), failed_.end(), o) == failed_.end())
                 candidates.emplace_back(o.get(), b.get());
     }
     if (candidates.empty()) {

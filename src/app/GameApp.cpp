@@ -44,15 +44,19 @@ std::string GameApp::ValidateWindowOptions() const {
 }
 
 std::string GameApp::ValidateSessionOptions() const {
-    if (options_.hashEvery && *options_.hashEvery < 1) return "--hash-every takes a number of frames, 1 or more";
+    if (options_.hashEvery && *options_.hashEvery < 1)
+        return "--hash-every takes a number of frames, 1 or more";
     if (options_.hashEvery && options_.replay.empty() && options_.record.empty())
         return "--hash-every needs --replay (or --record, for how often the recording keeps a checkpoint)";
     if (options_.until && options_.replay.empty()) return "--until needs --replay";
     if (options_.until && !(*options_.until >= 0)) return "--until must not be negative";
     if (!options_.recordFailures.empty() && (!options_.autoplay || !options_.headless))
-        return "--record-failures needs --headless and --autoplay: it keeps the recordings of the bot's levels";
-    if (options_.stuckAfter && options_.recordFailures.empty()) return "--stuck-after needs --record-failures";
-    if (options_.stuckAfter && !(*options_.stuckAfter > 0)) return "--stuck-after takes a number of seconds above 0";
+        return "--record-failures needs --headless and --autoplay: it keeps the recordings of the bot's "
+               "levels";
+    if (options_.stuckAfter && options_.recordFailures.empty())
+        return "--stuck-after needs --record-failures";
+    if (options_.stuckAfter && !(*options_.stuckAfter > 0))
+        return "--stuck-after takes a number of seconds above 0";
     if (!options_.record.empty()) {
         const std::filesystem::path folder = std::filesystem::path(options_.record).parent_path();
         std::error_code ec;
@@ -140,7 +144,8 @@ int GameApp::Run() {
             // A session played in a window is shown at the size its player had.
             const auto& frames = replay->recording().frames;
             if (options_.window.empty() && replay->header().Option("runner") == "window" && !frames.empty())
-                options_.window = std::to_string(frames.front().screen.x) + "x" + std::to_string(frames.front().screen.y);
+                options_.window =
+                    std::to_string(frames.front().screen.x) + "x" + std::to_string(frames.front().screen.y);
             if (!options_.screenshot.empty())
                 options_.screenshotAt = options_.until.value_or(std::numeric_limits<double>::infinity());
             replay->SetHashEvery(static_cast<uint32_t>(options_.hashEvery.value_or(0)));
@@ -208,8 +213,9 @@ int GameApp::Run() {
     if (recorder && !options_.record.empty()) {
         std::string error;
         if (recorder->Write(engine, options_.record, error)) {
-            std::printf("recorded %u frames (%.2f s) to %s, hash %s\n", recorder->frames(), Time::timeAsDouble,
-                        options_.record.c_str(), GameStateHash::Hex(recorder->lastHash()).c_str());
+            std::printf("recorded %u frames (%.2f s) to %s, hash %s\n", recorder->frames(),
+                        Time::timeAsDouble, options_.record.c_str(),
+                        GameStateHash::Hex(recorder->lastHash()).c_str());
         } else {
             std::fprintf(stderr, "quorvel: %s\n", error.c_str());
             status = 1;

@@ -153,7 +153,7 @@ const std::vector<std::string>& GameStateHash::PartNames() {
 }
 
 std::vector<uint64_t> GameStateHash::Parts(Engine& engine) {
-    return {Bodies(engine), Level(engine),  Player(),      Scene(engine),
+    return {Bodies(engine),   Level(engine),  Player(),      Scene(engine),
             Routines(engine), Tweens(engine), RandomState(), Clock()};
 }
 
@@ -169,7 +169,8 @@ std::string GameStateHash::Hex(uint64_t hash) {
     return text;
 }
 
-std::vector<std::string> GameStateHash::Differing(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b,
+std::vector<std::string> GameStateHash::Differing(const std::vector<uint64_t>& a,
+                                                  const std::vector<uint64_t>& b,
                                                   const std::vector<std::string>& names) {
     std::vector<std::string> out;
     for (size_t i = 0; i < names.size(); ++i)

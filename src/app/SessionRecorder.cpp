@@ -62,7 +62,8 @@ bool SessionRecorder::Write(Engine& engine, const std::string& path, std::string
     return WriteFile(path, writer_.Finished(mark), error);
 }
 
-bool SessionRecorder::WriteFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+bool SessionRecorder::WriteFile(const std::string& path, const std::vector<uint8_t>& bytes,
+                                std::string& error) {
     const std::string temporary = path + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);

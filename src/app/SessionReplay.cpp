@@ -147,8 +147,8 @@ void SessionReplay::PrintHash(const char* label, Engine& engine) const {
 
 int SessionReplay::Finish(Engine& engine) {
     if (divergence_.empty() && !stopped_ && !tape_.finished())
-        Diverge("the game quit at frame " + std::to_string(tape_.frame()) + ", and the recording goes on to frame " +
-                std::to_string(recording_.frames.size()));
+        Diverge("the game quit at frame " + std::to_string(tape_.frame()) +
+                ", and the recording goes on to frame " + std::to_string(recording_.frames.size()));
     if (!divergence_.empty()) {
         std::fprintf(stderr, "quorvel: %s\n", divergence_.c_str());
         return 1;

@@ -22,7 +22,8 @@ std::string Seconds(double s) {
 }
 }  // namespace
 
-SoakWatch::SoakWatch(std::string folder, SessionRecorder& recorder, const AutoplayBot& bot, double stuckSeconds)
+SoakWatch::SoakWatch(std::string folder, SessionRecorder& recorder, const AutoplayBot& bot,
+                     double stuckSeconds)
     : folder_(std::move(folder)), stuckSeconds_(stuckSeconds), recorder_(recorder), bot_(bot) {}
 
 bool SoakWatch::AfterFrame(Engine& engine) {

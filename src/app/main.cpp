@@ -23,20 +23,25 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --at seconds, then quit");
     cli.add_option("--at", o.screenshotAt, "Game time of the screenshot in seconds");
     CLI::Option* window =
-        cli.add_option("--window", o.window, "Window size WxH (default 540x960); with --replay, show it in a window")
+        cli.add_option("--window", o.window,
+                       "Window size WxH (default 540x960); with --replay, show it in a window")
             ->expected(0, 1);
     cli.add_option(
         "--clock", o.clock,
         "Start the device clock at an instant, e.g. 2027-01-05T08:00:00Z or 2027-01-05T09:00:00+01:00");
     cli.add_option("--record", o.record, "Record the session to FILE, to replay it with --replay");
-    cli.add_option("--replay", o.replay, "Replay a recorded session (headless, or with --window) and print its state hash");
-    cli.add_option("--hash-every", o.hashEvery,
-                   "With --replay: print the state hash every N frames; with --record: keep a checkpoint every N "
-                   "frames (default 30)");
-    cli.add_option("--until", o.until, "With --replay: stop at S seconds of game time (and take the --screenshot there)");
-    cli.add_option("--record-failures", o.recordFailures,
-                   "With --headless --autoplay: keep in DIR the recordings of levels that get stuck or take more "
-                   "than three times the median time of their kind");
+    cli.add_option("--replay", o.replay,
+                   "Replay a recorded session (headless, or with --window) and print its state hash");
+    cli.add_option(
+        "--hash-every", o.hashEvery,
+        "With --replay: print the state hash every N frames; with --record: keep a checkpoint every N "
+        "frames (default 30)");
+    cli.add_option("--until", o.until,
+                   "With --replay: stop at S seconds of game time (and take the --screenshot there)");
+    cli.add_option(
+        "--record-failures", o.recordFailures,
+        "With --headless --autoplay: keep in DIR the recordings of levels that get stuck or take more "
+        "than three times the median time of their kind");
     cli.add_option("--stuck-after", o.stuckAfter,
                    "With --record-failures: a level is stuck when none finishes for S seconds of game time "
                    "(default 900); the run then ends");

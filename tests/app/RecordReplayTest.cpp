@@ -25,10 +25,10 @@
 #include "platform/replay/RecordingReader.h"
 #include "platform/replay/RecordingWriter.h"
 #include "platform/time/DeviceClock.h"
-#include "services/ABTestData.h"
-#include "support/LocalHttpServer.h"
 #include "powerups/HandScript.h"
+#include "services/ABTestData.h"
 #include "state/GameMaster.h"
+#include "support/LocalHttpServer.h"
 #include "support/QuorvelRun.h"
 #include "support/TempDir.h"
 
@@ -99,7 +99,8 @@ protected:
         testing::internal::CaptureStdout();
         seen.status = app.Run();
         seen.out = testing::internal::GetCapturedStdout();
-        for (size_t at = seen.out.find(" coins "); at != std::string::npos; at = seen.out.find(" coins ", at + 1))
+        for (size_t at = seen.out.find(" coins "); at != std::string::npos;
+             at = seen.out.find(" coins ", at + 1))
             ++seen.payouts;
         Localization::ClearOverride();
         DeviceClock::Reset();
@@ -162,14 +163,16 @@ TEST_F(RecordReplayTest, OneInputChangedDivergesAtItsFrameAndNamesWhatDiffersFir
 
     const QuorvelRun replay = QuorvelRun::Of("--replay " + Quoted(edited));
     EXPECT_EQ(replay.status, 1);
-    EXPECT_NE(replay.err.find("quorvel: the replay diverges from the recording at frame " + std::to_string(changed) + " ("),
+    EXPECT_NE(replay.err.find("quorvel: the replay diverges from the recording at frame " +
+                              std::to_string(changed) + " ("),
               std::string::npos)
         << replay.err;
     const std::string first = Match(replay.err, ": (\\w+) differs? first");
     EXPECT_NE(std::find(GameStateHash::PartNames().begin(), GameStateHash::PartNames().end(), first),
               GameStateHash::PartNames().end())
         << replay.err;
-    EXPECT_NE(replay.err.find("it matched at frame " + std::to_string(changed - 1)), std::string::npos) << replay.err;
+    EXPECT_NE(replay.err.find("it matched at frame " + std::to_string(changed - 1)), std::string::npos)
+        << replay.err;
 }
 
 TEST_F(RecordReplayTest, TheFetchedConfigurationIsReplayedWithoutTheServer) {
@@ -179,8 +182,9 @@ TEST_F(RecordReplayTest, TheFetchedConfigurationIsReplayedWithoutTheServer) {
         server.Respond(200, R"({"ABtests":{"solo":{"panel_size":1,"bonusTime":44}},
                                 "DefaultValue":{"InABTestsFilter":100,"findOneTime":18}})");
         // Paced in real time, so the answer has time to come; the device clock follows the machine.
-        const QuorvelRun live = QuorvelRun::Of("--headless --seconds 4 --seed 7 --config-url " + server.Url() +
-                                               " --data-dir " + Quoted(dir / "live") + " --record " + Quoted(file));
+        const QuorvelRun live =
+            QuorvelRun::Of("--headless --seconds 4 --seed 7 --config-url " + server.Url() + " --data-dir " +
+                           Quoted(dir / "live") + " --record " + Quoted(file));
         ASSERT_EQ(live.status, 0) << live.err;
         EXPECT_EQ(server.requestCount(), 1);
     }
@@ -192,7 +196,8 @@ TEST_F(RecordReplayTest, TheFetchedConfigurationIsReplayedWithoutTheServer) {
     EXPECT_EQ(answers, 1);
 
     // The server is gone; the replay's game gets the recorded answer at the same frame and joins the case.
-    const QuorvelRun replay = QuorvelRun::Of("--replay " + Quoted(file) + " --data-dir " + Quoted(dir / "replayed"));
+    const QuorvelRun replay =
+        QuorvelRun::Of("--replay " + Quoted(file) + " --data-dir " + Quoted(dir / "replayed"));
     ASSERT_EQ(replay.status, 0) << replay.err;
     for (const char* folder : {"live", "replayed"}) {
         SCOPED_TRACE(folder);
@@ -203,15 +208,16 @@ TEST_F(RecordReplayTest, TheFetchedConfigurationIsReplayedWithoutTheServer) {
         EXPECT_EQ(*data->abTestVariables.Find("bonusTime"), "44");
     }
     // A replay writes the recorded files only where it finds nothing to overwrite.
-    const QuorvelRun over = QuorvelRun::Of("--replay " + Quoted(file) + " --data-dir " + Quoted(dir / "live"));
+    const QuorvelRun over =
+        QuorvelRun::Of("--replay " + Quoted(file) + " --data-dir " + Quoted(dir / "live"));
     EXPECT_EQ(over.status, 2);
     EXPECT_NE(over.err.find("is not empty"), std::string::npos) << over.err;
 }
 
 TEST_F(RecordReplayTest, ARecordingOfAnotherBuildIsRefusedNotMisread) {
     const std::string file = dir / "session.qvrec";
-    ASSERT_EQ(QuorvelRun::Of("--headless --fast --seconds 4 --seed 3 --data-dir " + Quoted(dir / "d") + " --record " +
-                             Quoted(file))
+    ASSERT_EQ(QuorvelRun::Of("--headless --fast --seconds 4 --seed 3 --data-dir " + Quoted(dir / "d") +
+                             " --record " + Quoted(file))
                   .status,
               0);
     Recording r = Decode(file);
@@ -220,15 +226,15 @@ TEST_F(RecordReplayTest, ARecordingOfAnotherBuildIsRefusedNotMisread) {
     WriteAll(file, RecordingWriter::Encode(r));
     const QuorvelRun replay = QuorvelRun::Of("--replay " + Quoted(file));
     EXPECT_EQ(replay.status, 2);
-    EXPECT_EQ(replay.err, "quorvel: " + file + ": it was recorded by quorvel 0123456789ab and this is " + ours +
-                              "; another build may play the same inputs differently\n");
+    EXPECT_EQ(replay.err, "quorvel: " + file + ": it was recorded by quorvel 0123456789ab and this is " +
+                              ours + "; another build may play the same inputs differently\n");
     EXPECT_TRUE(replay.out.empty()) << replay.out;
 }
 
 TEST_F(RecordReplayTest, ATruncatedDamagedOrForeignFileGetsOneLineAndStatusTwo) {
     const std::string file = dir / "session.qvrec";
-    ASSERT_EQ(QuorvelRun::Of("--headless --fast --seconds 2 --seed 3 --data-dir " + Quoted(dir / "d") + " --record " +
-                             Quoted(file))
+    ASSERT_EQ(QuorvelRun::Of("--headless --fast --seconds 2 --seed 3 --data-dir " + Quoted(dir / "d") +
+                             " --record " + Quoted(file))
                   .status,
               0);
     const std::vector<uint8_t> good = ReadAll(file);
@@ -273,7 +279,8 @@ TEST_F(RecordReplayTest, OptionsThatTheRecordingHoldsAreRefusedBesideReplay) {
         {"--until 3", "--until needs --replay"},
         {"--hash-every 10", "--hash-every needs --replay"},
         {"--headless --fast --record-failures d", "--record-failures needs --headless and --autoplay"},
-        {"--headless --fast --record /nonexistent/folder/x.qvrec", "the folder /nonexistent/folder does not exist"},
+        {"--headless --fast --record /nonexistent/folder/x.qvrec",
+         "the folder /nonexistent/folder does not exist"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);

@@ -18,7 +18,8 @@ std::string Bytes(const std::string& path) {
 
 std::string Hash(const std::string& out, const char* line) {
     std::smatch m;
-    return std::regex_search(out, m, std::regex(std::string(line) + " .*hash ([0-9a-f]{16})")) ? m[1].str() : "";
+    return std::regex_search(out, m, std::regex(std::string(line) + " .*hash ([0-9a-f]{16})")) ? m[1].str()
+                                                                                               : "";
 }
 
 class ReplayWindowTest : public ::testing::Test {
@@ -32,8 +33,9 @@ protected:
 TEST_F(ReplayWindowTest, ARealTimeWindowSessionReplaysHeadlessToTheSameHash) {
     const std::string file = dir / "window.qvrec";
     // Frame times and the device clock as the machine gives them, the bot's touches through the window.
-    const QuorvelRun live = QuorvelRun::InWindow("--window 270x480 --autoplay --seconds 3 --seed 5 --data-dir '" +
-                                                 dir / "d" + "' --record '" + file + "'");
+    const QuorvelRun live =
+        QuorvelRun::InWindow("--window 270x480 --autoplay --seconds 3 --seed 5 --data-dir '" + dir / "d" +
+                             "' --record '" + file + "'");
     ASSERT_EQ(live.status, 0) << live.err;
     const std::string recorded = Hash(live.out, "recorded");
     ASSERT_FALSE(recorded.empty()) << live.out;
@@ -45,8 +47,9 @@ TEST_F(ReplayWindowTest, ARealTimeWindowSessionReplaysHeadlessToTheSameHash) {
 TEST_F(ReplayWindowTest, AReplayShowsTheFrameOfAMomentAsThePlayerSawIt) {
     const std::string file = dir / "shot.qvrec";
     const std::string seen = dir / "seen.png", replayed = dir / "replayed.png";
-    const QuorvelRun live = QuorvelRun::InWindow("--window 270x480 --autoplay --seed 5 --screenshot '" + seen +
-                                                 "' --at 14 --data-dir '" + dir / "d" + "' --record '" + file + "'");
+    const QuorvelRun live =
+        QuorvelRun::InWindow("--window 270x480 --autoplay --seed 5 --screenshot '" + seen +
+                             "' --at 14 --data-dir '" + dir / "d" + "' --record '" + file + "'");
     ASSERT_EQ(live.status, 0) << live.err;
     // The window takes the recorded size by itself.
     const QuorvelRun replay =

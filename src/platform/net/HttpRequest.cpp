@@ -119,7 +119,8 @@ HttpResponse Decode(const std::string& payload, size_t maxBody) {
     const int64_t status = in.Signed(), code = in.Signed();
     r.error = in.Text(4096);
     r.body = in.Text(maxBody);
-    if (!in.ok() || !in.atEnd() || flags > 3 || status < 0 || status > 999 || code < -1000000 || code > 1000000) {
+    if (!in.ok() || !in.atEnd() || flags > 3 || status < 0 || status > 999 || code < -1000000 ||
+        code > 1000000) {
         // Only a recording made by hand gets here; the game sees a failed transfer, as with no network.
         HttpResponse failed;
         failed.errorCode = -1;

@@ -68,7 +68,8 @@ private:
     uint64_t Fixed(int width) {
         if (!Need(static_cast<size_t>(width))) return 0;
         uint64_t v = 0;
-        for (int i = 0; i < width; ++i) v |= static_cast<uint64_t>(bytes_[at_ + static_cast<size_t>(i)]) << (8 * i);
+        for (int i = 0; i < width; ++i)
+            v |= static_cast<uint64_t>(bytes_[at_ + static_cast<size_t>(i)]) << (8 * i);
         at_ += static_cast<size_t>(width);
         return v;
     }

@@ -77,7 +77,8 @@ private:
         for (uint64_t i = 0; in_.ok() && i < files; ++i) {
             EmbeddedFile f;
             f.name = in_.Text(rf::kMaxName);
-            if (in_.ok() && !RecordingReader::SafeFileName(f.name)) return Fail("an embedded file named \"" + RecordingReader::Printable(f.name) + "\"");
+            if (in_.ok() && !RecordingReader::SafeFileName(f.name))
+                return Fail("an embedded file named \"" + RecordingReader::Printable(f.name) + "\"");
             const std::string bytes = in_.Text(rf::kMaxEmbeddedBytes);
             f.bytes.assign(bytes.begin(), bytes.end());
             h.files.push_back(std::move(f));
@@ -86,7 +87,8 @@ private:
         if (in_.ok() && parts > rf::kMaxHashParts) return Fail("too many hash parts");
         for (uint64_t i = 0; in_.ok() && i < parts; ++i) h.hashParts.push_back(in_.Text(rf::kMaxName));
         const uint64_t every = in_.Varint();
-        if (in_.ok() && every > std::numeric_limits<uint32_t>::max()) return Fail("a checkpoint interval out of range");
+        if (in_.ok() && every > std::numeric_limits<uint32_t>::max())
+            return Fail("a checkpoint interval out of range");
         h.checkpointEvery = static_cast<uint32_t>(every);
         return in_.ok();
     }
@@ -94,7 +96,8 @@ private:
     bool Screen(glm::ivec2& s) {
         const uint64_t w = in_.Varint(), h = in_.Varint();
         if (!in_.ok()) return false;
-        if (w < 1 || h < 1 || w > rf::kMaxScreenSide || h > rf::kMaxScreenSide) return Fail("a screen size out of range");
+        if (w < 1 || h < 1 || w > rf::kMaxScreenSide || h > rf::kMaxScreenSide)
+            return Fail("a screen size out of range");
         s = {static_cast<int>(w), static_cast<int>(h)};
         return true;
     }
@@ -112,7 +115,8 @@ private:
         using T = InputEvent::Type;
         const uint8_t type = in_.U8();
         if (!in_.ok()) return false;
-        if (type > static_cast<uint8_t>(T::KeyUp)) return Fail("an input event of unknown type " + std::to_string(type));
+        if (type > static_cast<uint8_t>(T::KeyUp))
+            return Fail("an input event of unknown type " + std::to_string(type));
         e.type = static_cast<T>(type);
         switch (e.type) {
             case T::PointerDown:
@@ -195,12 +199,14 @@ private:
                 // Within a century either way; beyond that the sum could leave the ticks' range.
                 if (!Within(d, kCenturyTicks)) return Fail("a clock step out of range");
                 f.clockTicks += d;
-                if (f.clockTicks < 0 || f.clockTicks > kMaxClockTicks) return Fail("a clock reading out of range");
+                if (f.clockTicks < 0 || f.clockTicks > kMaxClockTicks)
+                    return Fail("a clock reading out of range");
             }
             if ((flags & rf::kScreen) && !Screen(f.screen)) return false;
             if (flags & rf::kInputs) {
                 const uint64_t n = in_.Varint();
-                if (in_.ok() && (n < 1 || n > rf::kMaxInputsPerFrame)) return Fail("an input count out of range");
+                if (in_.ok() && (n < 1 || n > rf::kMaxInputsPerFrame))
+                    return Fail("an input count out of range");
                 for (uint64_t i = 0; in_.ok() && i < n; ++i) {
                     InputEvent e;
                     if (!Input(e)) return false;
@@ -209,7 +215,8 @@ private:
             }
             if (flags & rf::kOutside) {
                 const uint64_t n = in_.Varint();
-                if (in_.ok() && (n < 1 || n > rf::kMaxOutsidePerFrame)) return Fail("an outside event count out of range");
+                if (in_.ok() && (n < 1 || n > rf::kMaxOutsidePerFrame))
+                    return Fail("an outside event count out of range");
                 for (uint64_t i = 0; in_.ok() && i < n; ++i) {
                     OutsideEvent e;
                     e.channel = in_.Text(rf::kMaxName);
@@ -234,7 +241,8 @@ private:
         where_ = "at its end";
         const uint64_t count = in_.Varint();
         if (!in_.ok()) return false;
-        if (count != count_) return Fail("it says " + std::to_string(count) + " frames and holds " + std::to_string(count_));
+        if (count != count_)
+            return Fail("it says " + std::to_string(count) + " frames and holds " + std::to_string(count_));
         const size_t summed = in_.offset();
         const uint64_t checksum = in_.U64();
         if (!in_.ok()) return false;

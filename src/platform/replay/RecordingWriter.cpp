@@ -132,7 +132,8 @@ std::vector<uint8_t> RecordingWriter::Finished(Mark mark) const {
     ByteWriter end;
     end.U8(rf::kEnd);
     end.Varint(mark.frames);
-    std::vector<uint8_t> file(out_.bytes().begin(), out_.bytes().begin() + static_cast<ptrdiff_t>(mark.bytes));
+    std::vector<uint8_t> file(out_.bytes().begin(),
+                              out_.bytes().begin() + static_cast<ptrdiff_t>(mark.bytes));
     file.insert(file.end(), end.bytes().begin(), end.bytes().end());
     ByteWriter sum;
     sum.U64(StateHasher::Of(file.data(), file.size()));

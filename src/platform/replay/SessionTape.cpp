@@ -118,8 +118,9 @@ std::vector<SessionTape::Delivery> SessionTape::TakeDeliveries() {
         });
         if (it == expected_.end()) {
             if (problem_.empty())
-                problem_ = "the recording answers " + RecordingReader::Printable(e.channel) + " request " + std::to_string(e.ticket) +
-                           " in frame " + std::to_string(frame_) + ", a request the game did not make";
+                problem_ = "the recording answers " + RecordingReader::Printable(e.channel) + " request " +
+                           std::to_string(e.ticket) + " in frame " + std::to_string(frame_) +
+                           ", a request the game did not make";
             continue;
         }
         Receiver receiver = std::move(it->receiver);

@@ -17,7 +17,7 @@ public:
     void Bytes(const void* data, size_t size);
     void Bytes(std::span<const uint8_t> bytes) { Bytes(bytes.data(), bytes.size()); }
     template <class T>
-        requires std::is_arithmetic_v<T> || std::is_enum_v<T>
+    requires std::is_arithmetic_v<T> || std::is_enum_v<T>
     void Add(T value) {
         uint64_t word = 0;
         static_assert(sizeof(T) <= sizeof word);

@@ -7,7 +7,8 @@ void MainThreadQueue::Post(std::function<void()> work) {
     pending_.push_back({std::move(work), nullptr});
 }
 
-void MainThreadQueue::PostOutside(OutsideEvent event, std::function<void(const std::string& payload)> deliver) {
+void MainThreadQueue::PostOutside(OutsideEvent event,
+                                  std::function<void(const std::string& payload)> deliver) {
     auto run = [event = std::move(event), deliver = std::move(deliver)](uint32_t position) {
         if (SessionTape* tape = SessionTape::Current(); tape && !tape->replaying()) {
             OutsideEvent heard = event;
@@ -30,7 +31,8 @@ void MainThreadQueue::RunPending() {
     }
     // A replay's recorded outside events go in where they ran when the session was recorded.
     std::vector<SessionTape::Delivery> recorded;
-    if (SessionTape* tape = SessionTape::Current(); tape && tape->replaying()) recorded = tape->TakeDeliveries();
+    if (SessionTape* tape = SessionTape::Current(); tape && tape->replaying())
+        recorded = tape->TakeDeliveries();
     size_t next = 0;
     uint32_t position = 0;
     const auto deliverDue = [&] {

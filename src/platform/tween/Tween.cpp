@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Transform.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/loop/Engine.h"
 #include "platform/replay/StateHasher.h"
 #include "platform/time/Time.h"

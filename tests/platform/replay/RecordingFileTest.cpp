@@ -14,7 +14,8 @@
 namespace {
 namespace rf = recording_format;
 
-InputEvent Event(InputEvent::Type type, glm::vec2 p = {}, int button = 0, int finger = 0, KeyCode key = KeyCode::None) {
+InputEvent Event(InputEvent::Type type, glm::vec2 p = {}, int button = 0, int finger = 0,
+                 KeyCode key = KeyCode::None) {
     InputEvent e;
     e.type = type;
     e.position = p;
@@ -60,7 +61,8 @@ Recording Sample() {
         if (i == 11)
             f.inputs = {Event(T::TouchBegin, {1, 2}, 0, 3), Event(T::TouchMove, {3, 4}, 0, 3),
                         Event(T::TouchEnd, {5, 6}, 0, 3), Event(T::TouchCancel, {7, 8}, 0, 2147483647)};
-        if (i == 12) f.inputs = {Event(T::KeyDown, {}, 0, 0, KeyCode::Escape), Event(T::KeyUp, {}, 0, 0, KeyCode::D)};
+        if (i == 12)
+            f.inputs = {Event(T::KeyDown, {}, 0, 0, KeyCode::Escape), Event(T::KeyUp, {}, 0, 0, KeyCode::D)};
         if (i == 300) f.outside = {{"http", 0, 2, std::string("\0body\xff", 6)}, {"ads", 7, 0, ""}};
         if (i % 30 == 29 || i == 399) f.checkpoint = {0x1111111111111111ull + static_cast<uint64_t>(i), 42};
         r.frames.push_back(f);
@@ -149,7 +151,8 @@ TEST(RecordingFile, APrefixEndsWhereItWasMarked) {
 
 // A recording of one header and the given frame bytes, with a true end and checksum: the reader gets as
 // far as the frame bytes before it can object.
-std::vector<uint8_t> WithFrames(const std::vector<uint8_t>& frames, uint64_t count, const RecordingHeader& h = Sample().header) {
+std::vector<uint8_t> WithFrames(const std::vector<uint8_t>& frames, uint64_t count,
+                                const RecordingHeader& h = Sample().header) {
     Recording empty;
     empty.header = h;
     std::vector<uint8_t> file = RecordingWriter::Encode(empty);
@@ -198,7 +201,8 @@ TEST(RecordingFile, RefusesWhatItCannotReadWithOneLine) {
         {"text", Bytes({'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}), "not a quorvel recording"},
         {"another format version", versionTwo, "format version 2"},
         {"cut after the magic", std::vector<uint8_t>(good.begin(), good.begin() + 8), "ends early"},
-        {"cut in the frames", std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size() - 40)),
+        {"cut in the frames",
+         std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size() - 40)),
          "ends early"},
         {"bytes after the end", trailing, "bytes follow its end"},
         {"a flipped bit", flipped, "damaged"},
@@ -207,17 +211,19 @@ TEST(RecordingFile, RefusesWhatItCannotReadWithOneLine) {
         {"an empty screen", WithFrames({}, 0, badScreen), "screen size"},
         {"unknown flags", WithFrames(Bytes({0x40}), 1), "unknown flags"},
         {"a run of no frames", WithFrames(Bytes({rf::kRun, 0}), 0), "run of frames"},
-        {"a run past the limit", WithFrames(Bytes({rf::kRun, 0xff, 0xff, 0xff, 0xff, 0x0f}), 0), "run of frames"},
+        {"a run past the limit", WithFrames(Bytes({rf::kRun, 0xff, 0xff, 0xff, 0xff, 0x0f}), 0),
+         "run of frames"},
         {"an unknown input type", WithFrames(Bytes({rf::kInputs, 1, 99}), 1), "unknown type 99"},
         {"a key past the last", WithFrames(Bytes({rf::kInputs, 1, 7, 200}), 1), "key out of range"},
         {"a negative frame time", WithFrames(Bytes({rf::kDelta, 0, 0, 0x80, 0xbf}), 1), "frame time"},
-        {"a position that is not a number", WithFrames(Bytes({rf::kInputs, 1, 2, 0, 0, 0xc0, 0x7f, 0, 0, 0, 0}), 1),
-         "position"},
+        {"a position that is not a number",
+         WithFrames(Bytes({rf::kInputs, 1, 2, 0, 0, 0xc0, 0x7f, 0, 0, 0, 0}), 1), "position"},
         {"no inputs in an input frame", WithFrames(Bytes({rf::kInputs, 0}), 1), "input count"},
-        {"a clock step past a century", WithFrames(Bytes({rf::kClock, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01}), 1),
+        {"a clock step past a century",
+         WithFrames(Bytes({rf::kClock, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01}), 1),
          "clock step"},
-        {"a payload longer than the file", WithFrames(Bytes({rf::kOutside, 1, 4, 'h', 't', 't', 'p', 0, 0, 0xff, 0x7f}), 1),
-         "ends early"},
+        {"a payload longer than the file",
+         WithFrames(Bytes({rf::kOutside, 1, 4, 'h', 't', 't', 'p', 0, 0, 0xff, 0x7f}), 1), "ends early"},
         {"a frame count that disagrees", WithFrames(Bytes({rf::kRun, 3}), 4), "says 4 frames and holds 3"},
     };
     for (const BadCase& c : cases) {
@@ -253,10 +259,12 @@ TEST(RecordingFile, EmbeddedFilesKeepToPlainNames) {
     const struct {
         const char* name;
         bool safe;
-    } cases[] = {{"/Quorvel.dat", true},   {"/notifications.json", true}, {"/a-b_c.1", true},
-                 {"Quorvel.dat", false},   {"/", false},                  {"/..", false},
-                 {"/../x", false},         {"/a/b", false},               {"/.hidden", false},
-                 {"/a b", false},          {"/a\\b", false},              {"/\xc3\xa9", false}};
+    } cases[] = {{"/Quorvel.dat", true}, {"/notifications.json", true},
+                 {"/a-b_c.1", true},     {"Quorvel.dat", false},
+                 {"/", false},           {"/..", false},
+                 {"/../x", false},       {"/a/b", false},
+                 {"/.hidden", false},    {"/a b", false},
+                 {"/a\\b", false},       {"/\xc3\xa9", false}};
     for (const auto& c : cases) EXPECT_EQ(RecordingReader::SafeFileName(c.name), c.safe) << c.name;
 }
 
