@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BigLevel.h"
 #include "StepStats.h"
 #include "platform/core/Ref.h"
 
@@ -40,7 +41,6 @@
 
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kLevelObjects = 169;
 constexpr int kMeasuredFrames = 1200;
 
 btVector3 Bt(glm::vec3 v) {
@@ -137,35 +137,14 @@ struct BareWorld {
 
 void BM_BigLevelFrameWithBot(benchmark::State& state) {
     for (auto _ : state) {
-        // The level saves as it goes; keep that out of the player's own folder.
-        const std::filesystem::path data = std::filesystem::temp_directory_path() / "quorvel-bench-level";
-        std::filesystem::create_directories(data);
-        DataFolder::SetPath(data.string());
-        GameMaster::RestoreStartValues();
-        Random::InitState(3);
-        GameMaster::level = 6;
-        GameMaster::levelObjCount = kLevelObjects;  // a level in progress keeps its count
+        const std::filesystem::path data = big_level::Prepare("quorvel-bench-level");
         Engine engine;
-        engine.world().CreateGameObject("GameMaster")->AddComponent<GameMaster>();
-        content::RegisterGameScenes(engine.scenes());
-        engine.scenes().LoadScene("Game_Invert");
         AutoplayBot bot([](const std::string&) {});
-        engine.SetInputHook([&] {
-            bot.Tick();
-            Input::BeginFrame();
-        });
+        big_level::Load(engine, bot);
         int steps = 0;
         engine.AddFixedStepHandler([&](float) { ++steps; });
         engine.RunFrames(2, kFrame);
-        LevelController* lc = LevelController::_Instance.get();
-        lc->StartTheGame();
-        // Until the first batch stands in the row and the bot is at work.
-        for (int i = 0; i < 60 * 60; ++i) {
-            engine.Frame(kFrame);
-            if (lc->boxes.size() == 4 && !engine.tweens().IsTweening(lc->boxes[0]->transform) &&
-                !engine.tweens().IsTweening(lc->boxes[3]->transform))
-                break;
-        }
+        LevelController* lc = big_level::Start(engine, [&] { engine.Frame(kFrame); });
         BareWorld bare;
         for (BoxCollider* c : engine.world().FindObjectsOfType<BoxCollider>())
             if (!c->attachedRigidbody() && c->gameObject->activeInHierarchy()) bare.AddStatic(*c);

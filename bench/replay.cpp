@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BigLevel.h"
 #include "StepStats.h"
 
 #include <fcntl.h>
@@ -26,22 +27,16 @@
 #include "app/GameStateHash.h"
 #include "app/SessionHeader.h"
 #include "app/SessionRecorder.h"
-#include "content/GameScenes.h"
-#include "level/BoxScript.h"
-#include "level/LevelController.h"
-#include "platform/core/SceneManager.h"
 #include "platform/files/DataFolder.h"
 #include "platform/i18n/Localization.h"
 #include "platform/input/Input.h"
 #include "platform/loop/Engine.h"
-#include "platform/random/Random.h"
 #include "platform/time/DeviceClock.h"
 #include "platform/time/Time.h"
 #include "state/GameMaster.h"
 
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kLevelObjects = 169;
 constexpr int kMeasuredFrames = 1200;
 
 std::filesystem::path Fresh(const char* name) {
@@ -53,26 +48,15 @@ std::filesystem::path Fresh(const char* name) {
 
 void BM_RecordingOverhead(benchmark::State& state) {
     for (auto _ : state) {
-        const std::filesystem::path data = Fresh("quorvel-bench-replay");
-        DataFolder::SetPath(data.string());
-        GameMaster::RestoreStartValues();
-        Random::InitState(3);
-        GameMaster::level = 6;
-        GameMaster::levelObjCount = kLevelObjects;
+        const std::filesystem::path data = big_level::Prepare("quorvel-bench-replay");
         DeviceClock::Freeze();
         AppOptions options;
         options.headless = options.fast = options.autoplay = true;
         SessionRecorder recorder(SessionHeader::Make(options, 3, SessionRecorder::kDefaultCheckpointEvery));
         recorder.Start();
         Engine engine;
-        engine.world().CreateGameObject("GameMaster")->AddComponent<GameMaster>();
-        content::RegisterGameScenes(engine.scenes());
-        engine.scenes().LoadScene("Game_Invert");
         AutoplayBot bot([](const std::string&) {});
-        engine.SetInputHook([&] {
-            bot.Tick();
-            Input::BeginFrame();
-        });
+        big_level::Load(engine, bot);
         auto frame = [&](std::vector<double>* own, std::vector<double>* whole) {
             SessionTape::Frame f;
             const double begin = TimeUs([&] { f = recorder.Begin({kFrame, {1080, 1920}}); });
@@ -83,15 +67,7 @@ void BM_RecordingOverhead(benchmark::State& state) {
             if (whole) whole->push_back(run);
         };
         for (int i = 0; i < 2; ++i) frame(nullptr, nullptr);
-        LevelController* lc = LevelController::_Instance.get();
-        lc->StartTheGame();
-        // Until the first batch stands in the row and the bot is at work.
-        for (int i = 0; i < 60 * 60; ++i) {
-            frame(nullptr, nullptr);
-            if (lc->boxes.size() == 4 && !engine.tweens().IsTweening(lc->boxes[0]->transform) &&
-                !engine.tweens().IsTweening(lc->boxes[3]->transform))
-                break;
-        }
+        big_level::Start(engine, [&] { frame(nullptr, nullptr); });
         std::vector<double> own, whole, hashes;
         const uint32_t framesBefore = recorder.frames();
         for (int i = 0; i < kMeasuredFrames; ++i) frame(&own, &whole);

@@ -1,9 +1,9 @@
 #include "app/SessionRecorder.h"
 
 #include <cstdio>
-#include <fstream>
 
 #include "app/GameStateHash.h"
+#include "platform/files/DataFolder.h"
 #include "platform/replay/RecordingFormat.h"
 
 SessionRecorder::SessionRecorder(const RecordingHeader& header)
@@ -64,21 +64,7 @@ bool SessionRecorder::Write(Engine& engine, const std::string& path, std::string
 
 bool SessionRecorder::WriteFile(const std::string& path, const std::vector<uint8_t>& bytes,
                                 std::string& error) {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            std::remove(temporary.c_str());
-            error = "cannot write " + temporary;
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    if (DataFolder::WriteFileAtomic(path, bytes)) return true;
+    error = "cannot write " + path;
+    return false;
 }

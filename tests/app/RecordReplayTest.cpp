@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -107,11 +106,6 @@ protected:
         return seen;
     }
 
-    static std::string Match(const std::string& text, const std::string& pattern) {
-        std::smatch m;
-        return std::regex_search(text, m, std::regex(pattern)) ? m[1].str() : "";
-    }
-
     Recording Decode(const std::string& file) {
         std::string error;
         auto r = RecordingReader::Read(ReadAll(file), error);
@@ -129,14 +123,15 @@ TEST_F(RecordReplayTest, ASeededBotSessionReplaysToTheSameHashesInAnotherProcess
     EXPECT_TRUE(seen.tutorial);
     EXPECT_TRUE(seen.pulledIntoBox) << "the key D never filled a box";
     EXPECT_EQ(seen.payouts, 2) << seen.out;
-    const std::string recorded = Match(seen.out, "recorded \\d+ frames .* hash ([0-9a-f]{16})");
+    const std::string recorded = QuorvelRun::Hash(QuorvelRun::Line(seen.out, "recorded "));
     ASSERT_FALSE(recorded.empty()) << seen.out;
 
     const QuorvelRun replay = QuorvelRun::Of("--replay " + Quoted(file) + " --hash-every 600");
     ASSERT_EQ(replay.status, 0) << replay.err;
-    EXPECT_EQ(Match(replay.out, "end frame \\d+ time [0-9.]+ hash ([0-9a-f]{16})"), recorded) << replay.out;
-    const std::string checked = Match(replay.out, "checkpoints (\\d+ of \\d+) match");
-    const std::string n = Match(checked, "^(\\d+) of");
+    EXPECT_EQ(QuorvelRun::Hash(QuorvelRun::Line(replay.out, "end frame ")), recorded) << replay.out;
+    const std::string checked = QuorvelRun::Between(replay.out, "checkpoints ", " match");
+    const std::string n = checked.substr(0, checked.find(' '));
+    ASSERT_FALSE(n.empty()) << replay.out;
     EXPECT_EQ(checked, n + " of " + n) << replay.out;
     EXPECT_GT(std::stoi(n), 50);
     // Every 600 frames a line, each the same in a second replay.
@@ -167,7 +162,7 @@ TEST_F(RecordReplayTest, OneInputChangedDivergesAtItsFrameAndNamesWhatDiffersFir
                               std::to_string(changed) + " ("),
               std::string::npos)
         << replay.err;
-    const std::string first = Match(replay.err, ": (\\w+) differs? first");
+    const std::string first = QuorvelRun::Between(replay.err, "): ", " differ");
     EXPECT_NE(std::find(GameStateHash::PartNames().begin(), GameStateHash::PartNames().end(), first),
               GameStateHash::PartNames().end())
         << replay.err;

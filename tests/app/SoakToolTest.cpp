@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -74,8 +73,9 @@ TEST_F(SoakBinaryTest, AStuckLevelEndsTheRunAndItsRecordingReplays) {
 
     const QuorvelRun replay = QuorvelRun::Of("--replay '" + kept + "/001-main-level-1-stuck.qvrec'");
     EXPECT_EQ(replay.status, 0) << replay.err;
-    EXPECT_TRUE(std::regex_search(replay.out, std::regex("end frame \\d+ time 8\\.00 hash [0-9a-f]{16}\n")))
-        << replay.out;
+    const std::string end = QuorvelRun::Line(replay.out, "end frame ");
+    EXPECT_NE(end.find(" time 8.00 hash "), std::string::npos) << replay.out;
+    EXPECT_EQ(QuorvelRun::Hash(end).size(), 16u) << replay.out;
 }
 
 TEST_F(SoakBinaryTest, ASoakOfLevelsThatEndInTheirTimeKeepsNothing) {

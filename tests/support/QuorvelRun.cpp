@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -37,4 +38,26 @@ QuorvelRun QuorvelRun::Of(const std::string& args) {
 QuorvelRun QuorvelRun::InWindow(const std::string& args) {
     const char* asan = std::getenv("ASAN_OPTIONS");
     return Run(asan ? "ASAN_OPTIONS='" + std::string(asan) + ":detect_leaks=0' " : "", args);
+}
+
+std::string QuorvelRun::Line(const std::string& text, const std::string& prefix) {
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        if (text.compare(at, prefix.size(), prefix) == 0) return text.substr(at, end - at);
+        at = end + 1;
+    }
+    return {};
+}
+
+std::string QuorvelRun::Hash(const std::string& line) {
+    return Between(line + "\n", " hash ", "\n").substr(0, 16);
+}
+
+std::string QuorvelRun::Between(const std::string& text, const std::string& before,
+                                const std::string& after) {
+    const size_t start = text.find(before);
+    if (start == std::string::npos) return {};
+    const size_t from = start + before.size();
+    const size_t end = text.find(after, from);
+    return end == std::string::npos ? std::string() : text.substr(from, end - from);
 }

@@ -4,7 +4,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 
 #include "support/QuorvelRun.h"
@@ -17,9 +16,7 @@ std::string Bytes(const std::string& path) {
 }
 
 std::string Hash(const std::string& out, const char* line) {
-    std::smatch m;
-    return std::regex_search(out, m, std::regex(std::string(line) + " .*hash ([0-9a-f]{16})")) ? m[1].str()
-                                                                                               : "";
+    return QuorvelRun::Hash(QuorvelRun::Line(out, line));
 }
 
 class ReplayWindowTest : public ::testing::Test {

@@ -91,7 +91,10 @@ std::optional<std::vector<uint8_t>> DataFolder::Read(const std::string& name) {
 }
 
 bool DataFolder::WriteAtomic(const std::string& name, const std::vector<uint8_t>& bytes) {
-    const std::string target = PathOf(name);
+    return WriteFileAtomic(PathOf(name), bytes);
+}
+
+bool DataFolder::WriteFileAtomic(const std::string& target, const std::vector<uint8_t>& bytes) {
     const std::string temp =
         target + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(gTempCounter.fetch_add(1));
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

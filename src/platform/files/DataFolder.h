@@ -22,4 +22,6 @@ public:
     // False (and the old file untouched) on any failure.
     static bool WriteAtomic(const std::string& name, const std::vector<uint8_t>& bytes);
     static bool WriteAtomic(const std::string& name, const std::string& text);
+    // The same promise for a file anywhere: `path` as it stands, not a name in the data folder.
+    static bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes);
 };
