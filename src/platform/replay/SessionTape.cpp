@@ -62,6 +62,7 @@ SessionTape::Frame SessionTape::BeginFrame(Frame live) {
         ++frame_;
         inFrame_ = true;
         const RecordedFrame& f = recording_->frames[frame_ - 1];
+        used_.assign(f.outside.size(), false);
         DeviceClock::Pin(DateTime(f.clockTicks, DateTimeKind::Utc));
         return {f.deltaTime, f.screen};
     }
@@ -77,6 +78,15 @@ SessionTape::Frame SessionTape::BeginFrame(Frame live) {
 }
 
 RecordedFrame SessionTape::EndFrame() {
+    if (inFrame_ && replaying()) {
+        const RecordedFrame& f = recording_->frames[frame_ - 1];
+        for (size_t i = 0; i < f.outside.size(); ++i)
+            if (!used_[i])
+                Problem("the recording has " + Describe(f.outside[i]) + " in frame " +
+                        std::to_string(frame_) +
+                        ", which the replayed game did not get (a request it did not make, or an answer that "
+                        "did not come)");
+    }
     if (!inFrame_ || replaying()) {
         inFrame_ = false;
         return {};
@@ -101,7 +111,20 @@ uint32_t SessionTape::NextTicket(const std::string& channel) {
 }
 
 void SessionTape::Heard(const OutsideEvent& event) {
-    if (!replaying() && inFrame_) current_.outside.push_back(event);
+    if (!inFrame_) return;
+    if (!replaying()) {
+        current_.outside.push_back(event);
+        return;
+    }
+    // A source that runs in a replay too must hand over what it handed over when the session was recorded.
+    const RecordedFrame& f = recording_->frames[frame_ - 1];
+    for (size_t i = 0; i < f.outside.size(); ++i)
+        if (!used_[i] && f.outside[i] == event) {
+            used_[i] = true;
+            return;
+        }
+    Problem("the replayed game got " + Describe(event) + " in frame " + std::to_string(frame_) +
+            ", which the recording does not have there");
 }
 
 void SessionTape::Expect(const std::string& channel, uint32_t ticket, Receiver receiver) {
@@ -112,22 +135,27 @@ std::vector<SessionTape::Delivery> SessionTape::TakeDeliveries() {
     std::vector<Delivery> out;
     const RecordedFrame* f = inFrame_ ? recordedFrame() : nullptr;
     if (!f) return out;
-    for (const OutsideEvent& e : f->outside) {
+    for (size_t i = 0; i < f->outside.size(); ++i) {
+        const OutsideEvent& e = f->outside[i];
         auto it = std::find_if(expected_.begin(), expected_.end(), [&](const Expected& x) {
             return x.channel == e.channel && x.ticket == e.ticket;
         });
-        if (it == expected_.end()) {
-            if (problem_.empty())
-                problem_ = "the recording answers " + RecordingReader::Printable(e.channel) + " request " +
-                           std::to_string(e.ticket) + " in frame " + std::to_string(frame_) +
-                           ", a request the game did not make";
-            continue;
-        }
+        // Nobody waits for it: a source that runs in the replay too will hand it over itself.
+        if (it == expected_.end()) continue;
         Receiver receiver = std::move(it->receiver);
         expected_.erase(it);
+        used_[i] = true;
         out.push_back({e.position, [receiver = std::move(receiver), payload = e.payload] {
                            if (receiver) receiver(payload);
                        }});
     }
     return out;
+}
+
+void SessionTape::Problem(std::string what) {
+    if (problem_.empty()) problem_ = std::move(what);
+}
+
+std::string SessionTape::Describe(const OutsideEvent& e) {
+    return RecordingReader::Printable(e.channel) + " event " + std::to_string(e.ticket);
 }

@@ -7,6 +7,12 @@
 // gives the same back at the same frames instead, and the live sources stay quiet: input from the
 // window is dropped, an HTTP request is not sent and its recorded answer arrives in its place.
 //
+// An outside event comes in one of two ways. A source that stays quiet in a replay (HTTP) says who
+// takes its answer (Expect), and the recorded answer is delivered in its place. A source that runs in a
+// replay too, deterministically (an SDK stepped with the frames), posts its events as always, and the tape
+// checks that each one comes where the recording has it. Either way every recorded event of a frame must
+// be used in that frame, or the replay has left its recording.
+//
 // The device clock is held still through each frame (DeviceClock::Pin), so every read of the date in a
 // frame sees one reading, the one recorded. The zone offset is held for the whole session.
 //
@@ -63,7 +69,8 @@ public:
 
     // The ticket of the channel's next request, so that an answer finds its request in a replay.
     uint32_t NextTicket(const std::string& channel);
-    // Recording: the main-thread queue reports each outside event as it runs it.
+    // The main-thread queue reports each outside event posted live as it runs it: recording keeps it,
+    // replaying checks it against the recording.
     void Heard(const OutsideEvent& event);
     // Replaying: a source that stays quiet says who takes the recorded answer to its request.
     using Receiver = std::function<void(const std::string& payload)>;
@@ -76,11 +83,14 @@ public:
     };
     std::vector<Delivery> TakeDeliveries();
 
-    // Replaying: the first way the game left the recording (an answer to a request it never made), or
-    // empty. The replay stops there.
+    // Replaying: the first way the game left the recording (an outside event the recording does not have,
+    // or one of the recording's that did not come), or empty. The replay stops there.
     const std::string& problem() const { return problem_; }
 
 private:
+    void Problem(std::string what);
+    static std::string Describe(const OutsideEvent& event);
+
     const Recording* recording_ = nullptr;
     int64_t startClock_ = 0;
     int64_t zoneOffset_ = 0;
@@ -94,5 +104,7 @@ private:
         Receiver receiver;
     };
     std::vector<Expected> expected_;
+    // Which of the current recorded frame's outside events have been delivered or heard.
+    std::vector<bool> used_;
     std::string problem_;
 };

@@ -10,7 +10,7 @@ void MainThreadQueue::Post(std::function<void()> work) {
 void MainThreadQueue::PostOutside(OutsideEvent event,
                                   std::function<void(const std::string& payload)> deliver) {
     auto run = [event = std::move(event), deliver = std::move(deliver)](uint32_t position) {
-        if (SessionTape* tape = SessionTape::Current(); tape && !tape->replaying()) {
+        if (SessionTape* tape = SessionTape::Current()) {
             OutsideEvent heard = event;
             heard.position = position;
             tape->Heard(heard);

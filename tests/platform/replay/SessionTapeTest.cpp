@@ -142,7 +142,7 @@ TEST_F(SessionTapeTest, OutsideEventsArriveAtTheirRecordedFrameAndPosition) {
     EXPECT_TRUE(tape.problem().empty());
 }
 
-TEST_F(SessionTapeTest, AnAnswerToARequestTheReplayNeverMadeIsAProblem) {
+TEST_F(SessionTapeTest, AnAnswerTheReplayedGameNeverAskedForIsAProblem) {
     Recording recording;
     recording.header = header;
     recording.frames.resize(2);
@@ -152,7 +152,49 @@ TEST_F(SessionTapeTest, AnAnswerToARequestTheReplayNeverMadeIsAProblem) {
     tape.Install();
     Frame(tape);
     Frame(tape);
-    EXPECT_NE(tape.problem().find("http request 0 in frame 2"), std::string::npos) << tape.problem();
+    EXPECT_NE(
+        tape.problem().find("the recording has http event 0 in frame 2, which the replayed game did not get"),
+        std::string::npos)
+        << tape.problem();
+}
+
+// A source that runs in the replay as well (an SDK stepped with the frames) posts live; the tape checks it.
+TEST_F(SessionTapeTest, ASourceThatRunsInTheReplayMustHandOverWhatItDidThen) {
+    Recording recording;
+    recording.header = header;
+    {
+        SessionTape tape(header);
+        tape.Install();
+        for (int i = 0; i < 3; ++i) {
+            if (i == 1)
+                engine->mainThread().PostOutside({"sdk", tape.NextTicket("sdk"), 0, "loaded"}, nullptr);
+            recording.frames.push_back(Frame(tape));
+        }
+    }
+    const struct {
+        const char* what;
+        int frame;
+        const char* payload;
+        const char* problem;  // empty: none
+    } cases[] = {
+        {"the same, at the same frame", 2, "loaded", ""},
+        {"another payload", 2, "failed", "the replayed game got sdk event 0 in frame 2"},
+        {"a frame late", 3, "loaded", "the recording has sdk event 0 in frame 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SessionTape tape(recording);
+        tape.Install();
+        for (int frame = 1; frame <= 3 && tape.problem().empty(); ++frame) {
+            if (frame == c.frame)
+                engine->mainThread().PostOutside({"sdk", tape.NextTicket("sdk"), 0, c.payload}, nullptr);
+            Frame(tape);
+        }
+        if (*c.problem)
+            EXPECT_NE(tape.problem().find(c.problem), std::string::npos) << tape.problem();
+        else
+            EXPECT_EQ(tape.problem(), "");
+    }
 }
 
 TEST_F(SessionTapeTest, AReplayedHttpRequestSendsNothingAndGetsTheRecordedAnswer) {
