@@ -164,9 +164,11 @@ int GameApp::Run() {
     const uint64_t seed = options_.seed.value_or((static_cast<uint64_t>(std::random_device{}()) << 32) ^
                                                  std::random_device{}());
     Random::InitState(seed);
+    // Frames back to back (--fast, a screenshot) step the device by exactly their own time; a replay reads
+    // the recorded clock. Frozen before --clock sets it, so that the start is the instant given and not a
+    // few ticks past it.
+    if ((options_.headless && options_.fast) || !options_.screenshot.empty() || replay) DeviceClock::Freeze();
     if (!options_.clock.empty()) DeviceClock::Apply(*DeviceClock::Parse(options_.clock));
-    // Frames back to back step the device by exactly their own time; a replay reads the recorded clock.
-    if ((options_.headless && options_.fast) || replay) DeviceClock::Freeze();
 
     std::unique_ptr<SessionRecorder> recorder;
     if (!options_.record.empty() || !options_.recordFailures.empty()) {
