@@ -230,6 +230,18 @@ bool AutoplayBot::PickPointFor(const ObjScript& obj, glm::vec2& screen) const {
     return false;
 }
 
+bool AutoplayBot::SuggestMove(glm::vec2& pick, glm::vec2& drop) {
+    LevelController* lc = LC();
+    Camera* cam = Camera::main();
+    Ref<ObjScript> obj;
+    Ref<BoxScript> box;
+    if (!lc || !cam || !lc->isGameStarted || !ChooseTarget(obj, box) || !PickPointFor(*obj, pick))
+        return false;
+    // Onto the box itself, as the bot's own drag goes.
+    drop = glm::vec2(cam->WorldToScreenPoint(box->transform->position() + glm::vec3(0, kAimAboveBox, 0)));
+    return true;
+}
+
 bool AutoplayBot::ChooseTarget(Ref<ObjScript>& obj, Ref<BoxScript>& box) {
     LevelController* lc = LC();
     if (!lc) return false;

@@ -27,6 +27,10 @@ public:
     // Decides this frame's input; call once before each frame.
     void Tick();
     int finishedLevels() const { return finishedLevels_; }
+    // The move the bot would make next, for a person's hand to make instead (the browser tests drag by
+    // touch): a screen point that picks an object an open box takes, and the point over that box to
+    // carry it to. False when there is none now.
+    bool SuggestMove(glm::vec2& pick, glm::vec2& drop);
 
     // The level being played, or else the last one finished.
     struct LevelInfo {

@@ -31,7 +31,8 @@
 
 std::string GameApp::ValidateWindowOptions() const {
     const bool shot = !options_.screenshot.empty();
-    if (options_.headless && (shot || options_.screenshotAt || options_.windowAsked))
+    if (options_.headless &&
+        (shot || options_.screenshotAt || options_.windowAsked || !options_.window.empty()))
         return "--screenshot, --at and --window need window mode (leave out --headless)";
     // A replay's screenshot is taken at --until, or at the recording's end.
     if (options_.replay.empty() && shot != options_.screenshotAt.has_value())
@@ -102,30 +103,30 @@ std::string GameApp::Validate() const {
     return {};
 }
 
-void GameApp::RunHeadless(Engine& engine, FrameFeed* feed, SoakWatch* soak, bool paced) {
-    constexpr float kFrame = 1.0f / 60.0f;
-    double next = DeviceClock::MonotonicSeconds();
-    while (!engine.quitRequested()) {
-        if (options_.seconds && Time::timeAsDouble + 1e-9 >= *options_.seconds) break;
-        if (feed && feed->exhausted()) break;
-        SessionTape::Frame frame{kFrame, {Input::screenWidth(), Input::screenHeight()}};
-        if (feed) {
-            frame = feed->Begin(frame);
-            FrameFeed::ApplyScreen(engine, frame.screen);
-        }
-        engine.Frame(frame.deltaTime);
-        const bool goOn = !feed || feed->End(engine);
-        if (soak && !soak->AfterFrame(engine)) break;
-        if (!goOn) break;
-        if (!paced) {
-            // Frames back to back step the device by exactly their own time, so a seeded run replays.
-            DeviceClock::Advance(kFrame);
-        } else {
-            next += kFrame;
-            const double wait = next - DeviceClock::MonotonicSeconds();
-            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-        }
+GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
+
+GameApp::~GameApp() = default;
+
+int GameApp::OpenReplay() {
+    std::string error;
+    replay_ = SessionReplay::Open(options_.replay, error);
+    if (replay_) {
+        options_ = SessionHeader::ReplayOptions(replay_->header(), options_);
+        options_.headless = !options_.windowAsked && options_.screenshot.empty();
+        // A session played in a window is shown at the size its player had.
+        const auto& frames = replay_->recording().frames;
+        if (options_.window.empty() && replay_->header().Option("runner") == "window" && !frames.empty())
+            options_.window =
+                std::to_string(frames.front().screen.x) + "x" + std::to_string(frames.front().screen.y);
+        if (!options_.screenshot.empty())
+            options_.screenshotAt = options_.until.value_or(std::numeric_limits<double>::infinity());
+        replay_->SetHashEvery(static_cast<uint32_t>(options_.hashEvery.value_or(0)));
+        replay_->SetUntil(options_.until);
+        if (replay_->PrepareDataFolder(options_.dataDir, error)) return 0;
+        replay_.reset();
     }
+    std::fprintf(stderr, "quorvel: %s: %s\n", options_.replay.c_str(), error.c_str());
+    return 2;
 }
 
 int GameApp::Run() {
@@ -134,28 +135,8 @@ int GameApp::Run() {
         return 2;
     }
     // A replay starts as the recorded session did: its build, files, seed, language and clock.
-    std::unique_ptr<SessionReplay> replay;
     if (!options_.replay.empty()) {
-        std::string error;
-        replay = SessionReplay::Open(options_.replay, error);
-        if (replay) {
-            options_ = SessionHeader::ReplayOptions(replay->header(), options_);
-            options_.headless = !options_.windowAsked && options_.screenshot.empty();
-            // A session played in a window is shown at the size its player had.
-            const auto& frames = replay->recording().frames;
-            if (options_.window.empty() && replay->header().Option("runner") == "window" && !frames.empty())
-                options_.window =
-                    std::to_string(frames.front().screen.x) + "x" + std::to_string(frames.front().screen.y);
-            if (!options_.screenshot.empty())
-                options_.screenshotAt = options_.until.value_or(std::numeric_limits<double>::infinity());
-            replay->SetHashEvery(static_cast<uint32_t>(options_.hashEvery.value_or(0)));
-            replay->SetUntil(options_.until);
-            if (!replay->PrepareDataFolder(options_.dataDir, error)) replay.reset();
-        }
-        if (!replay) {
-            std::fprintf(stderr, "quorvel: %s: %s\n", options_.replay.c_str(), error.c_str());
-            return 2;
-        }
+        if (const int status = OpenReplay(); status != 0) return status;
     } else {
         DataFolder::SetPath(options_.dataDir.empty() ? DataFolder::DefaultPath() : options_.dataDir);
     }
@@ -167,67 +148,101 @@ int GameApp::Run() {
     // Frames back to back (--fast, a screenshot) step the device by exactly their own time; a replay reads
     // the recorded clock. Frozen before --clock sets it, so that the start is the instant given and not a
     // few ticks past it.
-    if ((options_.headless && options_.fast) || !options_.screenshot.empty() || replay) DeviceClock::Freeze();
+    if ((options_.headless && options_.fast) || !options_.screenshot.empty() || replay_)
+        DeviceClock::Freeze();
     if (!options_.clock.empty()) DeviceClock::Apply(*DeviceClock::Parse(options_.clock));
 
-    std::unique_ptr<SessionRecorder> recorder;
     if (!options_.record.empty() || !options_.recordFailures.empty()) {
         const uint32_t every = options_.hashEvery ? static_cast<uint32_t>(*options_.hashEvery)
                                                   : SessionRecorder::kDefaultCheckpointEvery;
-        recorder = std::make_unique<SessionRecorder>(SessionHeader::Make(options_, seed, every));
-        recorder->Start();
+        recorder_ = std::make_unique<SessionRecorder>(SessionHeader::Make(options_, seed, every));
+        recorder_->Start();
     }
-    if (replay) replay->Start();
-    FrameFeed* feed = replay ? static_cast<FrameFeed*>(replay.get()) : recorder.get();
+    if (replay_) replay_->Start();
+    FrameFeed* feed = replay_ ? static_cast<FrameFeed*>(replay_.get()) : recorder_.get();
 
     content::SetConfigLaunchOptions({options_.testBuild, options_.configUrl});
-    Engine engine;
+    engine_ = std::make_unique<Engine>();
+    Engine& engine = *engine_;
     content::RegisterGameScenes(engine.scenes());
     engine.scenes().LoadScene(0);
 
-    std::unique_ptr<AutoplayBot> bot;
     if (options_.autoplay)
-        bot = std::make_unique<AutoplayBot>([](const std::string& line) {
+        bot_ = std::make_unique<AutoplayBot>([](const std::string& line) {
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);
         });
-    std::unique_ptr<SoakWatch> soak;
     if (!options_.recordFailures.empty())
-        soak = std::make_unique<SoakWatch>(options_.recordFailures, *recorder, *bot,
-                                           options_.stuckAfter.value_or(SoakWatch::kStuckSeconds));
+        soak_ = std::make_unique<SoakWatch>(options_.recordFailures, *recorder_, *bot_,
+                                            options_.stuckAfter.value_or(SoakWatch::kStuckSeconds));
     // The bot decides each frame's input before the frame reads it, through the player's own path.
-    engine.SetInputHook([&] {
-        if (bot) {
-            bot->Tick();
-            if (options_.levels && bot->finishedLevels() >= *options_.levels) engine.Quit();
+    engine.SetInputHook([this] {
+        if (bot_) {
+            bot_->Tick();
+            if (options_.levels && bot_->finishedLevels() >= *options_.levels) engine_->Quit();
         }
         if (inputScript_) inputScript_();
         Input::BeginFrame();
         EventSystem::ProcessInput();
     });
 
-    int status = 0;
-    if (!options_.headless)
-        status = WindowRunner(engine, options_, feed).Run();
-    else
-        RunHeadless(engine, feed, soak.get(), !options_.fast && !replay);
+    const int status = options_.headless ? RunHeadless(feed, !options_.fast && !replay_)
+                                         : WindowRunner(engine, options_, feed).Run();
+    return FinishSession(status);
+}
 
-    if (recorder && !options_.record.empty()) {
+int GameApp::FinishSession(int status) {
+    Engine& engine = *engine_;
+    // A runner that refused to start (status 2) leaves nothing worth keeping.
+    if (recorder_ && !options_.record.empty() && status != 2) {
         std::string error;
-        if (recorder->Write(engine, options_.record, error)) {
-            std::printf("recorded %u frames (%.2f s) to %s, hash %s\n", recorder->frames(),
+        if (recorder_->Write(engine, options_.record, error)) {
+            std::printf("recorded %u frames (%.2f s) to %s, hash %s\n", recorder_->frames(),
                         Time::timeAsDouble, options_.record.c_str(),
-                        GameStateHash::Hex(recorder->lastHash()).c_str());
+                        GameStateHash::Hex(recorder_->lastHash()).c_str());
         } else {
             std::fprintf(stderr, "quorvel: %s\n", error.c_str());
-            status = 1;
+            if (status == 0) status = 1;
         }
     }
-    if (soak && soak->Finish() != 0 && status == 0) status = 1;
-    if (replay) {
-        const int replayed = replay->Finish(engine);
+    if (soak_ && soak_->Finish() != 0 && status == 0) status = 1;
+    if (replay_) {
+        const int replayed = replay_->Finish(engine);
         if (status == 0) status = replayed;
     }
     Debug::SetLogFile("");
+    soak_.reset();
+    bot_.reset();
+    engine_.reset();
+    recorder_.reset();
+    replay_.reset();
     return status;
+}
+
+int GameApp::RunHeadless(FrameFeed* feed, bool paced) {
+    constexpr float kFrame = 1.0f / 60.0f;
+    Engine& engine = *engine_;
+    double next = DeviceClock::MonotonicSeconds();
+    while (!engine.quitRequested()) {
+        if (options_.seconds && Time::timeAsDouble + 1e-9 >= *options_.seconds) break;
+        if (feed && feed->exhausted()) break;
+        SessionTape::Frame frame{kFrame, {Input::screenWidth(), Input::screenHeight()}};
+        if (feed) {
+            frame = feed->Begin(frame);
+            FrameFeed::ApplyScreen(engine, frame.screen);
+        }
+        engine.Frame(frame.deltaTime);
+        const bool goOn = !feed || feed->End(engine);
+        if (soak_ && !soak_->AfterFrame(engine)) break;
+        if (!goOn) break;
+        if (!paced) {
+            // Frames back to back step the device by exactly their own time, so a seeded run replays.
+            DeviceClock::Advance(kFrame);
+        } else {
+            next += kFrame;
+            const double wait = next - DeviceClock::MonotonicSeconds();
+            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        }
+    }
+    return 0;
 }

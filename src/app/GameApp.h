@@ -2,19 +2,26 @@
 // Runs the game with the options of the command line; returns the process exit status.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/AppOptions.h"
 
+class AutoplayBot;
 class Engine;
 class FrameFeed;
+class SessionRecorder;
+class SessionReplay;
 class SoakWatch;
 
 class GameApp {
 public:
-    explicit GameApp(AppOptions options) : options_(std::move(options)) {}
+    explicit GameApp(AppOptions options);
+    ~GameApp();
     // Empty when the options can be run; otherwise the one-line reason they cannot.
     std::string Validate() const;
+    // In the browser the window runner hands the loop to the page and never returns: the engine and
+    // the bot are the app's, not locals of Run, so they outlive it there.
     int Run();
     // Runs before each frame reads its input, after the bot: a test presses keys or touches through it
     // as a player would, and a recording keeps what it did.
@@ -23,8 +30,19 @@ public:
 private:
     std::string ValidateWindowOptions() const;
     std::string ValidateSessionOptions() const;
+    // A replay takes the recorded session's options and data folder; the status when it cannot start.
+    int OpenReplay();
     // The loop without a window: paced in real time, or frame after frame with --fast and in replays.
-    void RunHeadless(Engine& engine, FrameFeed* feed, SoakWatch* soak, bool paced);
+    int RunHeadless(FrameFeed* feed, bool paced);
+    // After the last frame: the recording written, the soak's and the replay's verdicts.
+    int FinishSession(int status);
+
     AppOptions options_;
     std::function<void()> inputScript_;
+    // A replay's temporary data folder and tape outlive the engine, which may still save as it goes.
+    std::unique_ptr<SessionReplay> replay_;
+    std::unique_ptr<SessionRecorder> recorder_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<AutoplayBot> bot_;
+    std::unique_ptr<SoakWatch> soak_;
 };

@@ -1,7 +1,5 @@
 #include "platform/i18n/Localization.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -11,6 +9,7 @@
 #include <optional>
 
 #include "platform/files/Assets.h"
+#include "platform/i18n/detail/PreferredLocale.h"
 #include "platform/log/Debug.h"
 
 namespace {
@@ -98,16 +97,8 @@ void Localization::ClearOverride() {
 
 SystemLanguage Localization::systemLanguage() {
     if (T().override) return *T().override;
-    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
-        std::optional<SystemLanguage> found;
-        if (locales[0].language) {
-            std::string name = locales[0].language;
-            if (locales[0].country) name += std::string("_") + locales[0].country;
-            found = FromLocaleName(name);
-        }
-        SDL_free(locales);
-        if (found) return *found;
-    }
+    if (const std::string preferred = i18n::detail::PreferredLocale(); !preferred.empty())
+        return FromLocaleName(preferred);
     for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(var);
         if (value && *value) return FromLocaleName(value);

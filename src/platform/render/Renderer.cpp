@@ -1,7 +1,7 @@
 #include "platform/render/Renderer.h"
 
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
+#include "platform/render/detail/Gl.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,84 +1,29 @@
 #include "platform/render/TextRasterizer.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
-#include "platform/log/Debug.h"
+#include "platform/render/detail/FontFace.h"
 
-namespace {
+TextRasterizer::TextRasterizer() : face_(std::make_unique<render::detail::FontFace>()) {}
 
-bool FindFont(std::string& path, int& index) {
-    // A private configuration, released at once: the font file is all we keep.
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) return false;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=zh-cn"));
-    bool found = false;
-    if (pattern) {
-        FcConfigSubstitute(config, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result = FcResultNoMatch;
-        if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
-            FcChar8* file = nullptr;
-            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-                path = reinterpret_cast<const char*>(file);
-                int face = 0;
-                index = FcPatternGetInteger(match, FC_INDEX, 0, &face) == FcResultMatch ? face : 0;
-                found = true;
-            }
-            FcPatternDestroy(match);
-        }
-        FcPatternDestroy(pattern);
-    }
-    FcConfigDestroy(config);
-    return found;
-}
-
-}  // namespace
-
-TextRasterizer::TextRasterizer() {
-    if (TTF_Init() != 0) {
-        Debug::LogError(std::string("Text: cannot start the font library: ") + TTF_GetError());
-        return;
-    }
-    ttfReady_ = true;
-    if (!FindFont(fontPath_, faceIndex_)) {
-        Debug::LogError("Text: no font found for sans-serif:lang=zh-cn; texts will not be drawn");
-        fontPath_.clear();
-    }
-}
-
-TextRasterizer::~TextRasterizer() {
-    for (auto& [size, font] : fonts_) TTF_CloseFont(static_cast<TTF_Font*>(font));
-    if (ttfReady_) TTF_Quit();
-}
+TextRasterizer::~TextRasterizer() = default;
 
 TextRasterizer& TextRasterizer::Shared() {
     static TextRasterizer instance;
     return instance;
 }
 
-void* TextRasterizer::FontAt(int pixelSize) {
-    pixelSize = std::clamp(pixelSize, 4, 512);
-    if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
-    if (!available()) return nullptr;
-    TTF_Font* font = TTF_OpenFontIndex(fontPath_.c_str(), pixelSize, faceIndex_);
-    if (!font) {
-        Debug::LogError("Text: cannot open " + fontPath_ + ": " + TTF_GetError());
-        fontPath_.clear();
-        return nullptr;
-    }
-    fonts_[pixelSize] = font;
-    return font;
+bool TextRasterizer::available() const {
+    return face_->available();
+}
+
+const std::string& TextRasterizer::fontPath() const {
+    return face_->path();
 }
 
 bool TextRasterizer::HasGlyph(char32_t codepoint) {
-    auto* font = static_cast<TTF_Font*>(FontAt(32));
-    return font && TTF_GlyphIsProvided32(font, static_cast<Uint32>(codepoint)) != 0;
+    return face_->HasGlyph(codepoint);
 }
 
 TextImage TextRasterizer::Render(const std::string& text, int pixelSize, glm::vec4 color,
@@ -90,12 +35,9 @@ TextImage TextRasterizer::Render(const std::vector<TextLine>& lines, float pixel
                                  TextAlignment alignment, float lineSpacing) {
     TextImage image;
     if (!available()) return image;
-    struct Piece {
-        SDL_Surface* surface;
-        int ascent;
-    };
+    using render::detail::GlyphRun;
     struct LaidLine {
-        std::vector<Piece> pieces;
+        std::vector<GlyphRun> pieces;
         int width = 0, ascent = 0, descent = 0;
     };
     std::vector<LaidLine> laid;
@@ -105,22 +47,17 @@ TextImage TextRasterizer::Render(const std::vector<TextLine>& lines, float pixel
     for (const TextLine& line : lines) {
         LaidLine l;
         // An empty line still takes the height of its size.
-        auto* lineFont = static_cast<TTF_Font*>(FontAt(pixels(line.size)));
+        const auto lineFont = face_->MetricsAt(pixels(line.size));
         if (!lineFont) return image;
-        l.ascent = line.runs.empty() ? TTF_FontAscent(lineFont) : 0;
-        l.descent = line.runs.empty() ? -TTF_FontDescent(lineFont) : 0;
+        l.ascent = line.runs.empty() ? lineFont->ascent : 0;
+        l.descent = line.runs.empty() ? lineFont->descent : 0;
         for (const TextRun& run : line.runs) {
-            auto* font = static_cast<TTF_Font*>(FontAt(pixels(run.size)));
-            if (!font) continue;
-            SDL_Surface* s = TTF_RenderUTF8_Blended(font, run.text.c_str(), SDL_Color{255, 255, 255, 255});
-            if (!s) continue;
-            SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
-            SDL_FreeSurface(s);
-            if (!rgba) continue;
-            l.pieces.push_back({rgba, TTF_FontAscent(font)});
-            l.width += rgba->w;
-            l.ascent = std::max(l.ascent, TTF_FontAscent(font));
-            l.descent = std::max(l.descent, rgba->h - TTF_FontAscent(font));
+            std::optional<GlyphRun> piece = face_->Render(pixels(run.size), run.text);
+            if (!piece) continue;
+            l.width += piece->width;
+            l.ascent = std::max(l.ascent, piece->ascent);
+            l.descent = std::max(l.descent, piece->height - piece->ascent);
+            l.pieces.push_back(std::move(*piece));
         }
         laid.push_back(std::move(l));
     }
@@ -152,16 +89,17 @@ TextImage TextRasterizer::Render(const std::vector<TextLine>& lines, float pixel
             int x = alignment == TextAlignment::Left    ? 0
                     : alignment == TextAlignment::Right ? image.width - l.width
                                                         : (image.width - l.width) / 2;
-            for (const Piece& p : l.pieces) {
+            for (const GlyphRun& p : l.pieces) {
                 const int y0 = top + l.ascent - p.ascent;
-                for (int y = 0; y < p.surface->h; ++y) {
+                for (int y = 0; y < p.height; ++y) {
                     const int ty = y0 + y;
                     if (ty < 0 || ty >= image.height) continue;
-                    const auto* src = static_cast<const uint8_t*>(p.surface->pixels) + y * p.surface->pitch;
-                    for (int px = 0; px < p.surface->w; ++px) {
+                    const uint8_t* src =
+                        p.coverage.data() + static_cast<size_t>(y) * static_cast<size_t>(p.width);
+                    for (int px = 0; px < p.width; ++px) {
                         const int tx = x + px;
                         if (tx < 0 || tx >= image.width) continue;
-                        const uint8_t coverage = src[px * 4 + 3];
+                        const uint8_t coverage = src[px];
                         if (coverage == 0) continue;
                         uint8_t* dst =
                             &image.rgba[(static_cast<size_t>(ty) * static_cast<size_t>(image.width) +
@@ -174,12 +112,10 @@ TextImage TextRasterizer::Render(const std::vector<TextLine>& lines, float pixel
                             std::max(dst[3], static_cast<uint8_t>(static_cast<float>(coverage) * a + 0.5f));
                     }
                 }
-                x += p.surface->w;
+                x += p.width;
             }
             top += lineHeight(l);
         }
     }
-    for (LaidLine& l : laid)
-        for (Piece& p : l.pieces) SDL_FreeSurface(p.surface);
     return image;
 }

@@ -1,17 +1,22 @@
 #pragma once
 // Turns a string into an RGBA image with the one font that covers Latin and Simplified Chinese
-// (found through fontconfig as "sans-serif:lang=zh-cn"). Lines and sizes come from the UI text
+// (found through fontconfig as "sans-serif:lang=zh-cn" on the desktop; packed into the page's data in
+// the browser: render/detail/FontFace). Lines and sizes come from the UI text
 // parser, so <size=80%>…</size> and <br> mean the same in UI texts and 3D texts.
 // Needs no window: the UI and TextMesh drawing use it, and tests call it headless.
 
 #include <cstdint>
 #include <glm/vec4.hpp>
-#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/render/TextMesh.h"
 #include "platform/ui/Text.h"
+
+namespace render::detail {
+class FontFace;
+}
 
 struct TextImage {
     int width = 0;
@@ -30,8 +35,8 @@ public:
     // The process's rasterizer, opened on first use.
     static TextRasterizer& Shared();
 
-    bool available() const { return !fontPath_.empty(); }
-    const std::string& fontPath() const { return fontPath_; }
+    bool available() const;
+    const std::string& fontPath() const;
     bool HasGlyph(char32_t codepoint);
 
     // Rich text at a base size in pixels.
@@ -42,10 +47,5 @@ public:
                      TextAlignment alignment, float lineSpacing = 1.0f);
 
 private:
-    void* FontAt(int pixelSize);  // TTF_Font*, kept for reuse
-
-    std::string fontPath_;
-    int faceIndex_ = 0;
-    bool ttfReady_ = false;
-    std::map<int, void*> fonts_;
+    std::unique_ptr<render::detail::FontFace> face_;
 };

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include <cstdio>
 #include <string>
 
 std::unique_ptr<Window> Window::Create(const Options& options, std::string& error) {
@@ -93,16 +92,4 @@ glm::ivec2 Window::drawableSize() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &w, &h);
     return {w, h};
-}
-
-bool Window::ParseSize(const std::string& text, int& width, int& height) {
-    int w = 0, h = 0;
-    char x = 0;
-    char extra = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X'))
-        return false;
-    if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;
-    width = w;
-    height = h;
-    return true;
 }

@@ -5,12 +5,10 @@
 namespace render::detail {
 
 namespace {
-// Desktop header; a GLSL ES build swaps it for "#version 300 es" plus default precisions.
-constexpr const char* kHeader = "#version 330 core\n";
 
 GLuint Compile(GLenum stage, const char* source, std::string& error) {
     const GLuint shader = glCreateShader(stage);
-    const char* parts[2] = {kHeader, source};
+    const char* parts[2] = {kShaderHeader, source};
     glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;

@@ -2,11 +2,15 @@
 // Shader sources and program building for the GL backend. The sources are GLSL 3.30 core written so
 // that only the version line changes for GLSL ES 3.00.
 
-#include <epoxy/gl.h>
+#include "platform/render/detail/Gl.h"
 
 #include <string>
 
 namespace render::detail {
+
+// The version line (and, for GLSL ES, the default precisions) put before every source; each backend
+// has its own (GlShaderHeader.cpp, GlShaderHeader_web.cpp).
+extern const char* const kShaderHeader;
 
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;

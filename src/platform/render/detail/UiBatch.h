@@ -1,7 +1,7 @@
 #pragma once
 // Collects screen-space triangles of the UI and draws them in as few calls as the textures allow.
 
-#include <epoxy/gl.h>
+#include "platform/render/detail/Gl.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>

@@ -1,0 +1,45 @@
+# Compile and link settings of the web build, and the page the game is served in.
+
+# Exceptions are caught at the game's boundaries (documents, command line), so they must work here too.
+# -Wno-restrict of the common flags is a g++ option.
+add_compile_options(-fwasm-exceptions -Wno-deprecated-experimental-coroutine -Wno-unknown-warning-option)
+# clang-only diagnostics on code that g++, the desktop compiler, holds warning-free.
+add_compile_options(-Wno-mismatched-tags -Wno-unused-const-variable -Wno-overloaded-virtual)
+# Timed routines hand over with symmetric transfer, which clang lowers to WebAssembly tail calls
+# (browsers have them since 2023).
+add_compile_options(-mtail-call)
+add_link_options(-fwasm-exceptions -mtail-call)
+# The toolchain's C++20 library lacks <coroutine> and floating-point from_chars (src/platform/compat/web).
+include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/src/platform/compat/web")
+
+set(QUORVEL_WEB_FONT "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc" CACHE FILEPATH
+    "The one font with Latin and Simplified Chinese glyphs, packed into the page's data")
+
+# Links `target` into build/web/page/ beside the page's own files: quorvel.js, .wasm and .data (the
+# assets under /assets and the font under /fonts of the in-memory file system).
+function(quorvel_web_page target)
+  set(page "${CMAKE_BINARY_DIR}/page")
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${page}")
+  set(library "${CMAKE_SOURCE_DIR}/web/library_quorvel.js")
+  target_link_options(${target} PRIVATE
+    -sENVIRONMENT=web
+    -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+    -sFETCH=1
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+    -sTOTAL_STACK=5242880
+    -sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString
+    -sEXPORTED_FUNCTIONS=_main,_quorvel_probe
+    -lidbfs.js -lopenal
+    "--js-library=${library}"
+    "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
+    "--preload-file=${QUORVEL_WEB_FONT}@/fonts/wqy-microhei.ttc")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${library}")
+  file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${asset_files})
+
+  file(GLOB page_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/page/*")
+  foreach(file IN LISTS page_files)
+    get_filename_component(name "${file}" NAME)
+    configure_file("${file}" "${page}/${name}" COPYONLY)
+  endforeach()
+endfunction()

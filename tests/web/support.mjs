@@ -1,0 +1,205 @@
+// Shared pieces of the browser tests: the page's server, Debian's Chromium driven by puppeteer-core
+// (never a downloaded browser), a fresh profile per browser, the page's console, the game's probe and
+// screenshots as pixels.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import url from 'node:url';
+import zlib from 'node:zlib';
+
+import puppeteer from 'puppeteer-core';
+
+import {startServer} from '../../web/serve.mjs';
+
+const here = path.dirname(url.fileURLToPath(import.meta.url));
+export const pageRoot = process.env.QUORVEL_WEB_PAGE || path.join(here, '..', '..', 'build', 'web', 'page');
+const chromium = process.env.QUORVEL_CHROMIUM || '/usr/bin/chromium';
+
+// A phone in portrait: 360 × 640 CSS pixels at a device pixel ratio of 2, with touch.
+export const phone = {width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
+
+export async function serve(routes = {}) {
+  const server = await startServer({root: pageRoot, routes});
+  return {server, base: `http://127.0.0.1:${server.address().port}/`};
+}
+
+// One browser with its own new profile (so its IndexedDB starts empty); pages of it share that
+// profile, as reloads of one tab do.
+export async function launch() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    userDataDir: profile,
+    defaultViewport: phone,
+    // As root Chromium needs --no-sandbox. WebGL 2 runs on the software rasterizer of a machine with
+    // no GPU.
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
+           '--autoplay-policy=user-gesture-required', '--no-first-run', '--no-default-browser-check'],
+  });
+  return {
+    browser,
+    async close() {
+      await browser.close();
+      fs.rmSync(profile, {recursive: true, force: true});
+    },
+  };
+}
+
+// Opens the game in a page and records its console; `errors` are console errors and uncaught
+// exceptions, `lines` everything the game printed.
+export async function openGame(browser, address) {
+  const page = await browser.newPage();
+  const log = {errors: [], lines: []};
+  page.on('console', (m) => {
+    const text = m.text();
+    log.lines.push(text);
+    if (m.type() === 'error') log.errors.push(text);
+  });
+  page.on('pageerror', (e) => log.errors.push('uncaught: ' + e.message));
+  page.on('requestfailed', (r) => log.errors.push('request failed: ' + r.url()));
+  await page.goto(address, {waitUntil: 'load'});
+  return {page, log};
+}
+
+export async function probe(page) {
+  const text = await page.evaluate(() =>
+    window.Module && Module.calledRun ? Module.ccall('quorvel_probe', 'string', [], []) : '');
+  return text ? JSON.parse(text) : null;
+}
+
+// Polls the probe until `predicate` holds; the last state goes into the failure's message.
+export async function waitForGame(page, predicate, {timeout = 60000, what = 'the game'} = {}) {
+  const end = Date.now() + timeout;
+  let last = null;
+  while (Date.now() < end) {
+    last = await probe(page);
+    if (last && predicate(last)) return last;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error(`timed out waiting for ${what}; last state: ${JSON.stringify(last)}`);
+}
+
+// Polls a function of the page until it returns something other than undefined. (One long
+// waitForFunction would run into the driver's own time limit for a call on a slow machine.)
+export async function waitForPage(page, fn, {timeout = 30000, what = 'the page'} = {}) {
+  const end = Date.now() + timeout;
+  while (Date.now() < end) {
+    const value = await page.evaluate(fn);
+    if (value !== undefined && value !== null) return value;
+    await new Promise((r) => setTimeout(r, 200));
+  }
+  throw new Error(`timed out waiting for ${what}`);
+}
+
+export async function waitForFirstFrame(page, timeout = 60000) {
+  return waitForPage(page, () => window.quorvelFirstFrameMs, {timeout, what: 'the first frame'});
+}
+
+// Resolves once the data folder's last changes are in IndexedDB.
+export async function dataWritten(page) {
+  await page.evaluate(() => Module.quorvelData.whenWritten());
+}
+
+// --- Screenshots as pixels -------------------------------------------------------------------------
+
+// Decodes the 8-bit RGB(A), non-interlaced PNGs Chromium writes.
+export function decodePng(buffer) {
+  let offset = 8;
+  let width = 0, height = 0, channels = 0;
+  const data = [];
+  while (offset < buffer.length) {
+    const length = buffer.readUInt32BE(offset);
+    const type = buffer.toString('ascii', offset + 4, offset + 8);
+    const body = buffer.subarray(offset + 8, offset + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      const depth = body[8], colour = body[9], interlace = body[12];
+      if (depth !== 8 || interlace !== 0 || (colour !== 2 && colour !== 6)) throw new Error('unexpected PNG kind');
+      channels = colour === 6 ? 4 : 3;
+    } else if (type === 'IDAT') {
+      data.push(body);
+    }
+    offset += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const rgb = new Uint8Array(width * height * 3);
+  let prev = new Uint8Array(stride), row = new Uint8Array(stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= channels ? row[i - channels] : 0, b = prev[i], c = i >= channels ? prev[i - channels] : 0;
+      let v = line[i];
+      if (filter === 1) v += a;
+      else if (filter === 2) v += b;
+      else if (filter === 3) v += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      row[i] = v & 255;
+    }
+    for (let x = 0; x < width; ++x)
+      for (let k = 0; k < 3; ++k) rgb[(y * width + x) * 3 + k] = row[x * channels + k];
+    [prev, row] = [row, prev];
+  }
+  return {width, height, rgb};
+}
+
+export async function screenshot(page) {
+  return decodePng(await page.screenshot({type: 'png'}));
+}
+
+// Calls fn(x, y, [r, g, b]) for the pixels of a region given in fractions of the picture.
+export function eachPixel(image, x0, y0, x1, y1, fn) {
+  const xa = Math.floor(x0 * image.width), xb = Math.floor(x1 * image.width);
+  const ya = Math.floor(y0 * image.height), yb = Math.floor(y1 * image.height);
+  for (let y = ya; y < yb; ++y)
+    for (let x = xa; x < xb; ++x) {
+      const i = (y * image.width + x) * 3;
+      fn(x, y, [image.rgb[i], image.rgb[i + 1], image.rgb[i + 2]]);
+    }
+}
+
+// --- IndexedDB as emscripten's IDBFS keeps it --------------------------------------------------------
+
+// Writes `bytes` as the data folder's file `name` straight into IndexedDB, as a damaged disk would
+// leave it; the page must not be running the game meanwhile.
+export async function writeStoredFile(page, name, bytes) {
+  await page.evaluate(async (name, bytes) => {
+    const db = await new Promise((resolve, reject) => {
+      const open = indexedDB.open('/data');
+      open.onsuccess = () => resolve(open.result);
+      open.onerror = () => reject(open.error);
+    });
+    await new Promise((resolve, reject) => {
+      const tx = db.transaction(['FILE_DATA'], 'readwrite');
+      tx.objectStore('FILE_DATA').put(
+          {timestamp: new Date(), mode: 0o100644, contents: new Uint8Array(bytes)}, '/data/quorvel/' + name);
+      tx.oncomplete = resolve;
+      tx.onerror = () => reject(tx.error);
+    });
+    db.close();
+  }, name, Array.from(bytes));
+}
+
+export async function readStoredFile(page, name) {
+  const bytes = await page.evaluate(async (name) => {
+    const db = await new Promise((resolve, reject) => {
+      const open = indexedDB.open('/data');
+      open.onsuccess = () => resolve(open.result);
+      open.onerror = () => reject(open.error);
+    });
+    const entry = await new Promise((resolve, reject) => {
+      const get = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get('/data/quorvel/' + name);
+      get.onsuccess = () => resolve(get.result);
+      get.onerror = () => reject(get.error);
+    });
+    db.close();
+    return entry && entry.contents ? Array.from(entry.contents) : null;
+  }, name);
+  return bytes ? Buffer.from(bytes) : null;
+}
