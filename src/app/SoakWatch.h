@@ -46,6 +46,5 @@ private:
     const AutoplayBot& bot_;
     std::vector<Level> levels_;
     double lastFinish_ = 0;
-    bool stuck_ = false;
     bool failedWrite_ = false;
 };
