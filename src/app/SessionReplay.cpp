@@ -9,6 +9,7 @@
 #include "app/GameStateHash.h"
 #include "app/SessionHeader.h"
 #include "platform/files/DataFolder.h"
+#include "platform/loop/Engine.h"
 #include "platform/replay/RecordingFormat.h"
 #include "platform/replay/RecordingReader.h"
 #include "platform/time/Time.h"
@@ -146,13 +147,17 @@ void SessionReplay::PrintHash(const char* label, Engine& engine) const {
 }
 
 int SessionReplay::Finish(Engine& engine) {
-    if (divergence_.empty() && !stopped_ && !tape_.finished())
-        Diverge("the game quit at frame " + std::to_string(tape_.frame()) +
-                ", and the recording goes on to frame " + std::to_string(recording_.frames.size()));
+    // The game asking to quit before the recording ends has left it; a closed window only cut it short.
+    if (divergence_.empty() && !stopped_ && !tape_.finished() && engine.quitRequested())
+        Diverge("the replay diverges from the recording at frame " + std::to_string(tape_.frame()) +
+                ": the game quit there, and the recording goes on to frame " +
+                std::to_string(recording_.frames.size()));
     if (!divergence_.empty()) {
         std::fprintf(stderr, "quorvel: %s\n", divergence_.c_str());
         return 1;
     }
+    if (!stopped_ && !tape_.finished())
+        std::printf("stopped at frame %u of %zu\n", tape_.frame(), recording_.frames.size());
     PrintHash("end frame", engine);
     size_t total = 0;
     for (size_t i = 0; i < tape_.frame() && i < recording_.frames.size(); ++i)
