@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,22 @@ inline Stats Summarize(std::vector<double> us) {
         return us[std::min(us.size() - 1, static_cast<size_t>(q * static_cast<double>(us.size())))];
     };
     return {at(0.5), at(0.99)};
+}
+
+// Microseconds of this thread's own CPU time so far: what a frame costs apart from the time the
+// machine gave to other work (a loaded machine preempts us for whole milliseconds).
+inline double ThreadCpuUs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
+
+// Microseconds of this thread's CPU time that one call of f takes.
+template <class F>
+double CpuUs(F&& f) {
+    const double start = ThreadCpuUs();
+    std::forward<F>(f)();
+    return ThreadCpuUs() - start;
 }
 
 // Microseconds that one call of f takes.

@@ -1,23 +1,28 @@
-// A whole frame of a big main level (169 objects, a batch of 4 boxes) while the autoplay bot plays it:
-// the game's logic and our physics together, against a bare Bullet world holding the same bodies and
-// static shapes, stepped as many times as ours stepped in that frame, in the same run.
+// Whole frames of a main level while the autoplay bot plays it: the game's logic and our physics
+// together, against a bare Bullet world holding the same bodies and static shapes with the same
+// Bullet settings (BareBullet.h, Setup::Same), stepped as many times as ours stepped in that frame,
+// in the same run. Rows by the level's object count: 40, 85, 170 (the largest level) and 340.
 //
 // Before each frame the bare world takes every body's pose, velocity and sleep state from ours, so
-// both step the same pile; the copy is not timed. Counters are microseconds per frame (1/60 s);
-// ratio = our median / bare median. The bot's own decisions run in the timed frame, as in the game.
+// both step the same pile; the copy is not timed. The bot's own decisions (when it picks a target it
+// casts up to six rays at each candidate: up to a millisecond) are timed apart, as bot_p99, and left
+// out of ours: a player's touch costs the frame nothing of the kind, while its input still goes
+// through ScriptedInput and CatchObject in the timed frame. with_bot_ratio_p99 puts them back in.
+// Counters are microseconds per frame (1/60 s) of wall time: p50, p99 and max for ours and bare,
+// ratio_p50 and ratio_p99 = ours / bare; cpu_* are the same on this thread's CPU time, which the
+// preemption of a loaded machine does not reach. Ours is split in two: physics steps
+// (ours_physics_p99) and the rest of the frame (ours_logic_p99: updates, routines, tweens, the
+// end-of-frame destruction of what the boxes took).
 
 #include <benchmark/benchmark.h>
 
-#include "BigLevel.h"
+#include "BareBullet.h"
 #include "StepStats.h"
-#include "platform/core/Ref.h"
-
-#include <BulletCollision/CollisionDispatch/btGhostObject.h>
-#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -27,13 +32,14 @@
 #include "level/BoxScript.h"
 #include "level/LevelController.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/files/DataFolder.h"
+#include "platform/files/SaveWriter.h"
 #include "platform/input/Input.h"
 #include "platform/loop/Engine.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/random/Random.h"
 #include "platform/time/Time.h"
@@ -43,88 +49,65 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kMeasuredFrames = 1200;
 
-btVector3 Bt(glm::vec3 v) {
-    return {v.x, v.y, v.z};
-}
-btTransform PoseOf(const Transform& t) {
-    const glm::quat q = t.rotation();
-    return btTransform(btQuaternion(q.x, q.y, q.z, q.w), Bt(t.position()));
+using Clock = std::chrono::steady_clock;
+double Us(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::micro>(b - a).count();
 }
 
-struct BareWorld {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btGhostPairCallback ghostPairs;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btCollisionObject>> objects;
-    // Handles: boxes close and destroy what they took while the frames are measured.
-    std::vector<std::pair<Ref<Rigidbody>, btRigidBody*>> bodies;
-    std::vector<std::pair<Ref<Transform>, btCollisionObject*>> statics;
+btTransform PoseWithCenter(const Collider& c) {
+    const btTransform pose = bare::PoseOf(*c.transform);
+    return pose * btTransform(btQuaternion::getIdentity(), bare::Bt(c.center * c.transform->lossyScale()));
+}
 
-    BareWorld() {
-        world.setGravity(btVector3(0, -9.81f, 0));
-        broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
-    }
-    ~BareWorld() {
-        for (auto it = objects.rbegin(); it != objects.rend(); ++it) world.removeCollisionObject(it->get());
-    }
+// The bare world, following ours: bodies and statics whose objects are gone leave it too.
+struct Follower : bare::World {
+    Follower() : bare::World(bare::Setup::Same) {}
+    std::vector<std::pair<Ref<Rigidbody>, btRigidBody*>> followed;
+    std::vector<std::pair<Ref<Collider>, btCollisionObject*>> statics;
 
-    void AddStatic(BoxCollider& c) {
-        shapes.push_back(std::make_unique<btBoxShape>(Bt(c.size * c.transform->lossyScale() * 0.5f)));
+    void AddStatic(Collider& c) {
+        ColliderShape s = c.shape();
+        btCollisionShape* shape = Keep(physics_detail::MakeShape(s, c.transform->lossyScale()));
         std::unique_ptr<btCollisionObject> o =
             c.isTrigger ? std::make_unique<btGhostObject>() : std::make_unique<btCollisionObject>();
-        o->setCollisionShape(shapes.back().get());
-        o->setWorldTransform(PoseOf(*c.transform));
+        o->setCollisionShape(shape);
+        o->setWorldTransform(PoseWithCenter(c));
         o->setCollisionFlags(c.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE
                                          : btCollisionObject::CF_STATIC_OBJECT);
         world.addCollisionObject(o.get());
-        statics.emplace_back(Ref<Transform>(c.transform), o.get());
+        statics.emplace_back(Ref<Collider>(&c), o.get());
         objects.push_back(std::move(o));
     }
-
-    void AddBody(Rigidbody& rb, const MeshCollider& c) {
-        auto hull = std::make_unique<btConvexHullShape>();
-        for (glm::vec3 p : c.points()) hull->addPoint(Bt(p), false);
-        hull->recalcLocalAabb();
-        hull->setMargin(0.01f);
-        btVector3 inertia;
-        hull->calculateLocalInertia(rb.mass, inertia);
-        btRigidBody::btRigidBodyConstructionInfo info(rb.mass, nullptr, hull.get(), inertia);
-        info.m_startWorldTransform = PoseOf(*rb.transform);
-        shapes.push_back(std::move(hull));
-        auto body = std::make_unique<btRigidBody>(info);
-        world.addRigidBody(body.get());
-        bodies.emplace_back(Ref<Rigidbody>(&rb), body.get());
-        objects.push_back(std::move(body));
+    void AddBody(Rigidbody& rb, Collider& c) {
+        const glm::vec3 scale = rb.transform->lossyScale();
+        btCollisionShape* shape =
+            scale == glm::vec3(1) ? ShapeOf(c.shape()) : Keep(physics_detail::MakeShape(c.shape(), scale));
+        followed.emplace_back(Ref<Rigidbody>(&rb),
+                              bare::World::AddBody(shape, bare::PoseOf(*rb.transform), rb));
     }
-
-    // A body whose object is gone leaves the bare world too, as it left ours.
     void Follow() {
-        for (auto& [t, o] : statics) {
+        for (auto& [c, o] : statics) {
             if (!o) continue;
-            if (!t) {
+            if (!c) {
                 world.removeCollisionObject(o);
                 o = nullptr;
                 continue;
             }
-            o->setWorldTransform(PoseOf(*t));
+            o->setWorldTransform(PoseWithCenter(*c));
             world.updateSingleAabb(o);
         }
-        for (auto& [rb, b] : bodies) {
+        for (auto& [rb, b] : followed) {
             if (!b) continue;
             if (!rb) {
                 world.removeRigidBody(b);
                 b = nullptr;
                 continue;
             }
-            const btTransform pose = PoseOf(*rb->transform);
+            const btTransform pose = bare::PoseOf(*rb->transform);
             b->setWorldTransform(pose);
             b->setInterpolationWorldTransform(pose);
-            b->setLinearVelocity(Bt(rb->velocity()));
-            b->setAngularVelocity(Bt(rb->angularVelocity()));
+            b->setLinearVelocity(bare::Bt(rb->velocity()));
+            b->setAngularVelocity(bare::Bt(rb->angularVelocity()));
             if (rb->IsSleeping())
                 b->setActivationState(ISLAND_SLEEPING);
             else
@@ -132,53 +115,131 @@ struct BareWorld {
             world.updateSingleAabb(b);
         }
     }
-    void Step() { world.stepSimulation(0.02f, 0, 0.02f); }
 };
 
-void BM_BigLevelFrameWithBot(benchmark::State& state) {
+struct FrameStats {
+    double p50, p99, max;
+};
+FrameStats Of(std::vector<double> us) {
+    std::sort(us.begin(), us.end());
+    const Stats s = Summarize(us);
+    return {s.median, s.p99, us.back()};
+}
+
+void BM_LevelFrameWithBot(benchmark::State& state) {
+    const int objects = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        const std::filesystem::path data = big_level::Prepare("quorvel-bench-level");
+        // The level saves as it goes; keep that out of the player's own folder.
+        const std::filesystem::path data = std::filesystem::temp_directory_path() / "quorvel-bench-level";
+        std::filesystem::create_directories(data);
+        DataFolder::SetPath(data.string());
+        GameMaster::RestoreStartValues();
+        Random::InitState(3);
+        GameMaster::level = 6;
+        GameMaster::levelObjCount = objects;  // a level in progress keeps its count
         Engine engine;
+        engine.world().CreateGameObject("GameMaster")->AddComponent<GameMaster>();
+        content::RegisterGameScenes(engine.scenes());
+        engine.scenes().LoadScene("Game_Invert");
         AutoplayBot bot([](const std::string&) {});
-        big_level::Load(engine, bot);
-        int steps = 0;
-        engine.AddFixedStepHandler([&](float) { ++steps; });
+        Clock::time_point inputDone{}, lastStep{};
+        double botUs = 0, botCpuUs = 0;
+        engine.SetInputHook([&] {
+            const double cpu = ThreadCpuUs();
+            botUs = TimeUs([&] { bot.Tick(); });
+            botCpuUs = ThreadCpuUs() - cpu;
+            Input::BeginFrame();
+            inputDone = lastStep = Clock::now();
+        });
         engine.RunFrames(2, kFrame);
-        LevelController* lc = big_level::Start(engine, [&] { engine.Frame(kFrame); });
-        BareWorld bare;
-        for (BoxCollider* c : engine.world().FindObjectsOfType<BoxCollider>())
-            if (!c->attachedRigidbody() && c->gameObject->activeInHierarchy()) bare.AddStatic(*c);
+        int steps = 0;
+        // Runs after the physics world's own step handler, made with the scene's first collider.
+        engine.AddFixedStepHandler([&](float) {
+            ++steps;
+            lastStep = Clock::now();
+        });
+        LevelController* lc = LevelController::_Instance.get();
+        lc->StartTheGame();
+        // Until the first batch stands in the row and the bot is at work.
+        for (int i = 0; i < 60 * 60; ++i) {
+            engine.Frame(kFrame);
+            if (lc->boxes.size() == 4 && !engine.tweens().IsTweening(lc->boxes[0]->transform) &&
+                !engine.tweens().IsTweening(lc->boxes[3]->transform))
+                break;
+        }
+        Follower bare;
+        for (Collider* c : engine.world().FindObjectsOfType<Collider>())
+            if (!c->attachedRigidbody()) bare.AddStatic(*c);
         int bodies = 0;
         for (Rigidbody* rb : engine.world().FindObjectsOfType<Rigidbody>())
-            if (auto* c = rb->gameObject->GetComponent<MeshCollider>();
-                c && rb->gameObject->activeInHierarchy()) {
+            if (Collider* c = rb->gameObject->GetComponent<Collider>()) {
                 bare.AddBody(*rb, *c);
                 ++bodies;
             }
-        std::vector<double> tOurs, tBare;
+        std::vector<double> tOurs, tBare, tBot, tPhysics, tLogic, cOurs, cBare;
         for (int frame = 0; frame < kMeasuredFrames; ++frame) {
             steps = 0;
-            tOurs.push_back(TimeUs([&] { engine.Frame(kFrame); }));
+            const double cpu = ThreadCpuUs();
+            const auto start = Clock::now();
+            engine.Frame(kFrame);
+            const auto end = Clock::now();
+            cOurs.push_back(ThreadCpuUs() - cpu - botCpuUs);
+            tOurs.push_back(Us(start, end) - botUs);
+            tBot.push_back(botUs);
+            tPhysics.push_back(Us(inputDone, lastStep));
+            tLogic.push_back(Us(lastStep, end));
             bare.Follow();
             const int n = steps;
+            const double bareCpu = ThreadCpuUs();
             tBare.push_back(TimeUs([&] {
                 for (int i = 0; i < n; ++i) bare.Step();
             }));
+            cBare.push_back(ThreadCpuUs() - bareCpu);
         }
-        const Stats o = Summarize(tOurs), b = Summarize(tBare);
+        const FrameStats o = Of(tOurs), b = Of(tBare);
         state.counters["bodies"] = bodies;
-        state.counters["ours_med_us"] = o.median;
+        state.counters["ours_p50_us"] = o.p50;
         state.counters["ours_p99_us"] = o.p99;
-        state.counters["bare_med_us"] = b.median;
+        state.counters["ours_max_us"] = o.max;
+        state.counters["bare_p50_us"] = b.p50;
         state.counters["bare_p99_us"] = b.p99;
-        state.counters["ratio_med"] = o.median / b.median;
+        state.counters["bare_max_us"] = b.max;
+        state.counters["ratio_p50"] = o.p50 / b.p50;
         state.counters["ratio_p99"] = o.p99 / b.p99;
+        // The same on this thread's CPU time, which a loaded machine's preemption does not reach.
+        const FrameStats oc = Of(cOurs), bc = Of(cBare);
+        state.counters["cpu_ours_p99_us"] = oc.p99;
+        state.counters["cpu_bare_p99_us"] = bc.p99;
+        state.counters["cpu_ratio_p50"] = oc.p50 / bc.p50;
+        state.counters["cpu_ratio_p99"] = oc.p99 / bc.p99;
+        state.counters["bot_p99_us"] = Of(tBot).p99;
+        // As the benchmark measured before the bot was timed apart.
+        std::vector<double> withBot(tOurs);
+        for (size_t i = 0; i < withBot.size(); ++i) withBot[i] += tBot[i];
+        state.counters["with_bot_ratio_p99"] = Of(withBot).p99 / b.p99;
+        state.counters["ours_physics_p99_us"] = Of(tPhysics).p99;
+        state.counters["ours_logic_p99_us"] = Of(tLogic).p99;
         state.counters["objects_left"] = static_cast<double>(lc->allObjects.size());
+        if (std::getenv("BENCH_LEVEL_FRAMES")) {
+            // One line a frame, for a closer look at the slow ones.
+            for (size_t i = 0; i < tOurs.size(); ++i)
+                std::fprintf(stderr,
+                             "frame %zu ours %.0f bot %.0f physics %.0f logic %.0f bare %.0f cpu %.0f %.0f\n",
+                             i, tOurs[i], tBot[i], tPhysics[i], tLogic[i], tBare[i], cOurs[i], cBare[i]);
+        }
         engine.SetInputHook(nullptr);
+        SaveWriter::Wait();
         std::filesystem::remove_all(data);
     }
 }
-BENCHMARK(BM_BigLevelFrameWithBot)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFrameWithBot)
+    ->ArgName("objects")
+    ->Arg(40)
+    ->Arg(85)
+    ->Arg(170)
+    ->Arg(340)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -1,147 +1,93 @@
-// Our physics step against a bare Bullet world holding the same bodies, stepped in lockstep in the
-// same run (so both see the same machine load), plus the cost of the two queries.
+// Our physics step on the catalogue's own objects, against two bare Bullet worlds holding the same
+// bodies, all stepped in the same run so they see the same machine load (see BareBullet.h):
+//   bare   — our shapes and settings without our layer: ratio_med = ours / bare;
+//   today  — every object its own hull of all its recipe's points, Bullet's defaults, as the game
+//            ran before colliders were fitted: speedup_med = today / ours.
+// The objects are a main level's: every kind of objTemplates in turn (a seeded shuffle), dropped at
+// seeded places over the walled 10 × 16 area; the bonus pile is the bonus level's one kind.
 //
-//   Pour:       170 mixed bodies dropped one per step into the walled area, 500 steps.
-//   AwakePile:  the settled pile with every body woken before each step (lifting one object wakes
-//               the whole pile for Bullet's 2 s deactivation time), 300 steps.
-//   ...Triggers: the same with four box trigger volumes in the pile; ours delivers their events, the
-//               bare world has four plain ghost objects that respond to nothing.
-// Counters are microseconds per step; ratio = our median / bare median; with triggers,
-// vs_bare_no_trig_med = our median / the median of a third, bare world with no triggers at all.
+//   AwakePile/objects:N  the settled pile with every body woken before each step (lifting one object
+//                        wakes the whole pile for Bullet's 2 s deactivation time), 300 steps.
+//   Pour/objects:N       N bodies dropped one per step, then 200 steps while they settle.
+//   AwakePileFourTriggers the 170 pile with four box trigger volumes in it; ours delivers their
+//                        events, the bare world has four plain ghosts that respond to nothing.
+//   BonusPile            the bonus level's 60 objects awake, against 60 of a main level (run just
+//                        before it: one engine is current at a time); the other counters are the bonus
+//                        pile's.
+// Counters are microseconds of the thread's CPU time per step unless named otherwise (other helpers
+// load this machine; their preemption is no cost of ours); frame_ms is the median step times the
+// steps in a 1/60 s frame at the game's time scale (2 × 1/60 s / 0.02 s = 5/3 steps).
 
 #include <benchmark/benchmark.h>
 
+#include "BareBullet.h"
 #include "StepStats.h"
 
-#include <BulletCollision/CollisionDispatch/btGhostObject.h>
-#include <btBulletDynamicsCommon.h>
-
 #include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <memory>
+#include <random>
 #include <vector>
 
+#include "content/Catalogue.h"
+#include "content/ObjectTemplates.h"
+#include "level/Models.h"
+#include "platform/core/GameObject.h"
 #include "platform/loop/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/random/Random.h"
 #include "support/PhysicsPour.h"
 
 namespace {
 
-btVector3 Bt(glm::vec3 v) {
-    return {v.x, v.y, v.z};
+constexpr double kStepsPerFrame = 2.0 * (1.0 / 60.0) / 0.02;
+constexpr int kSettleSteps = 500;
+constexpr int kTimedSteps = 300;
+
+struct Drop {
+    Models kind;
+    glm::vec3 position;
+    glm::quat rotation;
+};
+
+const Catalogue& TheCatalogue() {
+    static const std::shared_ptr<const Catalogue> catalogue = [] {
+        CatalogueResult r = Catalogue::Load();
+        if (!r) std::abort();
+        return std::make_shared<const Catalogue>(std::move(*r.catalogue));
+    }();
+    return *catalogue;
 }
 
-// Bare Bullet with the same bodies and settings as ours, and nothing else.
-struct BareWorld {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btGhostPairCallback ghostPairs;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btCollisionObject>> objects;
-    std::vector<btRigidBody*> bodies;
+// A main level's mix: every ordinary kind once before any comes again.
+std::vector<Models> MainKinds(int count) {
+    std::vector<Models> kinds = TheCatalogue().objTemplates;
+    std::mt19937 rng(7);
+    std::shuffle(kinds.begin(), kinds.end(), rng);
+    std::vector<Models> out;
+    for (int i = 0; i < count; ++i) out.push_back(kinds[static_cast<size_t>(i) % kinds.size()]);
+    return out;
+}
 
-    BareWorld() {
-        world.setGravity(btVector3(0, -9.81f, 0));
-        broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
-        for (const pour::Slab& w : pour::Walls()) {
-            auto* shape = Keep(std::make_unique<btBoxShape>(Bt(w.size * 0.5f)));
-            auto o = std::make_unique<btCollisionObject>();
-            o->setCollisionShape(shape);
-            o->setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(w.center)));
-            o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-            world.addCollisionObject(o.get());
-            objects.push_back(std::move(o));
-        }
-    }
-    ~BareWorld() {
-        for (auto it = objects.rbegin(); it != objects.rend(); ++it) world.removeCollisionObject(it->get());
-    }
+std::vector<Models> BonusKinds(int count) {
+    return std::vector<Models>(static_cast<size_t>(count), TheCatalogue().dollarTemplates.front());
+}
 
-    btCollisionShape* Keep(std::unique_ptr<btCollisionShape> s) {
-        shapes.push_back(std::move(s));
-        return shapes.back().get();
+std::vector<Drop> Drops(const std::vector<Models>& kinds) {
+    Random::InitState(3);
+    std::vector<Drop> out;
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        const glm::vec3 p{Random::Range(-4.0f, 4.0f), 5.0f + 0.5f * static_cast<float>(i % 6),
+                          Random::Range(-7.0f, 7.0f)};
+        const glm::quat q(glm::radians(glm::vec3(Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f),
+                                                 Random::Range(0.0f, 360.0f))));
+        out.push_back({kinds[i], p, q});
     }
-
-    btCollisionShape* ShapeOf(const pour::BodySpec& b) {
-        switch (b.kind) {
-            case ColliderShapeKind::Box: {
-                auto box = std::make_unique<btBoxShape>(Bt(b.size * 0.5f));
-                box->setMargin(std::min(0.04f, std::min({b.size.x, b.size.y, b.size.z}) * 0.25f));
-                return Keep(std::move(box));
-            }
-            case ColliderShapeKind::Sphere:
-                return Keep(std::make_unique<btSphereShape>(b.size.x));
-            case ColliderShapeKind::Capsule:
-                return Keep(
-                    std::make_unique<btCapsuleShape>(b.size.x, std::max(0.0f, b.size.y - 2 * b.size.x)));
-            case ColliderShapeKind::Cylinder:
-                return Keep(
-                    std::make_unique<btCylinderShape>(btVector3(b.size.x, b.size.y * 0.3f, b.size.x)));
-            case ColliderShapeKind::ConvexHull: {
-                auto hull = std::make_unique<btConvexHullShape>();
-                for (glm::vec3 p : pour::HullPoints(b.size.x * 1.2f)) hull->addPoint(Bt(p), false);
-                hull->recalcLocalAabb();
-                hull->setMargin(0.01f);
-                return Keep(std::move(hull));
-            }
-        }
-        return nullptr;
-    }
-
-    void Add(const pour::BodySpec& b) {
-        btCollisionShape* shape = ShapeOf(b);
-        btVector3 inertia;
-        shape->calculateLocalInertia(1, inertia);
-        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shape, inertia);
-        info.m_startWorldTransform =
-            btTransform(btQuaternion(b.rotation.x, b.rotation.y, b.rotation.z, b.rotation.w), Bt(b.position));
-        auto body = std::make_unique<btRigidBody>(info);
-        const float dt = 0.02f;
-        body->setDamping(0, 1.0f - std::pow(1.0f + 0.05f * dt, -1.0f / dt));
-        btVector3 lo, hi;
-        shape->getAabb(btTransform::getIdentity(), lo, hi);
-        const btVector3 e = hi - lo;
-        const float smallest = std::max(0.01f, std::min({e.x(), e.y(), e.z()}));
-        body->setCcdMotionThreshold(smallest * 0.5f);
-        body->setCcdSweptSphereRadius(smallest * 0.4f);
-        world.addRigidBody(body.get());
-        bodies.push_back(body.get());
-        objects.push_back(std::move(body));
-    }
-
-    void AddGhost(glm::vec3 center, glm::vec3 size) {
-        auto* shape = Keep(std::make_unique<btBoxShape>(Bt(size * 0.5f)));
-        auto ghost = std::make_unique<btGhostObject>();
-        ghost->setCollisionShape(shape);
-        ghost->setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(center)));
-        ghost->setCollisionFlags(ghost->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        world.addCollisionObject(ghost.get());
-        objects.push_back(std::move(ghost));
-    }
-
-    void Step() { world.stepSimulation(0.02f, 0, 0.02f); }
-    void WakeAll() {
-        for (btRigidBody* b : bodies) b->activate(true);
-    }
-    template <class Ours>
-    void CopyPoses(const Ours& ours) {
-        for (size_t i = 0; i < bodies.size(); ++i) {
-            const Transform& t = *ours.bodies[i]->transform;
-            const glm::quat q = t.rotation();
-            const btTransform pose(btQuaternion(q.x, q.y, q.z, q.w), Bt(t.position()));
-            bodies[i]->setWorldTransform(pose);
-            bodies[i]->setInterpolationWorldTransform(pose);
-            bodies[i]->setLinearVelocity(btVector3(0, 0, 0));
-            bodies[i]->setAngularVelocity(btVector3(0, 0, 0));
-            world.updateSingleAabb(bodies[i]);
-        }
-    }
-};
+    return out;
+}
 
 struct StayCounter : Component {
     long stays = 0;
@@ -149,13 +95,18 @@ struct StayCounter : Component {
     bool WantsUpdate() const override { return false; }
 };
 
-// Our engine's world with the same bodies; steps are driven directly so only physics is timed.
+// Our engine's world with the level's own templates; steps are driven directly so only physics is
+// timed.
 struct OurWorld {
     Engine engine;
+    content::ObjectTemplates templates{std::make_shared<const Catalogue>(TheCatalogue())};
     std::vector<Rigidbody*> bodies;
     OurWorld() { pour::MakeWalls(engine.world()); }
-    void Add(const pour::BodySpec& b) {
-        bodies.push_back(pour::MakeBody(engine.world(), b)->GetComponent<Rigidbody>());
+    void Add(const Drop& d) {
+        GameObject* go = templates.For(d.kind).Instantiate();
+        go->transform->SetPosition(d.position);
+        go->transform->SetRotation(d.rotation);
+        bodies.push_back(go->GetComponent<Rigidbody>());
     }
     void AddTrigger(glm::vec3 center, glm::vec3 size) {
         GameObject* go = engine.world().CreateGameObject("box");
@@ -171,120 +122,195 @@ struct OurWorld {
     }
 };
 
+// A bare world with the walls and the drops' bodies, added as ours adds them.
+struct Bare : bare::World {
+    explicit Bare(bare::Setup setup) : bare::World(setup) {
+        for (const pour::Slab& w : pour::Walls()) {
+            ColliderShape s;
+            s.kind = ColliderShapeKind::Box;
+            s.size = w.size;
+            AddStatic(s, btTransform(btQuaternion::getIdentity(), bare::Bt(w.center)), false);
+        }
+    }
+    void Add(OurWorld& ours, const Drop& d) {
+        const Rigidbody& rb = *ours.bodies.back();
+        const btTransform pose(btQuaternion(d.rotation.x, d.rotation.y, d.rotation.z, d.rotation.w),
+                               bare::Bt(d.position));
+        btCollisionShape* shape = setup == bare::Setup::Same
+                                      ? ShapeOf(rb.gameObject->GetComponent<Collider>()->shape())
+                                      : TodayShapeOf(TheCatalogue().Recipe(d.kind).HullPoints());
+        AddBody(shape, pose, rb);
+    }
+    void AddGhost(glm::vec3 center, glm::vec3 size) {
+        ColliderShape s;
+        s.kind = ColliderShapeKind::Box;
+        s.size = size;
+        AddStatic(s, btTransform(btQuaternion::getIdentity(), bare::Bt(center)), true);
+    }
+};
+
 const glm::vec3 kTriggerCenters[4] = {{-3, 0.75f, -5}, {3, 0.75f, -5}, {-3, 0.75f, 5}, {3, 0.75f, 5}};
 const glm::vec3 kTriggerSize{2.5f, 1.5f, 2.5f};
 
-void Report(benchmark::State& state, const std::vector<double>& ours, const std::vector<double>& bare,
-            const std::vector<double>& bareNoTriggers) {
-    const Stats o = Summarize(ours), b = Summarize(bare);
+// Three worlds filled with the same drops, one per step, each stepping its own pile.
+struct Piles {
+    OurWorld ours;
+    Bare same{bare::Setup::Same}, today{bare::Setup::Today};
+    std::vector<double> tOurs, tSame, tToday;
+
+    void Pour(const std::vector<Drop>& drops, int extraSteps, bool timed) {
+        for (size_t i = 0; i < drops.size() + static_cast<size_t>(extraSteps); ++i) {
+            if (i < drops.size()) {
+                ours.Add(drops[i]);
+                same.Add(ours, drops[i]);
+                today.Add(ours, drops[i]);
+            }
+            StepAll(timed);
+        }
+    }
+    void StepAll(bool timed) {
+        const double a = CpuUs([&] { ours.Step(); });
+        const double b = CpuUs([&] { same.Step(); });
+        const double c = CpuUs([&] { today.Step(); });
+        if (!timed) return;
+        tOurs.push_back(a);
+        tSame.push_back(b);
+        tToday.push_back(c);
+    }
+    // The piles settled a little differently; time them all from ours, so each step does the same work.
+    void AwakeFromOurs(int steps) {
+        same.CopyPoses(ours.bodies);
+        today.CopyPoses(ours.bodies);
+        for (int i = 0; i < steps; ++i) {
+            ours.WakeAll();
+            same.WakeAll();
+            today.WakeAll();
+            StepAll(true);
+        }
+    }
+};
+
+double Mean(const std::vector<double>& v) {
+    double sum = 0;
+    for (double x : v) sum += x;
+    return v.empty() ? 0 : sum / static_cast<double>(v.size());
+}
+
+void Report(benchmark::State& state, const Piles& p, int objects) {
+    const Stats o = Summarize(p.tOurs), b = Summarize(p.tSame), t = Summarize(p.tToday);
     state.counters["ours_med_us"] = o.median;
     state.counters["ours_p99_us"] = o.p99;
     state.counters["bare_med_us"] = b.median;
-    state.counters["bare_p99_us"] = b.p99;
+    state.counters["today_med_us"] = t.median;
     state.counters["ratio_med"] = o.median / b.median;
-    state.counters["ratio_p99"] = o.p99 / b.p99;
-    if (!bareNoTriggers.empty()) {
-        // What the four triggers cost us over a bare world that has none at all.
-        const Stats n = Summarize(bareNoTriggers);
-        state.counters["vs_bare_no_trig_med"] = o.median / n.median;
-    }
+    state.counters["speedup_med"] = t.median / o.median;
+    state.counters["frame_ms"] = o.median * kStepsPerFrame / 1000.0;
+    state.counters["us_per_object"] = o.median / objects;
 }
 
-void Pour(benchmark::State& state, bool triggers) {
+void BM_AwakePile(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        OurWorld ours;
-        BareWorld bare, plain;
-        if (triggers)
-            for (glm::vec3 c : kTriggerCenters) {
-                ours.AddTrigger(c, kTriggerSize);
-                bare.AddGhost(c, kTriggerSize);
-            }
-        const auto specs = pour::Bodies(7);
-        std::vector<double> tOurs, tBare, tPlain;
-        for (int step = 0; step < 500; ++step) {
-            if (step < static_cast<int>(specs.size())) {
-                ours.Add(specs[static_cast<size_t>(step)]);
-                bare.Add(specs[static_cast<size_t>(step)]);
-                if (triggers) plain.Add(specs[static_cast<size_t>(step)]);
-            }
-            tOurs.push_back(TimeUs([&] { ours.Step(); }));
-            tBare.push_back(TimeUs([&] { bare.Step(); }));
-            if (triggers) tPlain.push_back(TimeUs([&] { plain.Step(); }));
-        }
-        Report(state, tOurs, tBare, tPlain);
+        Piles p;
+        p.Pour(Drops(MainKinds(n)), kSettleSteps, false);
+        p.AwakeFromOurs(kTimedSteps);
+        Report(state, p, n);
     }
 }
+BENCHMARK(BM_AwakePile)
+    ->ArgName("objects")
+    ->Arg(40)
+    ->Arg(85)
+    ->Arg(170)
+    ->Arg(340)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
-void AwakePile(benchmark::State& state, bool triggers) {
+void BM_Pour(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        OurWorld ours;
-        BareWorld bare, plain;
-        if (triggers)
-            for (glm::vec3 c : kTriggerCenters) {
-                ours.AddTrigger(c, kTriggerSize);
-                bare.AddGhost(c, kTriggerSize);
-            }
-        for (const auto& body : pour::Bodies(7)) {
-            ours.Add(body);
-            bare.Add(body);
-            plain.Add(body);
-            ours.Step();
-            bare.Step();
-            plain.Step();
-        }
-        for (int i = 0; i < 600; ++i) {
-            ours.Step();
-            bare.Step();
-            plain.Step();
-        }
-        // The piles settled a little differently; time them all from ours, so each step does the same work.
-        bare.CopyPoses(ours);
-        plain.CopyPoses(ours);
-        std::vector<double> tOurs, tBare, tPlain;
-        for (int step = 0; step < 300; ++step) {
-            ours.WakeAll();
-            bare.WakeAll();
-            plain.WakeAll();
-            tOurs.push_back(TimeUs([&] { ours.Step(); }));
-            tBare.push_back(TimeUs([&] { bare.Step(); }));
-            if (triggers) tPlain.push_back(TimeUs([&] { plain.Step(); }));
-        }
-        Report(state, tOurs, tBare, tPlain);
+        Piles p;
+        p.Pour(Drops(MainKinds(n)), 200, true);
+        Report(state, p, n);
+        // A pour's cost is its whole length, not its middle step.
+        state.counters["ours_mean_us"] = Mean(p.tOurs);
+        state.counters["today_mean_us"] = Mean(p.tToday);
+        state.counters["speedup_mean"] = Mean(p.tToday) / Mean(p.tOurs);
     }
 }
+BENCHMARK(BM_Pour)->ArgName("objects")->Arg(170)->Arg(340)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_Pour(benchmark::State& s) {
-    Pour(s, false);
+void BM_AwakePileFourTriggers(benchmark::State& state) {
+    for (auto _ : state) {
+        Piles p;
+        Bare ghosts(bare::Setup::Same);
+        for (glm::vec3 c : kTriggerCenters) {
+            p.ours.AddTrigger(c, kTriggerSize);
+            ghosts.AddGhost(c, kTriggerSize);
+        }
+        const auto drops = Drops(MainKinds(170));
+        p.Pour(drops, kSettleSteps, false);
+        for (size_t i = 0; i < drops.size(); ++i) {
+            const Rigidbody& rb = *p.ours.bodies[i];
+            ghosts.AddBody(ghosts.ShapeOf(rb.gameObject->GetComponent<Collider>()->shape()),
+                           bare::PoseOf(*rb.transform), rb);
+        }
+        p.same.CopyPoses(p.ours.bodies);
+        p.today.CopyPoses(p.ours.bodies);
+        std::vector<double> tGhosts;
+        for (int i = 0; i < kTimedSteps; ++i) {
+            p.ours.WakeAll();
+            p.same.WakeAll();
+            p.today.WakeAll();
+            ghosts.WakeAll();
+            p.StepAll(true);
+            tGhosts.push_back(CpuUs([&] { ghosts.Step(); }));
+        }
+        Report(state, p, 170);
+        // Ours with triggers against a bare world with the same four ghosts, and against one without.
+        state.counters["ratio_med"] = Summarize(p.tOurs).median / Summarize(tGhosts).median;
+        state.counters["vs_bare_no_trig_med"] = Summarize(p.tOurs).median / Summarize(p.tSame).median;
+    }
 }
-void BM_PourFourTriggers(benchmark::State& s) {
-    Pour(s, true);
-}
-void BM_AwakePile(benchmark::State& s) {
-    AwakePile(s, false);
-}
-void BM_AwakePileFourTriggers(benchmark::State& s) {
-    AwakePile(s, true);
-}
-BENCHMARK(BM_Pour)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PourFourTriggers)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AwakePile)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AwakePileFourTriggers)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The queries on a settled pile with its four box triggers.
-struct Pile {
+void BM_BonusPile(benchmark::State& state) {
+    constexpr int kObjects = 60;
+    for (auto _ : state) {
+        // One engine is current at a time, so the two piles take turns.
+        const auto awake = [&](const std::vector<Models>& kinds, Stats& ours, Stats& today) {
+            Piles p;
+            p.Pour(Drops(kinds), kSettleSteps, false);
+            p.AwakeFromOurs(kTimedSteps);
+            ours = Summarize(p.tOurs);
+            today = Summarize(p.tToday);
+            Report(state, p, kObjects);
+        };
+        Stats main{}, mainToday{}, bonus{}, bonusToday{};
+        awake(MainKinds(kObjects), main, mainToday);
+        awake(BonusKinds(kObjects), bonus, bonusToday);
+        state.counters["main_us_per_object"] = main.median / kObjects;
+        state.counters["bonus_vs_main_per_object"] = bonus.median / main.median;
+        state.counters["today_bonus_vs_main_per_object"] = bonusToday.median / mainToday.median;
+    }
+}
+BENCHMARK(BM_BonusPile)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The queries on a settled pile of 170 with its four box triggers.
+struct QueryPile {
     OurWorld ours;
-    Pile() {
+    QueryPile() {
         for (glm::vec3 c : kTriggerCenters) ours.AddTrigger(c, kTriggerSize);
-        for (const auto& body : pour::Bodies(7)) {
-            ours.Add(body);
+        for (const Drop& d : Drops(MainKinds(170))) {
+            ours.Add(d);
             ours.Step();
         }
-        for (int i = 0; i < 600; ++i) ours.Step();
+        for (int i = 0; i < kSettleSteps; ++i) ours.Step();
     }
 };
 
 void BM_RaycastAll(benchmark::State& state) {
-    Pile pile;
+    QueryPile pile;
     const Ray ray{{0.3f, 10, 0.4f}, {0, -1, 0}};
     size_t hits = 0;
     for (auto _ : state) {
@@ -297,7 +323,7 @@ void BM_RaycastAll(benchmark::State& state) {
 BENCHMARK(BM_RaycastAll)->Unit(benchmark::kMicrosecond);
 
 void BM_OverlapSphere(benchmark::State& state) {
-    Pile pile;
+    QueryPile pile;
     size_t found = 0;
     for (auto _ : state) {
         auto f = Physics::OverlapSphere({0.3f, 0.5f, 0.4f}, 0.7f);

@@ -1,5 +1,8 @@
-// Frame cost of the renderer on the demo play area at 540 × 960: frames per second, draw calls per
-// frame, and the time from process start to the first frame on screen.
+// Frame cost of the renderer on the demo play area at 540 × 960: frames per second, draw calls and
+// batches per frame, and the time from process start to the first frame on screen. With llvmpipe most
+// of a window frame is Mesa drawing; what a GPU leaves on the CPU is ours_cpu_us, our own work per
+// frame (walking the scene, batching, sorting, UI layout), apart from gl_submit_us, the GL calls that
+// draw it (the driver's work; llvmpipe's rasterizer threads and the wait for them are in neither).
 //   SDL_VIDEODRIVER=offscreen ./build/release/bench/bench_render
 // Knobs: BENCH_MSAA=<samples> (llvmpipe draws without by default), BENCH_SHADOW=<map size>,
 // BENCH_NO_SHADOW=1. The real game: BM_GameFrame plays level BENCH_GAME_LEVEL (default 7) with the bot,
@@ -60,6 +63,21 @@ void DrawFrame(Engine& engine) {
     gWindow->Present();
 }
 
+// Our own CPU time and the GL calls' time per frame, averaged over the frames drawn since Begin.
+struct CpuSplit {
+    double ours = 0, gl = 0;
+    long frames = 0;
+    void Add() {
+        ours += gRenderer->stats().prepareUs;
+        gl += gRenderer->stats().submitUs;
+        ++frames;
+    }
+    void Report(benchmark::State& state) const {
+        state.counters["ours_cpu_us"] = frames ? ours / static_cast<double>(frames) : 0;
+        state.counters["gl_submit_us"] = frames ? gl / static_cast<double>(frames) : 0;
+    }
+};
+
 // range(0): objects in the pile; range(1): 1 when every object turns each frame (an awake pile, whose
 // shadow must be drawn again), 0 when the pile rests.
 void BM_Frame(benchmark::State& state) {
@@ -75,9 +93,14 @@ void BM_Frame(benchmark::State& state) {
         engine.SetRenderHook([&] { gRenderer->Render(engine.world(), gWindow->drawableSize()); });
     }
     DrawFrame(engine);  // pictures and uploads happen once, outside the timing
-    for (auto _ : state) DrawFrame(engine);
+    CpuSplit split;
+    for (auto _ : state) {
+        DrawFrame(engine);
+        split.Add();
+    }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    split.Report(state);
     state.counters["draw_calls"] = gRenderer->stats().drawCalls;
     state.counters["objects"] = gRenderer->stats().instances;
     state.counters["batches"] = gRenderer->stats().batches;
@@ -143,9 +166,14 @@ void BM_GameFrame(benchmark::State& state) {
                 GameMaster::level);
     engine.SetRenderHook([&] { gRenderer->Render(engine.world(), gWindow->drawableSize()); });
     DrawFrame(engine);
-    for (auto _ : state) DrawFrame(engine);
+    CpuSplit split;
+    for (auto _ : state) {
+        DrawFrame(engine);
+        split.Add();
+    }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    split.Report(state);
     state.counters["draw_calls"] = gRenderer->stats().drawCalls;
     state.counters["objects"] = GameMaster::levelMaxObjCount;
     state.counters["renderers"] = gRenderer->stats().instances;

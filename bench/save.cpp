@@ -1,7 +1,19 @@
-// What one save costs before it touches the disk: filling the record graph and laying out the bytes.
+// What one save costs: filling the record graph and laying out the bytes, then GameMaster::Save as
+// the main thread sees it (serialising and handing the bytes to the writer thread) beside the same
+// save waited for until it is on disk (temporary file, two fsyncs, rename: what Save cost the main
+// thread when it wrote the file itself). The data folder is a fresh one in the working directory,
+// on the disk the game would use, not a memory file system.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <filesystem>
+
+#include "platform/core/GameObject.h"
+#include "platform/files/DataFolder.h"
+#include "platform/files/SaveWriter.h"
+#include "platform/loop/Engine.h"
+#include "state/GameMaster.h"
 #include "state/PlayerDataFile.h"
 
 namespace {
@@ -50,6 +62,52 @@ void BM_DeserializeLargeState(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DeserializeLargeState);
+
+// A GameMaster in a fresh data folder, with a player some way into the game.
+struct SavingGame {
+    std::filesystem::path folder =
+        std::filesystem::current_path() / ("bench-save-" + std::to_string(::getpid()));
+    Engine engine;
+    GameMaster* gm = nullptr;
+    SavingGame() {
+        std::filesystem::create_directories(folder);
+        DataFolder::SetPath(folder.string());
+        GameMaster::RestoreStartValues();
+        gm = engine.world().CreateGameObject("GameMaster")->AddComponent<GameMaster>();
+        GameMaster::level = 250;
+        GameMaster::coin = 123456;
+        for (int i = 0; i < 100; ++i) GameMaster::specialOwn.Add(i);
+        SaveWriter::Wait();
+    }
+    ~SavingGame() {
+        SaveWriter::Wait();
+        std::filesystem::remove_all(folder);
+    }
+};
+
+void BM_GameMasterSave(benchmark::State& state) {
+    SavingGame game;
+    const long before = SaveWriter::writesFinished();
+    for (auto _ : state) {
+        ++GameMaster::coin;
+        game.gm->Save();
+    }
+    SaveWriter::Wait();
+    // Saves in a row: the writer writes only the newest snapshot it has not started yet.
+    state.counters["writes_per_save"] =
+        static_cast<double>(SaveWriter::writesFinished() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_GameMasterSave)->Unit(benchmark::kMicrosecond);
+
+void BM_GameMasterSaveUntilOnDisk(benchmark::State& state) {
+    SavingGame game;
+    for (auto _ : state) {
+        ++GameMaster::coin;
+        game.gm->Save();
+        SaveWriter::Wait();
+    }
+}
+BENCHMARK(BM_GameMasterSaveUntilOnDisk)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

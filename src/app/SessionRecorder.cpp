@@ -64,7 +64,7 @@ bool SessionRecorder::Write(Engine& engine, const std::string& path, std::string
 
 bool SessionRecorder::WriteFile(const std::string& path, const std::vector<uint8_t>& bytes,
                                 std::string& error) {
-    if (DataFolder::WriteFileAtomic(path, bytes)) return true;
+    if (DataFolder::WriteAtomicToPath(path, bytes)) return true;
     error = "cannot write " + path;
     return false;
 }

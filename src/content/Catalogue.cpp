@@ -416,6 +416,12 @@ std::vector<glm::vec3> KindRecipe::HullPoints() const {
     return points;
 }
 
+float KindRecipe::Reach(glm::vec3 _dir) const {
+    float reach = -INFINITY;
+    for (const auto& part : parts) reach = std::max(reach, glm::dot(part.Support(_dir), _dir));
+    return reach;
+}
+
 const KindRecipe& Catalogue::Recipe(Models _model) const {
     const auto index = static_cast<size_t>(_model);
     assert(index < kinds.size() && "Recipe() needs a loaded catalogue and a valid kind");

@@ -54,6 +54,9 @@ struct KindRecipe {
     RecipeBounds Bounds() const;
     // Every part's hull points together, for a convex hull collider.
     std::vector<glm::vec3> HullPoints() const;
+    // How far the kind's convex hull reaches from its origin along `_dir` (unit length): the exact
+    // shape the hull points stand for, as the mesh draws it.
+    float Reach(glm::vec3 _dir) const;
 };
 
 struct CatalogueResult;

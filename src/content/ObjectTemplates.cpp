@@ -1,9 +1,10 @@
 #include "content/ObjectTemplates.h"
 
+#include "content/ColliderFits.h"
+
 #include "level/ObjScript.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
-#include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -37,10 +38,13 @@ constexpr float kObjectAngularDrag = 0.5f;
     }
     return ::Primitive::Box;
 }
+
 }  // namespace
 
 ObjectTemplates::ObjectTemplates(std::shared_ptr<const Catalogue> catalogue)
-    : catalogue_(std::move(catalogue)), material_(std::make_shared<Material>("objects")) {}
+    : catalogue_(std::move(catalogue)), material_(std::make_shared<Material>("objects")) {
+    ColliderFits::Prefetch(catalogue_);
+}
 
 const ObjectTemplates::Shared& ObjectTemplates::SharedOf(Models kind) {
     auto it = shared_.find(static_cast<int>(kind));
@@ -55,8 +59,14 @@ const ObjectTemplates::Shared& ObjectTemplates::SharedOf(Models kind) {
     Shared s;
     s.mesh = builder.Build(std::string(ModelsName(kind)));
     s.picture = Sprite::PictureOf(s.mesh);
-    s.hull = std::make_shared<std::vector<glm::vec3>>(recipe.HullPoints());
+    s.collider = std::make_shared<std::shared_ptr<const FittedCollider>>();
     return shared_.emplace(static_cast<int>(kind), std::move(s)).first->second;
+}
+
+const FittedCollider& ObjectTemplates::ColliderOf(Models kind) {
+    auto& fit = *SharedOf(kind).collider;
+    if (!fit) fit = ColliderFits::For(catalogue_->Recipe(kind));
+    return *fit;
 }
 
 std::shared_ptr<Mesh> ObjectTemplates::MeshOf(Models kind) {
@@ -68,7 +78,8 @@ Template ObjectTemplates::For(Models kind) {
     const KindRecipe& recipe = catalogue_->Recipe(kind);
     auto mesh = s.mesh;
     auto picture = s.picture;
-    auto hull = s.hull;
+    auto collider = s.collider;
+    auto catalogue = catalogue_;
     auto material = material_;
     const glm::vec4 color = recipe.objColor;
     const int price = recipe.price;
@@ -76,7 +87,8 @@ Template ObjectTemplates::For(Models kind) {
         GameObject* go = world.CreateGameObject(std::string(ModelsName(kind)), parent);
         go->AddComponent<MeshFilter>()->sharedMesh = mesh;
         go->AddComponent<MeshRenderer>()->sharedMaterial = material;
-        go->AddComponent<MeshCollider>()->SetPoints(*hull);
+        if (!*collider) *collider = ColliderFits::For(catalogue->Recipe(kind));
+        (*collider)->AddTo(*go);
         auto* rb = go->AddComponent<Rigidbody>();
         rb->mass = kObjectMass;
         rb->drag = kObjectDrag;

@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/files/DataFolder.h"
+#include "platform/files/SaveWriter.h"
 #include "platform/i18n/Localization.h"
 #include "platform/log/Debug.h"
 #include "platform/loop/Engine.h"
@@ -50,9 +51,12 @@ void GameMaster::Write(const std::string& name) {
     if (saving) return;
     PlayerData data;
     Save(data);
-    // A crash mid-write must leave the old file whole, so the new bytes replace it in one rename.
-    if (!DataFolder::WriteAtomic(name, PlayerDataFile::Serialize(data)))
-        Debug::LogError("Could not write the save file " + DataFolder::PathOf(name));
+    // The disk work happens on the writer thread; a crash mid-write must leave the old file whole,
+    // so the new bytes replace it in one rename there.
+    const std::string path = DataFolder::PathOf(name);
+    SaveWriter::Post(path, PlayerDataFile::Serialize(data), [path](bool ok) {
+        if (!ok) Debug::LogError("Could not write the save file " + path);
+    });
     saving = false;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "StateTest.h"
+#include "platform/files/SaveWriter.h"
 #include "platform/log/Debug.h"
 #include "state/GameMaster.h"
 
@@ -241,6 +242,8 @@ TEST_F(GameMasterRecord, AFailedWriteIsLoggedAndKeepsTheOldFile) {
     LogCapture log;
     GameMaster::coin = 5;
     gm->Save();
+    // The write, and so its failure, happens on the writer thread.
+    SaveWriter::Wait();
     EXPECT_TRUE(log.ContainsPrefix("Could not write the save file "));
     EXPECT_EQ(*DataFolder::Read(kMain), before);
     EXPECT_FALSE(gm->saving);

@@ -47,7 +47,7 @@ glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 screen) const {
 Camera* Camera::main() {
     Engine* engine = Engine::CurrentOrNull();
     if (!engine) return nullptr;
-    for (Camera* c : engine->world().FindObjectsOfType<Camera>())
-        if (c->enabled() && c->gameObject->CompareTag("MainCamera")) return c;
-    return nullptr;
+    // A walk of the world's few cameras, not of the scene.
+    return engine->world().FindFirst<Camera>(
+        [](const Camera& c) { return c.enabled() && c.gameObject->CompareTag("MainCamera"); });
 }

@@ -3,6 +3,7 @@
 // Awake once when first active, OnEnable/OnDisable with the active state, Start before the first
 // Update, Update and LateUpdate each frame, OnDestroy when destroyed (only if it was awoken).
 
+#include <cstdint>
 #include <string>
 
 #include "platform/core/Object.h"
@@ -54,4 +55,5 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    uint64_t serial_ = 0;        // order of adding, for the world's lists by type
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cassert>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -103,6 +104,7 @@ private:
     }
 
     World* world_;
+    uint64_t serial_ = 0;  // creation order, for the world's lists by type
     bool activeSelf_ = true;
     std::vector<std::unique_ptr<Component>> components_;
 };

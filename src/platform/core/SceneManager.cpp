@@ -1,6 +1,7 @@
 #include "platform/core/SceneManager.h"
 
 #include "platform/core/World.h"
+#include "platform/files/SaveWriter.h"
 #include "platform/log/Debug.h"
 #include "platform/loop/Engine.h"
 #include "platform/time/Time.h"
@@ -73,6 +74,8 @@ void SceneManager::ProcessPending() {
 void SceneManager::Build(const Scene& scene) {
     World& world = engine_.world();
     world.DestroySceneObjects();
+    // The new scene starts from what the saves say: the ones written on the way out land first.
+    SaveWriter::Wait();
     activeName_ = scene.name;
     activeIndex_ = scene.index;
     ++loadCount_;

@@ -46,18 +46,21 @@ glm::vec3 Transform::ToEuler(glm::quat q) {
 void Transform::SetLocalPosition(glm::vec3 value) {
     localPosition_ = value;
     ++version_;
+    ++changeCount_;
     OnTransformChanged();
 }
 
 void Transform::SetLocalRotation(glm::quat value) {
     localRotation_ = glm::normalize(value);
     ++version_;
+    ++changeCount_;
     OnTransformChanged();
 }
 
 void Transform::SetLocalScale(glm::vec3 value) {
     localScale_ = value;
     ++version_;
+    ++changeCount_;
     OnTransformChanged();
 }
 
@@ -132,6 +135,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
                                 ps.z != 0 ? worldScale.z / ps.z : 0);
     }
     ++version_;
+    ++changeCount_;
     OnTransformChanged();
     const bool nowActive = gameObject->activeInHierarchy();
     if (wasActive != nowActive) gameObject->PropagateActive(nowActive);

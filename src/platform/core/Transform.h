@@ -60,6 +60,8 @@ public:
 
     // Bumped on every change of this transform's local values; physics uses it to notice teleports.
     unsigned version() const { return version_; }
+    // Bumped on every change of any transform: equal counts mean nothing anywhere moved in between.
+    static unsigned changeCount() { return changeCount_; }
 
     bool WantsUpdate() const override { return false; }
 
@@ -78,4 +80,5 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     unsigned version_ = 0;
+    static inline unsigned changeCount_ = 0;  // main thread only, as every transform
 };

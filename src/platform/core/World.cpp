@@ -16,6 +16,7 @@ GameObject* World::CreateWith(const std::string& name, Transform* parent,
                               std::unique_ptr<Transform> transform) {
     std::unique_ptr<GameObject> go(new GameObject(*this, name));
     GameObject* raw = go.get();
+    raw->serial_ = nextObjectSerial_++;
     transform->gameObject = raw;
     transform->transform = transform.get();
     raw->transform = transform.get();
@@ -29,6 +30,8 @@ GameObject* World::CreateWith(const std::string& name, Transform* parent,
 }
 
 void World::OnComponentAdded(Component& c) {
+    c.serial_ = nextComponentSerial_++;
+    Listed(c);
     if (c.WantsUpdate()) ticking_.push_back(&c);
     if (building()) {
         pendingWake_.push_back(&c);
@@ -188,6 +191,8 @@ void World::DestroyNow(GameObject& root) {
         auto* c = dynamic_cast<Component*>(o);
         return c && dying.count(c->gameObject) > 0;
     });
+    for (TypeList& list : typeLists_)
+        std::erase_if(list.components, [&](Component* c) { return dying.count(c->gameObject) > 0; });
     std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return dying.count(o.get()) > 0; });
 }
 
@@ -201,6 +206,7 @@ void World::DestroyComponentNow(Component& c) {
     if (c.awoken_) c.OnDestroy();
     std::erase(ticking_, &c);
     std::erase(pendingWake_, &c);
+    for (TypeList& list : typeLists_) std::erase(list.components, &c);
     auto& comps = c.gameObject->components_;
     std::erase_if(comps, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
 }
@@ -231,6 +237,31 @@ void World::DestroyAll() {
         DestroyPass();
     }
     delayed_.clear();
+}
+
+bool World::SceneOrder(const Component* a, const Component* b) {
+    if (a->gameObject != b->gameObject) return a->gameObject->serial_ < b->gameObject->serial_;
+    return a->serial_ < b->serial_;
+}
+
+const std::vector<Component*>& World::ListOf(std::type_index type, bool (*matches)(Component&)) const {
+    for (const TypeList& list : typeLists_)
+        if (list.type == type) return list.components;
+    TypeList list{type, matches, {}};
+    for (const auto& o : objects_)
+        for (const auto& c : o->components())
+            if (matches(*c)) list.components.push_back(c.get());
+    typeLists_.push_back(std::move(list));
+    return typeLists_.back().components;
+}
+
+void World::Listed(Component& c) {
+    for (TypeList& list : typeLists_) {
+        if (!list.matches(c)) continue;
+        // Almost always the newest object's: the end of the list.
+        auto& v = list.components;
+        v.insert(std::upper_bound(v.begin(), v.end(), &c, SceneOrder), &c);
+    }
 }
 
 Transform* World::PrototypeHolder() {

@@ -1,9 +1,12 @@
 #pragma once
 // Owns every scene object. Creation, the per-frame passes over components and deferred destruction.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -50,24 +53,64 @@ public:
     Transform* PrototypeHolder();
     bool IsPrototype(const GameObject& go) const;
 
+    // Searches by type walk a list of that type's components, kept from the first search for it on,
+    // in scene order (objects as they were created, each object's components as they were added).
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (const auto& o : objects_) {
-            if (o->destroyRequested() || (!includeInactive && !o->activeInHierarchy())) continue;
-            if (includeInactive && IsPrototype(*o)) continue;
-            for (const auto& c : o->components())
-                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested()) out.push_back(t);
-        }
+        Visit<T>(includeInactive, [&](T* t) {
+            out.push_back(t);
+            return false;
+        });
         return out;
     }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        auto all = FindObjectsOfType<T>(includeInactive);
-        return all.empty() ? nullptr : all.front();
+        return FindFirst<T>([](const T&) { return true; }, includeInactive);
+    }
+    // The first component of type T in scene order that `accept` takes, without building a list.
+    template <class T, class Accept>
+    T* FindFirst(Accept&& accept, bool includeInactive = false) const {
+        T* found = nullptr;
+        Visit<T>(includeInactive, [&](T* t) {
+            if (!accept(*t)) return false;
+            found = t;
+            return true;
+        });
+        return found;
     }
 
 private:
+    struct TypeList {
+        std::type_index type;
+        bool (*matches)(Component&);
+        std::vector<Component*> components;  // in scene order
+    };
+    template <class T>
+    static bool Matches(Component& c) {
+        return dynamic_cast<T*>(&c) != nullptr;
+    }
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(c);
+        else
+            return dynamic_cast<T*>(c);
+    }
+    // Calls `f` on each live component of type T in scene order until it returns true.
+    template <class T, class F>
+    void Visit(bool includeInactive, F&& f) const {
+        for (Component* c : ListOf(typeid(T), &Matches<T>)) {
+            const GameObject& o = *c->gameObject;
+            if (c->destroyRequested() || o.destroyRequested()) continue;
+            if (includeInactive ? IsPrototype(o) : !o.activeInHierarchy()) continue;
+            if (f(As<T>(c))) return;
+        }
+    }
+    const std::vector<Component*>& ListOf(std::type_index type, bool (*matches)(Component&)) const;
+    void Listed(Component& c);
+    static bool SceneOrder(const Component* a, const Component* b);
+
     friend class GameObject;
     friend class Component;
     friend class Transform;
@@ -91,4 +134,7 @@ private:
     std::vector<Object*> toDestroy_;
     Ref<GameObject> prototypeHolder_;
     int buildDepth_ = 0;
+    mutable std::vector<TypeList> typeLists_;
+    uint64_t nextObjectSerial_ = 1;
+    uint64_t nextComponentSerial_ = 1;
 };

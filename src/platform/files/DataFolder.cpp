@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/files/SaveWriter.h"
+
 namespace {
 std::string& Folder() {
     static std::string folder;
@@ -54,16 +56,19 @@ std::string DataFolder::PathOf(const std::string& name) {
 }
 
 bool DataFolder::Exists(const std::string& name) {
+    SaveWriter::WaitFor(PathOf(name));
     std::error_code ec;
     return std::filesystem::is_regular_file(PathOf(name), ec);
 }
 
 bool DataFolder::Delete(const std::string& name) {
+    SaveWriter::WaitFor(PathOf(name));
     std::error_code ec;
     return std::filesystem::remove(PathOf(name), ec);
 }
 
 std::optional<std::vector<uint8_t>> DataFolder::Read(const std::string& name) {
+    SaveWriter::WaitFor(PathOf(name));
     // Plain reads: a read error through istreambuf_iterator throws out of libstdc++ (reading a
     // directory does), and a save that cannot be read must be "no file", never a crash.
     const int fd = ::open(PathOf(name).c_str(), O_RDONLY | O_CLOEXEC);
@@ -91,10 +96,13 @@ std::optional<std::vector<uint8_t>> DataFolder::Read(const std::string& name) {
 }
 
 bool DataFolder::WriteAtomic(const std::string& name, const std::vector<uint8_t>& bytes) {
-    return WriteFileAtomic(PathOf(name), bytes);
+    const std::string target = PathOf(name);
+    // A pending background write of this file is older: it must not land on top of this one.
+    SaveWriter::WaitFor(target);
+    return WriteAtomicToPath(target, bytes);
 }
 
-bool DataFolder::WriteFileAtomic(const std::string& target, const std::vector<uint8_t>& bytes) {
+bool DataFolder::WriteAtomicToPath(const std::string& target, const std::vector<uint8_t>& bytes) {
     const std::string temp =
         target + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(gTempCounter.fetch_add(1));
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/SceneManager.h"
+#include "platform/files/SaveWriter.h"
 #include "platform/time/Time.h"
 
 namespace {
@@ -28,6 +29,8 @@ Engine::~Engine() {
     gCurrent = this;
     // Components' OnDestroy may still stop routines or kill tweens, so the world goes first.
     world_.DestroyAll();
+    // What the game saved on its way out is on disk before the engine is gone.
+    SaveWriter::Wait();
     // Newest first: a later facility may use an earlier one while it goes.
     while (!facilities_.empty()) facilities_.pop_back();
     routines_.Clear();

@@ -13,6 +13,7 @@
 
 #include "platform/core/Component.h"
 
+class ConvexHull;
 class Rigidbody;
 
 enum class ColliderShapeKind { Box, Sphere, Capsule, Cylinder, ConvexHull };
@@ -21,12 +22,12 @@ enum class ColliderShapeKind { Box, Sphere, Capsule, Cylinder, ConvexHull };
 struct ColliderShape {
     ColliderShapeKind kind = ColliderShapeKind::Box;
     glm::vec3 center{0.0f};
-    glm::vec3 size{1.0f};                            // box: full extents
-    float radius = 0.5f;                             // sphere, capsule, cylinder
-    float height = 2.0f;                             // capsule (end to end), cylinder
-    int direction = 1;                               // capsule, cylinder: axis 0 = x, 1 = y, 2 = z
-    const std::vector<glm::vec3>* points = nullptr;  // convex hull, local space
-    unsigned pointsVersion = 0;
+    glm::vec3 size{1.0f};              // box: full extents
+    float radius = 0.5f;               // sphere, capsule, cylinder
+    float height = 2.0f;               // capsule (end to end), cylinder
+    int direction = 1;                 // capsule, cylinder: axis 0 = x, 1 = y, 2 = z
+    const ConvexHull* hull = nullptr;  // convex hull, local space (none: a point)
+    unsigned hullSerial = 0;           // tells a new hull from one at a freed one's address
 
     bool operator==(const ColliderShape&) const = default;
 };

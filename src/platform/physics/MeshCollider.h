@@ -1,30 +1,31 @@
 #pragma once
 // A convex hull around a mesh's vertices (local space). Concave meshes are not simulated: the hull
-// stands for them, as a convex mesh collider would.
+// stands for them, as a convex mesh collider would. Colliders that share one ConvexHull share its
+// Bullet shape too, so give every object of a kind the same hull rather than the same points.
 
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "platform/physics/Collider.h"
+#include "platform/physics/ConvexHull.h"
 
 class MeshCollider : public Collider {
 public:
-    void SetPoints(std::vector<glm::vec3> points) {
-        points_ = std::move(points);
-        ++pointsVersion_;
-    }
-    const std::vector<glm::vec3>& points() const { return points_; }
+    // The exact hull of the points.
+    void SetPoints(const std::vector<glm::vec3>& points) { hull_ = ConvexHull::Exact(points); }
+    void SetHull(std::shared_ptr<const ConvexHull> hull) { hull_ = std::move(hull); }
+    const std::shared_ptr<const ConvexHull>& hull() const { return hull_; }
 
     ColliderShape shape() const override {
         ColliderShape s;
         s.kind = ColliderShapeKind::ConvexHull;
         s.center = center;
-        s.points = &points_;
-        s.pointsVersion = pointsVersion_;
+        s.hull = hull_.get();
+        s.hullSerial = hull_ ? hull_->serial() : 0;
         return s;
     }
 
 private:
-    std::vector<glm::vec3> points_;
-    unsigned pointsVersion_ = 0;
+    std::shared_ptr<const ConvexHull> hull_;
 };

@@ -10,7 +10,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <sstream>
+#include <tuple>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -19,6 +21,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/detail/BodyRecord.h"
 #include "platform/physics/detail/ShapeFactory.h"
+#include "platform/physics/detail/SteadyPairAlgorithm.h"
+#include "platform/physics/detail/WorldTuning.h"
 #include "platform/replay/StateHasher.h"
 #include "platform/time/Time.h"
 
@@ -77,8 +81,9 @@ enum class TriggerPhase { Enter, Stay, Exit };
 }  // namespace
 
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{physics_detail::WorldTuning::CollisionInfo()};
     Dispatcher dispatcher{&config};
+    physics_detail::SteadyPairCreateFunc steadyPairs{config};
     btDbvtBroadphase broadphase;
     btGhostPairCallback ghostPairs;
     btSequentialImpulseConstraintSolver solver;
@@ -109,8 +114,14 @@ struct PhysicsWorld::Impl {
         return it != in.end() && it->first == key ? &it->second : nullptr;
     }
 
+    // Hull shapes by hull and scale: every object of a kind shares one Bullet shape.
+    using HullKey = std::tuple<unsigned, float, float, float>;
+    std::map<HullKey, std::weak_ptr<btCollisionShape>> hullShapes;
+    size_t hullShapesPruneAt = 64;
+
     Impl() {
         for (uint32_t& m : masks) m = ~0u;
+        physics_detail::WorldTuning::Apply(world, dispatcher, steadyPairs);
         broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
         world.setGravity(btVector3(0, -9.81f, 0));
         // Sleeping bodies keep their boxes; whatever game code moves is updated by hand.
@@ -148,13 +159,13 @@ struct PhysicsWorld::Impl {
             c->builtTrigger_ = c->isTrigger;
         }
         if (r.colliders.empty()) {
-            r.shapes.push_back(std::make_unique<btEmptyShape>());
+            r.shapes.push_back(std::make_shared<btEmptyShape>());
         } else if (r.colliders.size() == 1 && r.colliders[0]->builtShape_.center == glm::vec3(0)) {
-            r.shapes.push_back(MakeShape(r.colliders[0]->builtShape_, scale));
+            r.shapes.push_back(ShapeFor(r.colliders[0]->builtShape_, scale));
         } else {
-            auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(r.colliders.size()));
+            auto compound = std::make_shared<btCompoundShape>(false, static_cast<int>(r.colliders.size()));
             for (Collider* c : r.colliders) {
-                r.shapes.push_back(MakeShape(c->builtShape_, scale));
+                r.shapes.push_back(ShapeFor(c->builtShape_, scale));
                 btTransform local(btQuaternion::getIdentity(), ToBt(c->builtShape_.center * scale));
                 compound->addChildShape(local, r.shapes.back().get());
             }
@@ -162,6 +173,21 @@ struct PhysicsWorld::Impl {
             r.compound = true;
         }
         r.shape = r.shapes.back().get();
+    }
+
+    std::shared_ptr<btCollisionShape> ShapeFor(const ColliderShape& shape, glm::vec3 scale) {
+        if (shape.kind != ColliderShapeKind::ConvexHull || !shape.hull) return MakeShape(shape, scale);
+        const HullKey key{shape.hullSerial, scale.x, scale.y, scale.z};
+        if (auto it = hullShapes.find(key); it != hullShapes.end())
+            if (auto shared = it->second.lock()) return shared;
+        std::shared_ptr<btCollisionShape> made = MakeShape(shape, scale);
+        hullShapes[key] = made;
+        // A scale tween leaves a trail of shapes that nothing holds any more.
+        if (hullShapes.size() >= hullShapesPruneAt) {
+            std::erase_if(hullShapes, [](const auto& entry) { return entry.second.expired(); });
+            hullShapesPruneAt = std::max<size_t>(64, hullShapes.size() * 2);
+        }
+        return made;
     }
 
     btVector3 InertiaOf(const BodyRecord& r, float mass) const {
@@ -224,6 +250,33 @@ struct PhysicsWorld::Impl {
         r.object.reset();
         r.shapes.clear();
         r.shape = nullptr;
+    }
+
+    // A new size of the same kind of shape goes in place: the object keeps its broadphase pairs, its
+    // contacts and their algorithms (which read shapes afresh every step), where a rebuild drops and
+    // finds again every pair of it, as a scale tween would have it do every step.
+    bool ReshapeInPlace(BodyRecord& r) {
+        if (!r.object || r.compound || r.colliders.size() != 1) return false;
+        Collider& c = *r.colliders[0];
+        const ColliderShape described = c.shape();
+        if (described.center != glm::vec3(0) || c.isTrigger != c.builtTrigger_) return false;
+        const glm::vec3 scale = r.gameObject->transform->lossyScale();
+        std::shared_ptr<btCollisionShape> shape = ShapeFor(described, scale);
+        if (shape->getShapeType() != r.shape->getShapeType()) return false;
+        c.builtShape_ = described;
+        r.seenScale = scale;
+        r.object->setCollisionShape(shape.get());
+        r.shapes.assign(1, std::move(shape));  // the old shape goes only now that nothing points at it
+        r.shape = r.shapes.back().get();
+        if (r.kind == RecordKind::Body) {
+            if (!r.kinematic) {
+                r.body()->setMassProps(r.mass, InertiaOf(r, r.mass));
+                r.body()->updateInertiaTensor();
+            }
+            SetCcd(r);
+        }
+        if (r.object->getBroadphaseHandle()) world.updateSingleAabb(r.object.get());
+        return true;
     }
 
     // Replaces the Bullet object (new shape or new collider set), keeping a body's motion.
@@ -375,9 +428,10 @@ struct PhysicsWorld::Impl {
                 if (!(c->shape() == c->builtShape_)) reshape = true;
         if (moved && t.lossyScale() != r.seenScale) reshape = true;
         if (reshape) {
-            Rebuild(r);
+            const bool inPlace = ReshapeInPlace(r);
+            if (!inPlace) Rebuild(r);
             if (r.kind == RecordKind::Body && !r.kinematic) r.body()->activate(true);
-            return true;
+            if (!inPlace) return true;
         }
         if (!moved) return true;
         r.seenChainVersion = chain;
@@ -609,9 +663,16 @@ struct PhysicsWorld::Impl {
 
     // Shapes are compared only for records made since the last step: builders set sizes right
     // after AddComponent, and a query in the same frame must see them. Later edits wait for the step.
+    // Queries come in bursts (the bot casts dozens of rays a frame): while no transform anywhere has
+    // changed since the last one, only layers and new records are looked at.
     void SyncForQuery() {
-        for (auto& r : records) Sync(*r, r->fresh);
+        const unsigned changes = Transform::changeCount();
+        const bool moved = changes != queryChanges;
+        queryChanges = changes;
+        for (auto& r : records)
+            if (moved || r->fresh || r->gameObject->layer != r->seenLayer) Sync(*r, r->fresh);
     }
+    unsigned queryChanges = 0;
 
     void SyncAll(PhysicsWorld& owner) {
         std::vector<Collider*> flipped;

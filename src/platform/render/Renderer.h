@@ -3,8 +3,11 @@
 // soft shadow from one key light, lit meshes batched by mesh and material (one instanced call per
 // batch, however many objects share it), sprites and 3D texts, the particles as soft round spots facing the
 // camera (one instanced call for every system), then the UI canvases on top. Also photographs
-// meshes into textures for the kinds' pictures. Needs a current OpenGL 3.3 context (see Window); nothing here
-// runs headless.
+// meshes into textures for the kinds' pictures.
+//
+// A frame goes in two phases: BuildFrame walks the scene into a FrameList (FrameBuilder, no GPU), and
+// DrawFrame hands that list to the GL backend (render/detail/GlBackend). Render does both. Init needs a
+// current OpenGL 3.3 context (see Window); a renderer that was never initialised draws nothing.
 
 #include <cstdint>
 #include <glm/vec2.hpp>
@@ -13,35 +16,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/FrameBuilder.h"
+#include "platform/render/FrameList.h"
+#include "platform/render/RenderStats.h"
+
 class World;
 class Mesh;
 class Material;
 class Sprite;
 class Texture;
 
-struct RenderStats {
-    int drawCalls = 0;     // every draw call of the frame, shadow pass included
-    int batches = 0;       // mesh + material groups drawn
-    int instances = 0;     // mesh renderers drawn
-    int sprites = 0;       // sprites and 3D texts drawn
-    int particles = 0;     // particles drawn (one instanced call for all of them)
-    int triangles = 0;     // in the main pass
-    int shadowPasses = 0;  // 0 when nothing that casts moved
-    int pictures = 0;      // mesh pictures made this frame
-};
-
-struct Lighting {
-    glm::vec3 direction{0.35f, -1.0f, 0.55f};  // the way the key light travels
-    glm::vec3 color{0.68f, 0.63f, 0.56f};
-    glm::vec3 sky{0.42f, 0.45f, 0.55f};
-    glm::vec3 ground{0.30f, 0.26f, 0.27f};
-    float shadowStrength = 0.85f;
-};
-
-struct Background {
-    glm::vec3 top{0.58f, 0.78f, 0.96f};
-    glm::vec3 bottom{0.99f, 0.86f, 0.80f};
-};
+namespace render::detail {
+class GlBackend;
+}
 
 class Renderer {
 public:
@@ -54,7 +41,16 @@ public:
     bool Init(std::string& error);
 
     // Draws the world at the given drawable size; the cameras' pixel sizes are set to it.
-    void Render(World& world, glm::ivec2 drawableSize);
+    void Render(World& world, glm::ivec2 drawableSize) {
+        BuildFrame(world, drawableSize);
+        DrawFrame();
+    }
+    // The first phase: what the world shows, as a frame list. Mesh pictures the frame shows for the first
+    // time are photographed here (GPU work), and the list is built again to show them.
+    const FrameList& BuildFrame(World& world, glm::ivec2 drawableSize);
+    // The second phase: the frame list just built, drawn by the GL backend.
+    void DrawFrame();
+    const FrameList& frame() const { return frame_; }
 
     // A square picture of the mesh turned by `angles` (Euler degrees), on a transparent background.
     std::shared_ptr<Texture> RenderPicture(const std::shared_ptr<Mesh>& mesh, const Material* material,
@@ -80,8 +76,8 @@ public:
     static Renderer* Active();
 
 private:
-    void DrawUi(glm::vec2 screen);
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<render::detail::GlBackend> backend_;  // made by Init, in its context
+    FrameBuilder builder_;
+    FrameList frame_;
     RenderStats stats_;
 };

@@ -27,7 +27,8 @@ struct BodyRecord {
     Rigidbody* rigidbody = nullptr;
     std::vector<Collider*> colliders;  // for a compound shape, in child order
 
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;  // children first, the compound (if any) last
+    // Children first, the compound (if any) last. Hull shapes are shared with other records.
+    std::vector<std::shared_ptr<btCollisionShape>> shapes;
     btCollisionShape* shape = nullptr;
     bool compound = false;
     std::unique_ptr<btCollisionObject> object;

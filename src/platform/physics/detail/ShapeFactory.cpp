@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/common.hpp>
 
+#include "platform/physics/ConvexHull.h"
 #include "platform/physics/detail/BodyRecord.h"
 
 namespace physics_detail {
@@ -46,11 +47,13 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s, glm::vec3 sc
         }
         case ColliderShapeKind::ConvexHull: {
             auto hull = std::make_unique<btConvexHullShape>();
-            if (s.points)
-                for (const glm::vec3& p : *s.points) hull->addPoint(ToBt(p * scale), false);
+            if (s.hull)
+                for (const glm::vec3& p : s.hull->corners()) hull->addPoint(ToBt(p * scale), false);
             if (hull->getNumPoints() == 0) hull->addPoint(btVector3(0, 0, 0), false);
             hull->recalcLocalAabb();
-            hull->setMargin(0.01f);
+            // The rounding belongs to the shape the hull was measured as: it grows and shrinks with it.
+            const float margin = s.hull ? s.hull->margin() : ConvexHull::kDefaultMargin;
+            hull->setMargin(std::max(1e-3f, margin * std::min({a.x, a.y, a.z})));
             return hull;
         }
     }

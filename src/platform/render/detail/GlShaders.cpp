@@ -248,4 +248,33 @@ void main() {
 }
 )";
 
+// The UI: screen-space triangles, textured and tinted.
+const char* const kUiVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Everything leaves premultiplied, so one blend mode serves both kinds of texture.
+const char* const kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform float uPremultiplied;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 t = texture(uTex, vUv);
+    if (uPremultiplied < 0.5) t.rgb *= t.a;
+    fragColor = t * vec4(vColor.rgb * vColor.a, vColor.a);
+}
+)";
+
 }  // namespace render::detail

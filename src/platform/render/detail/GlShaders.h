@@ -22,6 +22,8 @@ extern const char* const kQuadVertex;
 extern const char* const kQuadFragment;
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
 
 // Zero with `error` set when a stage does not compile or the program does not link.
 GLuint BuildProgram(const char* vertex, const char* fragment, std::string& error);

@@ -1,0 +1,360 @@
+#include "platform/render/FrameBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/mat3x3.hpp>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "platform/camera/Camera.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+glm::vec2 AnchorPivot(TextAnchor a) {
+    switch (a) {
+        case TextAnchor::UpperLeft:
+            return {0.0f, 1.0f};
+        case TextAnchor::UpperCenter:
+            return {0.5f, 1.0f};
+        case TextAnchor::UpperRight:
+            return {1.0f, 1.0f};
+        case TextAnchor::MiddleLeft:
+            return {0.0f, 0.5f};
+        case TextAnchor::MiddleCenter:
+            return {0.5f, 0.5f};
+        case TextAnchor::MiddleRight:
+            return {1.0f, 0.5f};
+        case TextAnchor::LowerLeft:
+            return {0.0f, 0.0f};
+        case TextAnchor::LowerCenter:
+            return {0.5f, 0.0f};
+        case TextAnchor::LowerRight:
+            return {1.0f, 0.0f};
+    }
+    return {0.5f, 0.5f};
+}
+
+TextAlignment HorizontalOf(TextAnchor a) {
+    switch (a) {
+        case TextAnchor::UpperLeft:
+        case TextAnchor::MiddleLeft:
+        case TextAnchor::LowerLeft:
+            return TextAlignment::Left;
+        case TextAnchor::UpperRight:
+        case TextAnchor::MiddleRight:
+        case TextAnchor::LowerRight:
+            return TextAlignment::Right;
+        default:
+            return TextAlignment::Center;
+    }
+}
+
+bool WantsPicture(const Sprite& sprite) {
+    return sprite.isPicture() && !sprite.texture;
+}
+
+}  // namespace
+
+FrameBuilder::FrameBuilder() : defaultMaterial_(Material::Create("Default")) {}
+
+void FrameBuilder::Build(World& world, glm::ivec2 drawableSize, const Lighting& lighting,
+                         const Background& background, FrameList& frame) {
+    frame.Clear();
+    used_.clear();
+    frame.size = glm::max(drawableSize, glm::ivec2(1));
+    frame.lighting = lighting;
+    frame.background = background;
+
+    std::vector<Camera*> cameras;
+    for (Camera* c : world.FindObjectsOfType<Camera>())
+        if (c->enabled()) cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    for (Camera* c : cameras) c->SetScreenSize(frame.size.x, frame.size.y);
+
+    AddMeshes(world, frame);
+    AddSprites(world, frame);
+    AddTextMeshes(world, frame);
+    AddParticles(world, frame);
+    FitShadow(frame);
+    for (Camera* c : cameras) AddCamera(*c, frame);
+    AddUi(frame);
+}
+
+void FrameBuilder::AddMeshes(World& world, FrameList& frame) {
+    // Until sorted, a batch's firstInstance names its list in batchInstances_.
+    std::map<std::tuple<const Mesh*, const Material*, bool, bool>, uint32_t> batchIndex;
+    sceneMin_ = glm::vec3(1e9f);
+    sceneMax_ = glm::vec3(-1e9f);
+    for (auto& list : batchInstances_) list.clear();
+    for (MeshRenderer* mr : world.FindObjectsOfType<MeshRenderer>()) {
+        if (!mr->enabled()) continue;
+        const MeshFilter* filter = mr->gameObject->GetComponent<MeshFilter>();
+        if (!filter || !filter->sharedMesh || filter->sharedMesh->indices.empty()) continue;
+        const Material* material = mr->sharedMaterial ? mr->sharedMaterial.get() : defaultMaterial_.get();
+        const auto key =
+            std::make_tuple(filter->sharedMesh.get(), material, mr->castShadows, mr->receiveShadows);
+        auto [it, added] = batchIndex.emplace(key, static_cast<uint32_t>(frame.batches.size()));
+        if (added) {
+            frame.batches.push_back(
+                {filter->sharedMesh, material, mr->castShadows, mr->receiveShadows, it->second, 0});
+            if (batchInstances_.size() <= it->second) batchInstances_.emplace_back();
+        }
+        const glm::mat4 model = mr->transform->localToWorldMatrix();
+        batchInstances_[it->second].push_back(MeshInstance::Of(model));
+        const Bounds& b = filter->sharedMesh->bounds();
+        const glm::vec3 center = glm::vec3(model * glm::vec4(b.center(), 1.0f));
+        const glm::mat3 linear(model);
+        const glm::vec3 e = b.extents();
+        const glm::vec3 reach =
+            glm::abs(linear[0]) * e.x + glm::abs(linear[1]) * e.y + glm::abs(linear[2]) * e.z;
+        sceneMin_ = glm::min(sceneMin_, center - reach);
+        sceneMax_ = glm::max(sceneMax_, center + reach);
+    }
+    // Opaque first, small things before the big floor and walls so that the depth test spares the
+    // floor's pixels under them; see-through batches last, over what lies behind them.
+    std::stable_sort(frame.batches.begin(), frame.batches.end(), [](const MeshBatch& a, const MeshBatch& b) {
+        if (a.material->transparent() != b.material->transparent()) return b.material->transparent();
+        return glm::length(a.mesh->bounds().size()) < glm::length(b.mesh->bounds().size());
+    });
+    for (MeshBatch& b : frame.batches) {
+        const std::vector<MeshInstance>& list = batchInstances_[b.firstInstance];
+        b.firstInstance = static_cast<uint32_t>(frame.instances.size());
+        b.instanceCount = static_cast<uint32_t>(list.size());
+        frame.instances.insert(frame.instances.end(), list.begin(), list.end());
+        frame.triangles += static_cast<int>(list.size() * b.mesh->triangleCount());
+    }
+}
+
+void FrameBuilder::AddSprites(World& world, FrameList& frame) {
+    for (SpriteRenderer* sr : world.FindObjectsOfType<SpriteRenderer>()) {
+        if (!sr->enabled() || !sr->sprite) continue;
+        const Sprite& sprite = *sr->sprite;
+        if (WantsPicture(sprite)) frame.pictures.push_back(sr->sprite.get());
+        if (!sprite.texture) continue;
+        const glm::vec2 size = sprite.worldSize();
+        SpriteQuad q;
+        q.texture = Use(sprite.texture, frame);
+        q.model = sr->transform->localToWorldMatrix();
+        q.rect = {-sprite.pivot.x * size.x, -sprite.pivot.y * size.y, size.x, size.y};
+        q.uvRect = sprite.uvRect;
+        if (sr->flipX) q.uvRect = {q.uvRect.x + q.uvRect.z, q.uvRect.y, -q.uvRect.z, q.uvRect.w};
+        if (sr->flipY) q.uvRect = {q.uvRect.x, q.uvRect.y + q.uvRect.w, q.uvRect.z, -q.uvRect.w};
+        q.color = sr->color;
+        q.position = sr->transform->position();
+        q.order = sr->sortingOrder;
+        frame.quads.push_back(q);
+    }
+}
+
+void FrameBuilder::AddTextMeshes(World& world, FrameList& frame) {
+    for (TextMesh* tm : world.FindObjectsOfType<TextMesh>()) {
+        if (!tm->enabled() || tm->text.empty()) continue;
+        const std::string key = "mesh\x1f" + tm->text + '\x1f' + std::to_string(tm->fontSize) + '\x1f' +
+                                std::to_string(static_cast<int>(tm->alignment));
+        const std::shared_ptr<Texture> texture = texts_.Get(
+            key, [tm] { return Text::Parse(tm->text, static_cast<float>(tm->fontSize)); }, 1.0f,
+            tm->alignment, 1.0f);
+        if (!texture) continue;
+        const float perPixel = tm->characterSize / 10.0f;
+        const glm::vec2 size(static_cast<float>(texture->width()) * perPixel,
+                             static_cast<float>(texture->height()) * perPixel);
+        const glm::vec2 pivot = AnchorPivot(tm->anchor);
+        SpriteQuad q;
+        q.texture = Use(texture, frame);
+        q.model = tm->transform->localToWorldMatrix();
+        q.rect = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+        q.color = tm->color;
+        q.position = tm->transform->position();
+        frame.texts.push_back({tm->text, q.texture, false, static_cast<uint32_t>(frame.quads.size())});
+        frame.quads.push_back(q);
+    }
+}
+
+void FrameBuilder::AddParticles(World& world, FrameList& frame) {
+    // Every live particle of every system, drawn together.
+    sparks_.clear();
+    for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>()) {
+        if (!ps->enabled() || ps->particles().empty()) continue;
+        for (const ParticleSystem::Particle& p : ps->particles()) {
+            const glm::vec4 color = ps->ParticleColor(p);
+            if (color.a <= 0.0f || p.size <= 0.0f) continue;
+            sparks_.push_back({ps->ParticleWorldPosition(p), color, p.size});
+        }
+    }
+    frame.particleCount = static_cast<int>(sparks_.size());
+}
+
+void FrameBuilder::FitShadow(FrameList& frame) const {
+    ShadowPass& shadow = frame.shadow;
+    for (uint32_t i = 0; i < frame.batches.size(); ++i)
+        if (frame.batches[i].castShadows) shadow.casters.push_back(i);
+    shadow.enabled = frame.lighting.shadowStrength > 0 && !shadow.casters.empty();
+    // The key light's view, fitted around the scene.
+    const glm::vec3 center = (sceneMin_ + sceneMax_) * 0.5f;
+    const float radius = std::clamp(glm::length(sceneMax_ - sceneMin_) * 0.5f, 0.5f, 60.0f);
+    const glm::vec3 dir = glm::normalize(frame.lighting.direction);
+    const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    shadow.lightViewProj = glm::orthoLH_NO(-radius, radius, -radius, radius, radius * 0.5f, radius * 3.5f) *
+                           glm::lookAtLH(center - dir * radius * 2.0f, center, up);
+}
+
+void FrameBuilder::AddCamera(const Camera& cam, FrameList& frame) {
+    CameraPass pass;
+    pass.viewProj = cam.projectionMatrix() * cam.viewMatrix();
+    pass.eye = cam.transform->position();
+    pass.right = cam.transform->right();
+    pass.up = cam.transform->up();
+    const glm::vec3 forward = cam.transform->forward();
+
+    // Back to front within a sorting order, so overlapping see-through edges blend right.
+    quadDepths_.clear();
+    for (uint32_t i = 0; i < frame.quads.size(); ++i)
+        quadDepths_.push_back({glm::dot(frame.quads[i].position - pass.eye, forward), i});
+    std::stable_sort(quadDepths_.begin(), quadDepths_.end(), [&](const auto& a, const auto& b) {
+        const int orderA = frame.quads[a.second].order, orderB = frame.quads[b.second].order;
+        if (orderA != orderB) return orderA < orderB;
+        return a.first > b.first;
+    });
+    pass.firstQuad = static_cast<uint32_t>(frame.quadOrder.size());
+    pass.quadCount = static_cast<uint32_t>(quadDepths_.size());
+    for (const auto& [depth, index] : quadDepths_) frame.quadOrder.push_back(index);
+
+    // Back to front, so that the soft edges blend over what lies behind them. Each camera sorts the
+    // order the one before left.
+    const glm::vec3 eye = pass.eye;
+    std::sort(sparks_.begin(), sparks_.end(), [&](const ParticleSpot& a, const ParticleSpot& b) {
+        return glm::dot(a.center - eye, forward) > glm::dot(b.center - eye, forward);
+    });
+    pass.firstParticle = static_cast<uint32_t>(frame.particles.size());
+    pass.particleCount = static_cast<uint32_t>(sparks_.size());
+    frame.particles.insert(frame.particles.end(), sparks_.begin(), sparks_.end());
+    frame.cameras.push_back(pass);
+}
+
+void FrameBuilder::AddUi(FrameList& frame) {
+    const std::vector<Canvas*> canvases = Canvas::Roots();
+    if (canvases.empty()) return;
+    for (Canvas* canvas : canvases)
+        for (Graphic* g : canvas->Graphics())
+            if (auto* image = dynamic_cast<Image*>(g); image && image->sprite && WantsPicture(*image->sprite))
+                frame.pictures.push_back(image->sprite.get());
+    frame.ui.active = true;
+    frame.ui.screen = glm::vec2(frame.size);
+    for (Canvas* canvas : canvases) {
+        canvas->SetScreenSize(frame.size.x, frame.size.y);
+        canvas->UpdateLayout();
+        AddUiGraphics(*canvas, frame);
+    }
+}
+
+void FrameBuilder::AddUiGraphics(Canvas& canvas, FrameList& frame) {
+    UiList& ui = frame.ui;
+    for (Graphic* g : canvas.Graphics()) {
+        const std::array<glm::vec2, 4> q = g->ScreenCorners();  // LL, UL, UR, LR
+        const glm::vec2 across = q[3] - q[0], up = q[1] - q[0];
+        // A point of the element's rectangle in its normalized space, on screen.
+        auto place = [&](glm::vec2 n) { return q[0] + across * n.x + up * n.y; };
+        glm::vec4 color = g->drawColor();
+        if (g->material) color *= g->material->color;
+        if (color.a <= 0.0f) continue;
+
+        if (auto* image = dynamic_cast<Image*>(g)) {
+            const Texture* texture = nullptr;
+            bool premultiplied = false;
+            glm::vec4 uvRect(0, 0, 1, 1);
+            glm::vec2 lo(0.0f), span(1.0f);
+            if (image->sprite) {
+                if (const auto& t = image->sprite->texture) {
+                    texture = Use(t, frame);
+                    premultiplied = t->premultipliedAlpha;
+                    uvRect = image->sprite->uvRect;
+                    const glm::vec2 px = image->sprite->pixelSize();
+                    const float w = glm::length(across), h = glm::length(up);
+                    if (image->preserveAspect && px.x > 0 && px.y > 0 && w > 0 && h > 0) {
+                        // Fit inside the rectangle, centred, keeping the picture's shape.
+                        const float scale = std::min(w / px.x, h / px.y);
+                        span = glm::vec2(px.x * scale / w, px.y * scale / h);
+                        lo = (glm::vec2(1.0f) - span) * 0.5f;
+                    }
+                }
+            }
+            const std::vector<glm::vec2> tris = image->FillTriangles();
+            for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+                glm::vec2 pos[3], uv[3];
+                for (int k = 0; k < 3; ++k) {
+                    const glm::vec2 n = tris[i + static_cast<size_t>(k)];
+                    pos[k] = place(lo + n * span);
+                    uv[k] = glm::vec2(uvRect.x, uvRect.y) + n * glm::vec2(uvRect.z, uvRect.w);
+                }
+                ui.AddTriangle(texture, premultiplied, pos, uv, color);
+            }
+            continue;
+        }
+
+        if (auto* text = dynamic_cast<Text*>(g)) {
+            if (text->text.empty()) continue;
+            const RectTransform* rt = g->rectTransform();
+            const float unitsWide = rt->rect().width();
+            const float pixelsPerUnit =
+                unitsWide > 0 ? glm::length(across) / unitsWide : canvas.scaleFactor();
+            if (pixelsPerUnit <= 0) continue;
+            const TextAlignment align = HorizontalOf(text->alignment);
+            const std::string key = "ui\x1f" + text->text + '\x1f' + std::to_string(text->fontSize) + '\x1f' +
+                                    std::to_string(std::lround(pixelsPerUnit * 1000.0f)) + '\x1f' +
+                                    std::to_string(static_cast<int>(align)) + '\x1f' +
+                                    std::to_string(text->lineSpacing) + (text->richText ? "r" : "p");
+            const std::shared_ptr<Texture> t = texts_.Get(
+                key, [text] { return text->Lines(); }, pixelsPerUnit, align, text->lineSpacing);
+            if (!t) continue;
+            const float w = glm::length(across), h = glm::length(up);
+            if (w <= 0 || h <= 0) continue;
+            const glm::vec2 size(static_cast<float>(t->width()) / w, static_cast<float>(t->height()) / h);
+            const int a = static_cast<int>(text->alignment);
+            const int column = a % 3, row = a / 3;  // row 0 upper, 2 lower
+            const glm::vec2 lo(column == 0   ? 0.0f
+                               : column == 1 ? (1.0f - size.x) * 0.5f
+                                             : 1.0f - size.x,
+                               row == 0   ? 1.0f - size.y
+                               : row == 1 ? (1.0f - size.y) * 0.5f
+                                          : 0.0f);
+            glm::vec2 corner[4] = {place(lo), place(lo + glm::vec2(0, size.y)), place(lo + size),
+                                   place(lo + glm::vec2(size.x, 0))};
+            // Whole pixels keep an upright text sharp.
+            if (std::abs(across.y) < 1e-3f && std::abs(up.x) < 1e-3f) {
+                const glm::vec2 shift = glm::round(corner[0]) - corner[0];
+                for (glm::vec2& c : corner) c += shift;
+            }
+            const glm::vec2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+            const glm::vec2 p1[3] = {corner[0], corner[1], corner[2]}, u1[3] = {uvs[0], uvs[1], uvs[2]};
+            const glm::vec2 p2[3] = {corner[0], corner[2], corner[3]}, u2[3] = {uvs[0], uvs[2], uvs[3]};
+            const Texture* texture = Use(t, frame);
+            frame.texts.push_back({text->text, texture, true, static_cast<uint32_t>(ui.vertices.size())});
+            ui.AddTriangle(texture, false, p1, u1, color);
+            ui.AddTriangle(texture, false, p2, u2, color);
+        }
+    }
+}
+
+const Texture* FrameBuilder::Use(const std::shared_ptr<Texture>& texture, FrameList& frame) {
+    if (used_.insert(texture.get()).second) frame.textures.push_back(texture);
+    return texture.get();
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Turns a world into the FrameList of one frame: mesh renderers grouped into instanced batches (opaque
+// first, small before big, see-through last), the key light fitted around what is drawn, sprites, 3D
+// texts and particles ordered back to front for each enabled camera, and the UI canvases laid out into
+// screen triangles. Touches no GPU, so headless tests build frames exactly as the window does. Mesh
+// pictures not made yet are listed in the frame for the backend to make.
+
+#include <glm/vec2.hpp>
+#include <memory>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "platform/render/FrameList.h"
+#include "platform/render/detail/TextCache.h"
+
+class Camera;
+class Canvas;
+class World;
+
+class FrameBuilder {
+public:
+    FrameBuilder();
+
+    // Starts the next frame drawn (texts not drawn for a while are let go); once per frame, however
+    // often the frame is built.
+    void NextFrame() { texts_.NextFrame(); }
+
+    // Fills `frame` with what the world shows at `drawableSize` pixels. Gives the enabled cameras and the
+    // UI canvases that screen size and lays the canvases out, as drawing them needs.
+    void Build(World& world, glm::ivec2 drawableSize, const Lighting& lighting, const Background& background,
+               FrameList& frame);
+
+    // Texts kept rasterised, for tests of the cache.
+    size_t keptTexts() const { return texts_.size(); }
+
+private:
+    void AddMeshes(World& world, FrameList& frame);
+    void AddSprites(World& world, FrameList& frame);
+    void AddTextMeshes(World& world, FrameList& frame);
+    void AddParticles(World& world, FrameList& frame);
+    void FitShadow(FrameList& frame) const;
+    void AddCamera(const Camera& camera, FrameList& frame);
+    void AddUi(FrameList& frame);
+    void AddUiGraphics(Canvas& canvas, FrameList& frame);
+    // The texture as the frame refers to it, held in the frame's list once.
+    const Texture* Use(const std::shared_ptr<Texture>& texture, FrameList& frame);
+
+    render::detail::TextCache texts_;
+    std::shared_ptr<Material> defaultMaterial_;
+    // Reused from frame to frame.
+    std::vector<std::vector<MeshInstance>> batchInstances_;
+    std::vector<ParticleSpot> sparks_;
+    std::vector<std::pair<float, uint32_t>> quadDepths_;
+    std::unordered_set<const Texture*> used_;
+    glm::vec3 sceneMin_{0.0f}, sceneMax_{0.0f};
+};
