@@ -1,6 +1,7 @@
 #pragma once
-// The big main level the frame benchmarks play: level 6 resumed with 169 objects, saves in a folder under
-// /tmp, and the bot at work once the first batch of four boxes stands in its row.
+// The main level the frame benchmarks play: level 6 resumed with its objects (169, the most a level
+// holds, unless told), saves in a folder under /tmp, and the bot at work once the first batch of four
+// boxes stands in its row.
 
 #include <filesystem>
 #include <string>
@@ -20,14 +21,14 @@ namespace big_level {
 constexpr int kObjects = 169;
 
 // The level saves as it goes; `folder` under /tmp keeps that out of the player's own.
-inline std::filesystem::path Prepare(const char* folder) {
+inline std::filesystem::path Prepare(const char* folder, int objects = kObjects) {
     const std::filesystem::path data = std::filesystem::temp_directory_path() / folder;
     std::filesystem::create_directories(data);
     DataFolder::SetPath(data.string());
     GameMaster::RestoreStartValues();
     Random::InitState(3);
     GameMaster::level = 6;
-    GameMaster::levelObjCount = kObjects;  // a level in progress keeps its count
+    GameMaster::levelObjCount = objects;  // a level in progress keeps its count
     return data;
 }
 
