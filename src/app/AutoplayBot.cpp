@@ -22,6 +22,7 @@
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "powerups/HandScript.h"
 #include "screens/WindowManager.h"
@@ -68,7 +69,7 @@ std::string ModeName(const LevelController& lc) {
 }  // namespace
 
 AutoplayBot::AutoplayBot(std::function<void(const std::string&)> report)
-    : report_(std::move(report)), log_(std::make_unique<LogCapture>()) {}
+    : report_(std::move(report)), powerUps_(report_), log_(std::make_unique<LogCapture>()) {}
 
 AutoplayBot::~AutoplayBot() = default;
 
@@ -90,6 +91,7 @@ void AutoplayBot::ReleasePointer() {
 
 void AutoplayBot::Tick() {
     TrackLevel();
+    powerUps_.Watch(Where());
     if (phase_ == Phase::Clicking) {
         ReleasePointer();
         phase_ = Phase::Cooldown;
@@ -154,6 +156,17 @@ void AutoplayBot::FinishLevel(bool coinsKnown) {
     report_(line);
 }
 
+bool AutoplayBot::ClickButton(Button& button) {
+    auto* rect = dynamic_cast<RectTransform*>(button.transform);
+    Canvas* canvas = rect ? Canvas::Of(*rect) : nullptr;
+    if (!canvas) return false;
+    canvas->UpdateLayout();
+    const auto corners = canvas->ScreenCorners(*rect);
+    Press((corners[0] + corners[2]) * 0.5f);
+    phase_ = Phase::Clicking;
+    return true;
+}
+
 bool AutoplayBot::ClickButtonNamed(std::initializer_list<const char*> names) {
     Engine* e = Engine::CurrentOrNull();
     if (!e) return false;
@@ -161,16 +174,18 @@ bool AutoplayBot::ClickButtonNamed(std::initializer_list<const char*> names) {
         if (!b->interactable || !b->gameObject->activeInHierarchy()) continue;
         const std::string& n = b->gameObject->name;
         if (std::none_of(names.begin(), names.end(), [&](const char* want) { return n == want; })) continue;
-        auto* rect = dynamic_cast<RectTransform*>(b->transform);
-        Canvas* canvas = rect ? Canvas::Of(*rect) : nullptr;
-        if (!canvas) continue;
-        canvas->UpdateLayout();
-        const auto corners = canvas->ScreenCorners(*rect);
-        Press((corners[0] + corners[2]) * 0.5f);
-        phase_ = Phase::Clicking;
-        return true;
+        if (ClickButton(*b)) return true;
     }
     return false;
+}
+
+std::string AutoplayBot::Where() const {
+    LevelController* lc = LC();
+    if (!lc || !lc->isGameStarted) return "in the menu";
+    char line[96];
+    std::snprintf(line, sizeof line, "in %s level %d at %.1f s", ModeName(*lc).c_str(), GameMaster::level,
+                  Time::timeAsDouble - levelStart_);
+    return line;
 }
 
 bool AutoplayBot::HandlePanels() {
@@ -186,12 +201,49 @@ bool AutoplayBot::HandlePanels() {
     if (pointerDown_) ReleasePointer();
     phase_ = Phase::Idle;
     if (++idleFrames_ % 30 != 0) return true;  // give panels time to pop in
-    // Collect the plain payout, open chests while keys last, then leave; leave the gift stand.
+    // Collect the plain payout, open chests while keys last, then leave; leave the gift stand; a question
+    // about reminders is answered "not now", as a player who only wants to play would.
     if (GameMaster::keyCount > 0 && ClickButtonNamed({"Chest"})) return true;
-    if (ClickButtonNamed({"CollectButton", "ContinueButton", "NoThanksButton", "DoneButton", "CloseButton"}))
+    if (ClickButtonNamed({"CollectButton", "ContinueButton", "NoThanksButton", "DoneButton", "CloseButton",
+                          "NotNowButton"}))
         return true;
     if (inMenu && !panelOpen) ClickButtonNamed({"PlayButton"});
     return true;
+}
+
+Ref<BoxScript> AutoplayBot::BoxForMagnet() const {
+    LevelController* lc = LC();
+    if (!lc) return nullptr;
+    Ref<BoxScript> best;
+    int bestScore = -1;
+    for (const auto& b : lc->boxes) {
+        if (!b || !Ready(*b)) continue;
+        const int need = b->maxCount - b->currentCount;
+        int loose = 0;
+        for (const auto& o : lc->allObjects)
+            if (o && o->objName == b->model && Free(*o)) ++loose;
+        // A box the pile can fill comes first, then the one that lacks most.
+        const int score = (loose >= need ? 1000 : 0) + std::min(need, loose);
+        if (score > bestScore) {
+            best = b;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+bool AutoplayBot::ChooseMagnet(Ref<ObjScript>& obj, Ref<BoxScript>& box) const {
+    LevelController* lc = LC();
+    if (!lc) return false;
+    for (const auto& o : lc->addedObjects) {
+        glm::vec2 point;
+        if (!o || o->objName != Models::Magnet || !Free(*o) || !PickPointFor(*o, point)) continue;
+        box = BoxForMagnet();
+        if (!box) return false;
+        obj = o;
+        return true;
+    }
+    return false;
 }
 
 Ref<BoxScript> AutoplayBot::OpenBoxFor(int kind) const {
@@ -214,6 +266,8 @@ bool AutoplayBot::PickPointFor(const ObjScript& obj, glm::vec2& screen) const {
     for (const glm::vec3 offset : {glm::vec3(0), glm::vec3(r, 0, 0), glm::vec3(-r, 0, 0), glm::vec3(0, 0, r),
                                    glm::vec3(0, 0, -r), glm::vec3(0, r, 0)}) {
         const glm::vec2 point(cam->WorldToScreenPoint(c + offset));
+        // A touch there would press a control (an object thrown far, seen under the top bar).
+        if (EventSystem::IsPointerOverUIObject(point)) continue;
         const GameObject* top = nullptr;
         for (const RaycastHit& hit : Physics::RaycastAll(cam->ScreenPointToRay(point), 1000.0f)) {
             if (!hit.collider || hit.collider->transform == catcher->transform) continue;
@@ -250,6 +304,7 @@ bool AutoplayBot::ChooseTarget(Ref<ObjScript>& obj, Ref<BoxScript>& box) {
         box = lc->hand->box;
         return obj && box && Free(*obj) && Ready(*box);
     }
+    if (ChooseMagnet(obj, box)) return true;
     std::vector<std::pair<ObjScript*, BoxScript*>> candidates;
     for (const auto& b : lc->boxes) {
         if (!b || !Ready(*b)) continue;
@@ -339,6 +394,10 @@ void AutoplayBot::Play() {
         case Phase::Idle: {
             Ref<ObjScript> obj;
             Ref<BoxScript> box;
+            if (Button* offer = powerUps_.OfferToTap()) {
+                ClickButton(*offer);
+                return;
+            }
             if (!lc->isGameStarted) return;
             if (TapKey()) return;
             if (!ChooseTarget(obj, box)) return;
@@ -346,6 +405,10 @@ void AutoplayBot::Play() {
             box_ = box;
             if (!PickPointFor(*obj, dragFrom_))
                 dragFrom_ = glm::vec2(cam->WorldToScreenPoint(obj->transform->position()));
+            if (EventSystem::IsPointerOverUIObject(dragFrom_)) {
+                failed_.insert(obj.get());
+                return;
+            }
             Press(dragFrom_);
             phase_ = Phase::Picked;
             phaseFrames_ = 0;
@@ -365,7 +428,11 @@ void AutoplayBot::Play() {
             }
             // A touch takes the topmost object under the finger; carry whatever came up to its own box.
             ObjScript* got = carried->GetComponent<ObjScript>();
-            Ref<BoxScript> box = got ? OpenBoxFor(static_cast<int>(got->objName)) : Ref<BoxScript>();
+            Ref<BoxScript> box;
+            if (got && got->objName == Models::Magnet)
+                box = box_ && Ready(*box_) ? box_ : BoxForMagnet();
+            else if (got)
+                box = OpenBoxFor(static_cast<int>(got->objName));
             if (box) {
                 // Onto the box itself, as a player points at it; the object comes as far as the area
                 // lets it, and the release there sends it in.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AutoplayBotPowerUps.h"
 #include "platform/core/Ref.h"
 
 class BoxScript;
@@ -48,6 +49,7 @@ private:
     void TrackLevel();
     bool HandlePanels();
     bool ClickButtonNamed(std::initializer_list<const char*> names);
+    bool ClickButton(Button& button);
     void Play();
     bool ChooseTarget(Ref<ObjScript>& obj, Ref<BoxScript>& box);
     // Taps a key lying free in the area, if a touch can reach one.
@@ -59,6 +61,11 @@ private:
     glm::vec3 SetAsideSpot(glm::vec3 from) const;
     void FinishLevel(bool coinsKnown);
     Ref<BoxScript> OpenBoxFor(int kind) const;
+    // The standing open box a magnet fills best: the one lacking most that the loose objects can fill.
+    Ref<BoxScript> BoxForMagnet() const;
+    bool ChooseMagnet(Ref<ObjScript>& obj, Ref<BoxScript>& box) const;
+    // "in <mode> level <n> at <seconds> s", for the power-up lines.
+    std::string Where() const;
     // The screen point whose carry target lands at world (x, z).
     glm::vec2 ScreenForCarry(float x, float z) const;
     // Where the carried object goes while the pointer rests on `screen`, kept inside the area.
@@ -68,6 +75,7 @@ private:
     void ReleasePointer();
 
     std::function<void(const std::string&)> report_;
+    AutoplayBotPowerUps powerUps_;
     std::unique_ptr<LogCapture> log_;
     size_t logSeen_ = 0;
 

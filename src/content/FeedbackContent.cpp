@@ -26,7 +26,7 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "powerups/PowerUpManager.h"
+#include "services/AdvertisementManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/AudioManager.h"
 #include "services/AudioObject.h"
@@ -202,7 +202,9 @@ void BuildFeedback(World& world, Transform* uiLayer) {
     BuildAudio(world);
     world.CreateGameObject("VibrationManager")->AddComponent<VibrationManager>();
     world.CreateGameObject("AnalyticsManager")->AddComponent<AnalyticsManager>();
-    world.CreateGameObject("PowerUpManager")->AddComponent<PowerUpManager>();
+    // One may already have come from an earlier scene and outlived the load.
+    if (!AdvertisementManager::_Instance)
+        world.CreateGameObject("AdvertisementManager")->AddComponent<AdvertisementManager>();
 }
 
 }  // namespace content

@@ -9,6 +9,7 @@
 #include "content/LevelContent.h"
 #include "content/PanelsContent.h"
 #include "content/PlayArea.h"
+#include "content/PowerUpContent.h"
 #include "content/SettingsContent.h"
 #include "content/ShopContent.h"
 #include "content/ThemeContent.h"
@@ -95,7 +96,9 @@ void BuildGameScene(World& world) {
     controller->daily->notif = ui.dailyBadge;
     BuildFeedback(world, ui.dynamicLayer->transform);
     const PlayArea area = BuildPlayArea(world);
-    LevelController* level = BuildLevel(world, area);
+    Template magnet;
+    LevelController* level = BuildLevel(world, area, &magnet);
+    BuildPowerUps(world, *ui.windows, magnet);
     BuildPanels(world, *ui.windows, level);
     BuildDailyPanel(world, *ui.windows, level);
     BuildNotifications(world, cameras.main);

@@ -63,7 +63,7 @@ HandScript* BuildHand(World& world, Transform* parent) {
 }
 }  // namespace
 
-LevelController* BuildLevel(World& world, const PlayArea& area) {
+LevelController* BuildLevel(World& world, const PlayArea& area, Template* magnet) {
     CatalogueResult loaded = Catalogue::Load();
     if (!loaded) Debug::LogError("Catalogue unreadable: " + loaded.error);
     auto catalogue = std::make_shared<const Catalogue>(loaded ? std::move(*loaded.catalogue) : Catalogue{});
@@ -81,6 +81,7 @@ LevelController* BuildLevel(World& world, const PlayArea& area) {
         lc->dollarTemplates = objects->ListOf(c.dollarTemplates);
         lc->fruitsTemplates = objects->ListOf(c.fruitsTemplates);
         lc->keyTemplate = objects->For(c.keyTemplate);
+        if (magnet) *magnet = objects->For(c.magnetTemplate);
     }
     lc->objHolder = area.objHolder;
     lc->pipe = area.pipe;

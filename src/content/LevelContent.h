@@ -3,13 +3,15 @@
 // boxes, the payout grid and the tutorial hand, wired into a LevelController.
 
 class LevelController;
+class Template;
 class World;
 
 namespace content {
 
 struct PlayArea;
 
-// Builds the content and returns the controller (its object is named "LevelController").
-LevelController* BuildLevel(World& world, const PlayArea& area);
+// Builds the content and returns the controller (its object is named "LevelController"). `magnet`, if
+// given, receives the magnet's template, made from the same catalogue as the level's objects.
+LevelController* BuildLevel(World& world, const PlayArea& area, Template* magnet = nullptr);
 
 }  // namespace content

@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshFilter.h"
@@ -101,8 +102,17 @@ PlayArea BuildPlayArea(World& world) {
          {}, false);
     Wall(world, "BarrierNear", root, {0, kBarrierHeight / 2, -wz},
          {2 * kAreaHalfWidth, kBarrierHeight, kWallThickness}, {}, false);
-    Wall(world, "BarrierFar", root, {0, kFarBarrierHeight / 2, wz},
-         {2 * kAreaHalfWidth, kFarBarrierHeight, kWallThickness}, {}, false);
+    // The far barrier's top is round, so an object a blast throws onto it rolls off instead of resting
+    // there out of reach.
+    const float farTop = kFarBarrierHeight - kWallThickness / 2;
+    Wall(world, "BarrierFar", root, {0, farTop / 2, wz}, {2 * kAreaHalfWidth, farTop, kWallThickness}, {},
+         false);
+    GameObject* farRidge = world.CreateGameObject("BarrierFarTop", root);
+    farRidge->transform->SetLocalPosition({0, farTop, wz});
+    auto* ridge = farRidge->AddComponent<CapsuleCollider>();
+    ridge->direction = 0;
+    ridge->radius = kWallThickness / 2;
+    ridge->height = 2 * kAreaHalfWidth;
     // Right behind the boxes a backboard as tall as the side barriers stops throws that would fly past
     // them; flush with their backs, so nothing can drop between a box and the board.
     constexpr float kBoardThickness = 0.5f;
@@ -118,6 +128,9 @@ PlayArea BuildPlayArea(World& world) {
                {2 * kShelfHalfWidth, 0.6f, 2 * kShelfHalfDepth});
     // Anything that leaves the scene altogether falls into a thick slab far below it.
     ReturnZone(world, "FallReturn", root, {0, -20, 0}, {160, 30, 160});
+    // A bomb throws hard enough for an object to pass through the ceiling, or to rise above the shelf
+    // where no ceiling is; a slab right over the ceiling's top brings it back.
+    ReturnZone(world, "SkyReturn", root, {0, kBarrierHeight + 0.3f + 15, 0}, {160, 30, 160});
 
     a.objHolder = world.CreateGameObject("ObjHolder", root)->transform;
     GameObject* boxHolder = world.CreateGameObject("BoxHolder", root);

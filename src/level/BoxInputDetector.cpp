@@ -82,6 +82,7 @@ void BoxInputDetector::HideHand() {
 
 void BoxInputDetector::WrongInput(Collider& other) {
     force = transform->position().z < 0 ? glm::vec3(0, 15, 15) : glm::vec3(0, 15, -15);
+    GiveBack(*other.gameObject);
     if (auto* rb = other.gameObject->GetComponent<Rigidbody>()) {
         rb->SetVelocity({0, 0, 0});
         rb->AddImpulse(force);
@@ -93,6 +94,19 @@ void BoxInputDetector::WrongInput(Collider& other) {
         tween::Scale(body, glm::vec3(1, 2, 1), 2).SetEase(Ease::Punch);
     }
     Vibrate(TapticModel::light);
+}
+
+void BoxInputDetector::GiveBack(GameObject& go) {
+    // An object this box was pulling in (a magnet's fill) that arrives after the box filled up would hang
+    // in it, kinematic, and leave with it; the level could then never finish. It goes back to the area.
+    auto* rb = go.GetComponent<Rigidbody>();
+    if (!rb || !rb->isKinematic || !mainBox || !mainBox->isDone ||
+        go.transform->parent() != mainBox->transform)
+        return;
+    tween::Kill(go.transform);
+    LevelController* lc = LevelController::_Instance.get();
+    go.transform->SetParent(lc ? lc->objHolder.get() : nullptr, true);
+    rb->isKinematic = false;
 }
 
 void BoxInputDetector::LateUpdate() {

@@ -29,4 +29,5 @@ public:
 private:
     void Take(GameObject& go);
     void HideHand();
+    void GiveBack(GameObject& go);
 };

@@ -11,6 +11,10 @@ class InGameKeyHolder : public Component {
 public:
     std::vector<Ref<GameObject>> keys;
 
+    // Icons pop in one after another, this far apart, when the holder shows.
+    static constexpr float kEntranceStagger = 0.2f;
+
+    void OnEnable() override;
     void SetKeys();
 
     bool WantsUpdate() const override { return false; }

@@ -1,6 +1,6 @@
 #pragma once
-// The in-level offers: power-up buttons on a clock and flying rewards. So far only the clean-up that
-// the level calls when it ends or returns to the menu.
+// The in-level offers: a power-up button on one clock and a flying coin or key on another, and the
+// grants a watched rewarded ad leads to (a magnet or a bomb poured in through the pipe, the helper hand).
 
 #include <vector>
 
@@ -14,22 +14,42 @@ class PowerUpManager : public Component {
 public:
     static inline Ref<PowerUpManager> _Instance;
 
+    // Entry 0 is the one offered in find-one levels.
     std::vector<Ref<GameObject>> powerups;
     Template magnet;
     Template bomb;
-    Ref<GameObject> helperHand;
-    Ref<GameObject> flyKey;
     Ref<GameObject> flyCoin;
+    Ref<GameObject> flyKey;
+    Ref<GameObject> helperHand;
+
+    // Counted play between two power-up offers, and the button's life on screen.
+    static constexpr float kOfferSeconds = 60.0f;
+    // Above this draw a flying reward is a key (while the player lacks keys).
+    static constexpr float kKeyDraw = 0.7f;
 
     void Awake() override { _Instance = this; }
     void OnDestroy() override {
         if (_Instance == this) _Instance = nullptr;
     }
+    void Update() override;
 
+    void AddMagnet();
+    void AddBomb();
+    void HelperHandShow();
+    void ShowMagnetRV();
+    void ShowBombRV();
+    void ShowHelperRV();
     void ClearAllButtons();
     void ClearAll();
 
+    float tmpTimerForTests() const { return tmpTimer; }
+    float tmpFlyTimerForTests() const { return tmpFlyTimer; }
+    bool showForTests() const { return show; }
+
 private:
+    void Pour(const Template& _go);
+
     float tmpTimer = 0;
+    float tmpFlyTimer = 0;
     bool show = false;
 };

@@ -12,6 +12,8 @@ constexpr float kPlayTimeScale = 2.0f;
 }  // namespace
 
 void AdvertisementManager::Update() {
+    // No ad loads yet, so only a test build, whose rewards need no ad, has one ready.
+    isReady = ABTest_Script::_Instance && ABTest_Script::_Instance->isInTest;
     if (startInterTimer) interstitialCheck += Time::deltaTime;
 }
 

@@ -1,6 +1,7 @@
 #include "services/RewardRouting.h"
 
 #include "platform/core/GameObject.h"
+#include "powerups/PowerUpManager.h"
 #include "screens/ChestPanel.h"
 #include "screens/CompletePanel.h"
 #include "screens/DailyTasks.h"
@@ -13,6 +14,8 @@
 
 namespace {
 constexpr int kFullKeys = 3;
+constexpr int kFlyCoinMoney = 200;
+constexpr float kFlyCoinTextSeconds = 2.0f;
 
 template <class T>
 T* PanelComponent(Ref<GameObject> WindowManager::*panel) {
@@ -43,6 +46,29 @@ bool RewardRouting::Grant(const std::string& mode) {
     }
     if (mode == "gift") {
         if (GameController::_Instance) GameController::_Instance->GiftClaimed();
+        return true;
+    }
+    if (mode == "bomb" || mode == "magnet" || mode == "helperHand") {
+        PowerUpManager* powerUps = PowerUpManager::_Instance.get();
+        if (!powerUps) return true;
+        if (mode == "bomb") powerUps->AddBomb();
+        if (mode == "magnet") powerUps->AddMagnet();
+        if (mode == "helperHand") powerUps->HelperHandShow();
+        return true;
+    }
+    if (mode == "fly_coin") {
+        if (GameController::_Instance) GameController::_Instance->AddMoney(kFlyCoinMoney);
+        if (ParticleManager* pm = ParticleManager::_Instance.get()) {
+            pm->TextParticleShow("+" + GameMaster::GetDollarSign() + std::to_string(kFlyCoinMoney),
+                                 kFlyCoinTextSeconds);
+            pm->PlayMoneyCamParticle();
+        }
+        if (AudioManager::_Instance) AudioManager::_Instance->moneySFX.Play();
+        return true;
+    }
+    if (mode == "fly_key") {
+        if (GameController::_Instance) GameController::_Instance->AddKey(1);
+        if (ParticleManager::_Instance) ParticleManager::_Instance->KeyParticlePlay({0, 0, 0});
         return true;
     }
     if (mode == "dailyTask") {

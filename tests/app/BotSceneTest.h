@@ -10,12 +10,13 @@
 #include "app/AutoplayBot.h"
 #include "platform/input/Input.h"
 #include "platform/random/Random.h"
+#include "platform/ui/EventSystem.h"
 #include "state/GameSceneTest.h"
 
 class BotSceneTest : public GameSceneTest {
 protected:
     // Loads the game at `startLevel` with the bot deciding each frame's input, as the binary's
-    // --autoplay does. A level past the first waits on the start panel.
+    // --autoplay does, buttons hearing the same pointer. A level past the first waits on the start panel.
     void LoadWithBot(int startLevel, uint64_t seed) {
         Random::InitState(seed);
         GameMaster::level = startLevel;
@@ -26,6 +27,7 @@ protected:
         engine->SetInputHook([this] {
             bot->Tick();
             Input::BeginFrame();
+            EventSystem::ProcessInput();
         });
         Frames(2);
     }

@@ -38,8 +38,9 @@ protected:
         GameObject* services = world().CreateGameObject("Services");
         services->dontDestroyOnLoad = true;
         auto* ab = services->AddComponent<ABTest_Script>();
-        // The level timers need their lengths, or a timed level would end the moment its timer shows.
-        for (const char* key : {"bonusTime", "findOneTime"}) {
+        // The level timers need their lengths, or a timed level would end the moment its timer shows;
+        // the flying rewards their delay, or one would follow another without a pause.
+        for (const char* key : {"bonusTime", "findOneTime", "delayBetweenFlies"}) {
             const bool given = std::any_of(config.begin(), config.end(),
                                            [&](const DictionaryElements& e) { return e.key == key; });
             if (!given) config.push_back({key, "30"});

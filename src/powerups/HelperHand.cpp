@@ -1,0 +1,156 @@
+#include "powerups/HelperHand.h"
+
+#include "level/BoxScript.h"
+#include "level/LevelController.h"
+#include "level/ObjScript.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/random/Random.h"
+#include "platform/tween/Tween.h"
+#include "screens/WindowManager.h"
+#include "services/ParticleManager.h"
+
+namespace {
+constexpr float kPopUpSeconds = 2.0f;
+constexpr float kReachSeconds = 2.0f;
+constexpr float kCarrySeconds = 2.0f;
+constexpr float kCarryWait = 2.4f;
+constexpr float kDropSeconds = 1.0f;
+// The carry ends above the box, and the drop a little higher, from where the object falls into the
+// box's drop detector.
+constexpr float kCarryHeight = 4.0f;
+constexpr float kDropHeight = 5.0f;
+
+void HandParticle(glm::vec3 at) {
+    if (ParticleManager::_Instance) ParticleManager::_Instance->PlayHandParticle(at);
+}
+
+Rigidbody* Body(ObjScript& o) {
+    return o.gameObject->GetComponent<Rigidbody>();
+}
+}  // namespace
+
+void HelperHand::OnEnable() {
+    tween::Kill(transform);
+    transform->SetLocalScale(glm::vec3(0.0f));
+    transform->SetPosition(kPopUpPosition);
+    tween::Scale(transform, 1.0f, kPopUpSeconds).SetEase(Ease::OutElastic);
+    HandParticle(transform->position());
+    counter = 0;
+    obj = nullptr;
+    box = nullptr;
+    StartRoutine("SelectWait", SelectWait());
+}
+
+void HelperHand::OnDisable() {
+    // Only what the hand holds is let go: an object it was still reaching for may meanwhile be carried
+    // by the player, pulled by a magnet or taken by a box, and must stay as it is.
+    if (obj && hand && obj->transform->parent() == hand.get()) Drop(*obj);
+    obj = nullptr;
+    HandParticle(transform->position());
+    StopAllRoutines();
+}
+
+void HelperHand::Update() {
+    if (obj && hand && obj->transform->parent() == hand.get())
+        obj->transform->SetLocalPosition(glm::vec3(0.0f));
+}
+
+Routine HelperHand::SelectWait() {
+    co_await Wait(kRetrySeconds);
+    Select();
+}
+
+void HelperHand::Select() {
+    obj = nullptr;
+    box = nullptr;
+    LevelController* lc = LevelController::_Instance.get();
+    WindowManager* wm = WindowManager::_Instance.get();
+    if (!lc || lc->boxes.empty()) {
+        if (wm && wm->levelCompletePanel && wm->levelCompletePanel->activeSelf()) {
+            gameObject->SetActive(false);
+            return;
+        }
+        StartRoutine("SelectWait", SelectWait());
+        return;
+    }
+    if (!SelectBox()) {
+        StartRoutine("SelectWait", SelectWait());
+        return;
+    }
+    // The walk runs from the end, so the candidate nearest the start of the list is the last one met.
+    for (auto it = lc->allObjects.rbegin(); it != lc->allObjects.rend(); ++it) {
+        ObjScript* o = it->get();
+        if (!o || o->objName != box->model || o->isDone) continue;
+        Rigidbody* rb = Body(*o);
+        if (rb && rb->isKinematic) continue;
+        obj = o;
+    }
+    if (!obj || (wm && wm->isWindowOpen)) {
+        StartRoutine("SelectWait", SelectWait());
+        return;
+    }
+    StartAnim();
+}
+
+bool HelperHand::SelectBox() {
+    LevelController* lc = LevelController::_Instance.get();
+    if (!lc || lc->boxes.empty()) return false;
+    for (int i = 0; i < kBoxPicks; ++i) {
+        box = lc->boxes[static_cast<size_t>(Random::Range(0, static_cast<int>(lc->boxes.size())))];
+        if (box && !box->isDone) return true;
+    }
+    return false;
+}
+
+void HelperHand::StartAnim() {
+    StopAllRoutines();
+    StartRoutine("Anim", Anim());
+}
+
+void HelperHand::Pose(const Transform* pose, float duration) {
+    if (!hand || !pose) return;
+    tween::LocalMove(hand.get(), pose->localPosition(), duration).SetEase(Ease::OutBack);
+    tween::LocalRotate(hand.get(), pose->localRotation(), duration).SetEase(Ease::OutBack);
+}
+
+glm::vec3 HelperHand::BoxPoint(float height) const {
+    // A box that has gone meanwhile leaves the hand where it is; what it carries then falls there.
+    if (!box) return transform->position();
+    return box->transform->position() + glm::vec3(0, height, 0);
+}
+
+void HelperHand::Drop(ObjScript& o) {
+    if (Rigidbody* rb = Body(o)) rb->isKinematic = false;
+    if (hand && o.transform->parent() == hand.get()) {
+        LevelController* lc = LevelController::_Instance.get();
+        o.transform->SetParent(lc ? lc->objHolder.get() : nullptr, true);
+    }
+}
+
+Routine HelperHand::Anim() {
+    tween::Move(transform, obj ? obj->transform->position() : transform->position(), kReachSeconds)
+        .SetEase(Ease::InOutSine);
+    Pose(tap.get(), kReachSeconds);
+    co_await Wait(kReachSeconds);
+
+    if (obj && hand) {
+        obj->transform->SetParent(hand.get(), true);
+        if (Rigidbody* rb = Body(*obj)) rb->isKinematic = true;
+    }
+    tween::Move(transform, BoxPoint(kCarryHeight), kCarrySeconds).SetEase(Ease::InOutSine);
+    co_await Wait(kCarryWait);
+
+    tween::Move(transform, BoxPoint(kDropHeight), kDropSeconds).SetEase(Ease::InOutSine);
+    Pose(release.get(), kDropSeconds);
+    if (obj) Drop(*obj);
+    obj = nullptr;
+    co_await Wait(kDropSeconds);
+
+    counter += 1;
+    if (counter >= kMoves)
+        gameObject->SetActive(false);
+    else
+        Select();
+}

@@ -1,0 +1,136 @@
+// The magnet end to end in the real game scene (granted, poured, its first-time tutorial, dropped into a
+// box that it fills), the bomb's effects there, and a box that fills up before a magnet's pull arrives.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "level/LevelFixture.h"
+#include "level/LevelSceneTest.h"
+#include "platform/android/Vibrator.h"
+#include "platform/core/World.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/loop/Engine.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/physics/Rigidbody.h"
+#include "powerups/BombScript.h"
+#include "powerups/HandScript.h"
+#include "powerups/PowerUpManager.h"
+#include "services/AudioManager.h"
+
+namespace {
+const std::vector<DictionaryElements> kQuiet = {{"delayBetweenFlies", "100000"}, {"keyChest", "false"}};
+
+class MagnetInALevel : public LevelSceneTest {
+protected:
+    void StartLevel3() {
+        LoadGame(3, kQuiet);
+        level()->StartTheGame();
+        PourUntilBoxes();
+        Seconds(3);  // the row in place, lids off
+    }
+    ObjScript* PourMagnet() {
+        const size_t before = level()->addedObjects.size();
+        ScriptedInput::KeyPress(KeyCode::M);
+        RunUntil([&] { return level()->addedObjects.size() > before; }, 4);
+        if (level()->addedObjects.size() == before) return nullptr;
+        return level()->addedObjects.back().get();
+    }
+    // Lets the magnet fall into the box from above, as a throw would bring it.
+    void DropInto(ObjScript* magnet, BoxScript* box) {
+        magnet->transform->SetPosition(box->transform->position() + glm::vec3(0, 4, 0));
+        magnet->gameObject->GetComponent<Rigidbody>()->SetVelocity({0, 0, 0});
+    }
+    HandScript* Hand() { return level()->hand.get(); }
+};
+
+TEST_F(MagnetInALevel, TheFirstMagnetGetsTheTutorialAndFillsTheBoxItFallsInto) {
+    StartLevel3();
+    GameMaster::magnetTut = false;
+    ObjScript* magnet = PourMagnet();
+    ASSERT_NE(magnet, nullptr);
+    EXPECT_EQ(magnet->objName, Models::Magnet);
+    EXPECT_TRUE(std::find(level()->allObjects.begin(), level()->allObjects.end(), Ref<ObjScript>(magnet)) ==
+                level()->allObjects.end())
+        << "an added object, not one of the level's";
+    Seconds(3.5);  // the pipe leaves
+    EXPECT_TRUE(GameMaster::magnetTut);
+    ASSERT_TRUE(Hand()->gameObject->activeSelf());
+    EXPECT_EQ(Hand()->obj.get(), magnet) << "the tutorial points at the magnet";
+    BoxScript* box = Hand()->box.get();
+    ASSERT_NE(box, nullptr);
+    ASSERT_FALSE(box->isDone);
+
+    DropInto(magnet, box);
+    EXPECT_LT(RunUntil([&] { return box->isDone; }, 8), 8) << "filled with objects from the area";
+    EXPECT_EQ(box->currentCount, box->maxCount);
+    EXPECT_EQ(magnet->gameObject->tag, "none");
+    EXPECT_FALSE(Hand()->gameObject->activeSelf()) << "the tutorial is over";
+
+    ObjScript* second = PourMagnet();
+    ASSERT_NE(second, nullptr);
+    Seconds(3.5);
+    EXPECT_FALSE(Hand()->gameObject->activeSelf()) << "only the first magnet ever gets the tutorial";
+}
+
+TEST_F(MagnetInALevel, TheBombShakesTheCameraVibratesBurstsAboveItselfAndSounds) {
+    StartLevel3();
+    Vibrator::Default().ClearRecords();
+    AudioManager* audio = AudioManager::_Instance.get();
+    const int fizzes = audio->bombSparkleSFX.get()->playCount;
+    const int blasts = audio->bombExplodeSFX.get()->playCount;
+    ScriptedInput::KeyPress(KeyCode::B);
+    Frames(1);
+    ASSERT_LT(RunUntil([&] { return world().FindObjectOfType<BombScript>() != nullptr; }, 4), 4);
+    Frames(1);  // its start
+    EXPECT_EQ(audio->bombSparkleSFX.get()->playCount, fizzes + 1);
+    glm::vec3 at(0.0f);
+    RunUntil(
+        [&] {
+            auto* bomb = world().FindObjectOfType<BombScript>();
+            if (bomb) at = bomb->transform->position();
+            return bomb == nullptr;
+        },
+        6);
+    EXPECT_EQ(audio->bombExplodeSFX.get()->playCount, blasts + 1);
+    ParticleSystem* blast = ParticleManager::_Instance->bombParticle.get();
+    EXPECT_LT(glm::distance(blast->transform->position(), at + glm::vec3(0, 4, 0)), 0.2f);
+    EXPECT_TRUE(blast->isPlaying());
+    const auto records = Vibrator::Default().records();
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.back().timings, std::vector<std::int64_t>{60}) << "heavy";
+    EXPECT_EQ(records.back().amplitudes, std::vector<int>{200}) << "heavy";
+    Transform* camera = controller()->mainCamera->transform;
+    EXPECT_TRUE(engine->tweens().IsTweening(camera)) << "shaking";
+    Seconds(2.1);
+    EXPECT_LT(glm::length(camera->localPosition()), 1e-3f) << "and back at rest";
+}
+
+class MagnetPull : public LevelFixture {};
+
+TEST_F(MagnetPull, ObjectsStillOnTheirWayWhenTheBoxFillsUpGoBackToTheArea) {
+    lc->objHolder = world().CreateGameObject("ObjHolder")->transform;
+    // The batch's only box: once full it leaves and is destroyed.
+    Ref<BoxScript> box = MakeBox(Models::Donut_01, 3, {0, 0, 0});
+    // Handles: the box destroys what it took 2 s after it closes.
+    std::vector<Ref<ObjScript>> donuts;
+    for (int i = 0; i < 3; ++i) donuts.push_back(MakeObject(Models::Donut_01, {-3.0f + 3 * i, 0.3f, -5}));
+    MakeObject(Models::Magnet, {0, 4, 0}, false);
+    for (int i = 0; i < 200 && !Body(donuts[0].get())->isKinematic; ++i) Steps(1);
+    ASSERT_TRUE(Body(donuts[0].get())->isKinematic) << "the magnet landed and pulls";
+    // Another one of the kind, not pulled, fills a place before the pulled ones arrive.
+    Ref<ObjScript> extra = MakeObject(Models::Donut_01, {0, 4.5f, 0});
+    for (int i = 0; i < 400 && !box->isDone; ++i) Steps(1);
+    ASSERT_TRUE(box->isDone);
+    EXPECT_EQ(extra->gameObject->tag, "none");
+    Steps(200);
+    int givenBack = 0;
+    for (const Ref<ObjScript>& d : donuts) {
+        if (!d || d->gameObject->tag != "obj") continue;
+        ++givenBack;
+        EXPECT_EQ(d->transform->parent(), lc->objHolder.get()) << "back under the object holder";
+        EXPECT_FALSE(Body(d.get())->isKinematic);
+        EXPECT_LT(d->transform->position().y, 1.5f) << "fell back down";
+    }
+    EXPECT_EQ(givenBack, 1);
+}
+}  // namespace
