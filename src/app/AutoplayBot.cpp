@@ -383,6 +383,11 @@ glm::vec2 AutoplayBot::ScreenForCarry(float x, float z) const {
     return glm::vec2(cam->WorldToScreenPoint({x, catcher->CarryHeightAt(z), z}));
 }
 
+void AutoplayBot::Failed(const Ref<ObjScript>& obj) {
+    std::erase_if(failed_, [](const Ref<ObjScript>& o) { return !o; });
+    failed_.push_back(obj);
+}
+
 void AutoplayBot::Play() {
     idleFrames_ = 0;
     LevelController* lc = LC();
@@ -406,7 +411,7 @@ void AutoplayBot::Play() {
             if (!PickPointFor(*obj, dragFrom_))
                 dragFrom_ = glm::vec2(cam->WorldToScreenPoint(obj->transform->position()));
             if (EventSystem::IsPointerOverUIObject(dragFrom_)) {
-                failed_.insert(obj.get());
+                Failed(obj);
                 return;
             }
             Press(dragFrom_);
@@ -417,10 +422,7 @@ void AutoplayBot::Play() {
         case Phase::Picked: {
             GameObject* carried = catcher->currentObj.get();
             if (!carried) {
-                if (target_) {
-                    std::erase_if(failed_, [](const Ref<ObjScript>& o) { return !o; });
-                    failed_.push_back(target_);
-                }
+                if (target_) Failed(target_);
                 ReleasePointer();
                 phase_ = Phase::Cooldown;
                 phaseFrames_ = 0;

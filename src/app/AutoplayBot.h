@@ -51,6 +51,8 @@ private:
     bool ClickButtonNamed(std::initializer_list<const char*> names);
     bool ClickButton(Button& button);
     void Play();
+    // A pick of `obj` came to nothing; it is not tried again until nothing else is left.
+    void Failed(const Ref<ObjScript>& obj);
     bool ChooseTarget(Ref<ObjScript>& obj, Ref<BoxScript>& box);
     // Taps a key lying free in the area, if a touch can reach one.
     bool TapKey();

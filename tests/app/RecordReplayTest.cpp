@@ -1,5 +1,5 @@
 // Sessions recorded and replayed as a designer or CI meets them: a seeded two-level bot session recorded
-// (with the tutorial, a box filled by pulling its objects in as the magnet does, and the payouts) replays
+// (with the tutorial, a magnet dropped into a box that pulls its kind in, and the payouts) replays
 // to the same hashes in another process; one input changed, it diverges at that frame and names what
 // differs; another build's recording is refused; a damaged file gets one line and status 2.
 #include <gtest/gtest.h>
@@ -55,16 +55,16 @@ protected:
     // What the recorded session went through, as the test saw it frame by frame.
     struct Seen {
         bool tutorial = false;
-        bool pulledIntoBox = false;
+        bool magnetDrop = false;
         int payouts = 0;
         std::string out;
         int status = -1;
     };
 
     // Records `quorvel --headless --fast --autoplay --levels 2 --seed 7 --record FILE` in this process,
-    // with the developer key D pressed once the second level's boxes stand in their row: a box is filled
-    // by pulling loose objects of its kind into it, kinematic, as the magnet does.
-    Seen Record(const std::string& file, int hashEvery) {
+    // with the developer key M pressed once the second level's boxes stand in their row: a magnet pours
+    // in, the bot drops it into a box, and the box pulls loose objects of its kind in, kinematic.
+    Seen Record(const std::string& file, int hashEvery, KeyCode key = KeyCode::M) {
         GameMaster::RestoreStartValues();
         Input::Reset();
         AppOptions o;
@@ -76,24 +76,31 @@ protected:
         o.hashEvery = hashEvery;
         GameApp app(o);
         Seen seen;
-        int pressedAt = -1, frame = 0;
+        int frame = 0;
+        bool pressed = false;
         app.SetInputScript([&] {
             ++frame;
             const LevelController* lc = LevelController::_Instance.get();
             if (!lc || !lc->isGameStarted) return;
             if (lc->hand && lc->hand->gameObject->activeInHierarchy()) seen.tutorial = true;
             if (GameMaster::level != 2) return;
-            if (pressedAt < 0 && !lc->boxes.empty() && frame % 600 == 0) {
-                ScriptedInput::KeyPress(KeyCode::D);
-                pressedAt = frame;
+            if (!pressed && !lc->boxes.empty() && frame % 600 == 0) {
+                ScriptedInput::KeyPress(key);
+                pressed = true;
             }
-            if (pressedAt >= 0 && frame == pressedAt + 2)
-                for (const auto& b : lc->boxes)
-                    for (const auto& obj : lc->allObjects)
-                        if (b && obj && obj->transform->parent() == b->transform) {
-                            auto* rb = obj->gameObject->GetComponent<Rigidbody>();
-                            seen.pulledIntoBox = seen.pulledIntoBox || (rb && rb->isKinematic);
-                        }
+            for (const auto& b : lc->boxes) {
+                if (!b) continue;
+                bool magnetIn = false, pulled = false;
+                for (const Transform* child : b->transform->children()) {
+                    const ObjScript* obj = child->gameObject->GetComponent<ObjScript>();
+                    const auto* rb = child->gameObject->GetComponent<Rigidbody>();
+                    if (!obj) continue;
+                    if (obj->objName == Models::Magnet && child->gameObject->CompareTag("none"))
+                        magnetIn = true;
+                    if (obj->objName == b->model && rb && rb->isKinematic) pulled = true;
+                }
+                seen.magnetDrop = seen.magnetDrop || (magnetIn && pulled);
+            }
         });
         testing::internal::CaptureStdout();
         seen.status = app.Run();
@@ -121,7 +128,7 @@ TEST_F(RecordReplayTest, ASeededBotSessionReplaysToTheSameHashesInAnotherProcess
     const Seen seen = Record(file, 30);
     ASSERT_EQ(seen.status, 0) << seen.out;
     EXPECT_TRUE(seen.tutorial);
-    EXPECT_TRUE(seen.pulledIntoBox) << "the key D never filled a box";
+    EXPECT_TRUE(seen.magnetDrop) << "no magnet went into a box and pulled its kind in";
     EXPECT_EQ(seen.payouts, 2) << seen.out;
     const std::string recorded = QuorvelRun::Hash(QuorvelRun::Line(seen.out, "recorded "));
     ASSERT_FALSE(recorded.empty()) << seen.out;
