@@ -64,7 +64,7 @@ protected:
     // Records `quorvel --headless --fast --autoplay --levels 2 --seed 7 --record FILE` in this process,
     // with the developer key M pressed once the second level's boxes stand in their row: a magnet pours
     // in, the bot drops it into a box, and the box pulls loose objects of its kind in, kinematic.
-    Seen Record(const std::string& file, int hashEvery, KeyCode key = KeyCode::M) {
+    Seen Record(const std::string& file, int hashEvery) {
         GameMaster::RestoreStartValues();
         Input::Reset();
         AppOptions o;
@@ -85,7 +85,7 @@ protected:
             if (lc->hand && lc->hand->gameObject->activeInHierarchy()) seen.tutorial = true;
             if (GameMaster::level != 2) return;
             if (!pressed && !lc->boxes.empty() && frame % 600 == 0) {
-                ScriptedInput::KeyPress(key);
+                ScriptedInput::KeyPress(KeyCode::M);
                 pressed = true;
             }
             for (const auto& b : lc->boxes) {
