@@ -1,10 +1,11 @@
-// Any byte string must read to a graph or an error; a graph must write, read back and write the same
-// bytes again; and the game's mappings must accept or refuse it without crashing.
+// Any byte string must read to a graph or an error; a graph must write, read back as the same objects and
+// write the same bytes again; and the game's mappings must accept or refuse it without crashing.
 
 #include <cstdint>
 #include <cstdlib>
 
 #include "platform/nrbf/CollectionNodes.h"
+#include "platform/nrbf/GraphDiff.h"
 #include "platform/nrbf/Reader.h"
 #include "platform/nrbf/Writer.h"
 #include "state/PlayerDataFile.h"
@@ -15,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto written = nrbf::Write(graph.value());
     auto again = nrbf::Read(written);
     if (!again.ok() || nrbf::Write(again.value()) != written) std::abort();
+    if (!nrbf::FirstDifference(graph.value(), again.value()).empty()) std::abort();
 
     if (auto player = PlayerDataFile::FromGraph(graph.value()); player.ok())
         (void)PlayerDataFile::Serialize(player.value());

@@ -2,21 +2,28 @@
 
 #include <CLI/CLI.hpp>
 
+#include <limits>
+
 #include "app/AppOptions.h"
+#include "app/OptionChecks.h"
 
 void CommandLine::AddGameOptions(CLI::App& cli, AppOptions& o) {
     cli.add_flag("--headless", o.headless, "Run without a window, GL context or audio device");
     cli.add_flag("--fast", o.fast, "With --headless: run frames back to back (1/60 s each)");
     cli.add_flag("--autoplay", o.autoplay, "Let the bot play through the real input path");
-    cli.add_option("--levels", o.levels, "Stop after N finished levels")->check(CLI::PositiveNumber);
-    cli.add_option("--seconds", o.seconds, "Stop after S seconds of game time");
-    cli.add_option("--seed", o.seed, "Seed of the random engine");
-    cli.add_option("--data-dir", o.dataDir, "Private data folder (save files, cache, log)");
+    cli.add_option("--levels", o.levels, "Stop after N finished levels")
+        ->check(OptionChecks::WholeNumber(1, std::numeric_limits<int>::max()));
+    cli.add_option("--seconds", o.seconds, "Stop after S seconds of game time")
+        ->check(OptionChecks::Seconds());
+    cli.add_option("--seed", o.seed, "Seed of the random engine")->check(OptionChecks::Seed());
+    cli.add_option("--data-dir", o.dataDir, "Private data folder (save files, cache, log)")
+        ->check(OptionChecks::NonEmpty());
     cli.add_option("--lang", o.lang, "Override the system language: en or zh-CHS");
     cli.add_flag("--test-build", o.testBuild, "Run as a test build (developer controls, ad-free rewards)");
     cli.add_option("--config-url", o.configUrl, "URL of the remote configuration document for this start");
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --at seconds, then quit");
-    cli.add_option("--at", o.screenshotAt, "Game time of the screenshot in seconds");
+    cli.add_option("--at", o.screenshotAt, "Game time of the screenshot in seconds")
+        ->check(OptionChecks::Seconds());
     CLI::Option* window =
         cli.add_option("--window", o.window,
                        "Window size WxH (default 540x960); with --replay, show it in a window")
@@ -24,22 +31,28 @@ void CommandLine::AddGameOptions(CLI::App& cli, AppOptions& o) {
     cli.add_option(
         "--clock", o.clock,
         "Start the device clock at an instant, e.g. 2027-01-05T08:00:00Z or 2027-01-05T09:00:00+01:00");
-    cli.add_option("--record", o.record, "Record the session to FILE, to replay it with --replay");
+    cli.add_option("--record", o.record, "Record the session to FILE, to replay it with --replay")
+        ->check(OptionChecks::NonEmpty());
     cli.add_option("--replay", o.replay,
-                   "Replay a recorded session (headless, or with --window) and print its state hash");
+                   "Replay a recorded session (headless, or with --window) and print its state hash")
+        ->check(OptionChecks::NonEmpty());
     cli.add_option(
-        "--hash-every", o.hashEvery,
-        "With --replay: print the state hash every N frames; with --record: keep a checkpoint every N "
-        "frames (default 30)");
+           "--hash-every", o.hashEvery,
+           "With --replay: print the state hash every N frames; with --record: keep a checkpoint every N "
+           "frames (default 30)")
+        ->check(OptionChecks::WholeNumber(1, std::numeric_limits<int>::max()));
     cli.add_option("--until", o.until,
-                   "With --replay: stop at S seconds of game time (and take the --screenshot there)");
+                   "With --replay: stop at S seconds of game time (and take the --screenshot there)")
+        ->check(OptionChecks::Seconds());
     cli.add_option(
-        "--record-failures", o.recordFailures,
-        "With --headless --autoplay: keep in DIR the recordings of levels that get stuck or take more "
-        "than three times the median time of their kind");
+           "--record-failures", o.recordFailures,
+           "With --headless --autoplay: keep in DIR the recordings of levels that get stuck or take more "
+           "than three times the median time of their kind")
+        ->check(OptionChecks::NonEmpty());
     cli.add_option("--stuck-after", o.stuckAfter,
                    "With --record-failures: a level is stuck when none finishes for S seconds of game time "
-                   "(default 900); the run then ends");
+                   "(default 900); the run then ends")
+        ->check(OptionChecks::Seconds());
     // --window alone (no size) still asks for a window.
     cli.final_callback([&o, window] { o.windowAsked = window->count() > 0; });
 }

@@ -40,7 +40,8 @@ std::string GameApp::ValidateWindowOptions() const {
     if (options_.screenshotAt && *options_.screenshotAt < 0) return "--at must not be negative";
     int w = 0, h = 0;
     if (!options_.window.empty() && !Window::ParseSize(options_.window, w, h))
-        return "--window takes WIDTHxHEIGHT, for example 540x960";
+        return "--window takes WIDTHxHEIGHT, each from " + std::to_string(Window::kMinSide) + " to " +
+               std::to_string(Window::kMaxSide) + ", for example 540x960";
     return {};
 }
 
@@ -129,18 +130,40 @@ int GameApp::OpenReplay() {
     return 2;
 }
 
+// What must hold before the first scene touches a save file; empty when it does.
+std::string GameApp::CheckStartUp() const {
+    // A screenshot needs no display (the offscreen driver draws it); a window nobody can see does.
+    if (!options_.headless && options_.screenshot.empty() && !Window::HasDisplay())
+        return "no display found (DISPLAY and WAYLAND_DISPLAY name none that opens): run with --headless, "
+               "or take a picture with --screenshot FILE --at SECONDS";
+    // Levels without kinds pour nothing and count as won; the find-one level would crash.
+    if (const std::string reason = content::CheckShippedContent(); !reason.empty())
+        return "the game's content cannot be read: " + reason;
+    // A replay has its data folder already: the recorded files in an empty one.
+    if (!replay_)
+        DataFolder::SetPath(options_.dataDir.empty() ? DataFolder::DefaultPath() : options_.dataDir);
+    // Saves that fail unseen would lose the whole session.
+    if (const std::string reason = DataFolder::CheckWritable(); !reason.empty())
+        return "the data folder " + reason;
+    return {};
+}
+
 int GameApp::Run() {
     if (const std::string reason = Validate(); !reason.empty()) {
         std::fprintf(stderr, "quorvel: %s\n", reason.c_str());
         return 2;
     }
     // A replay starts as the recorded session did: its build, files, seed, language and clock.
-    if (!options_.replay.empty()) {
+    if (!options_.replay.empty())
         if (const int status = OpenReplay(); status != 0) return status;
-    } else {
-        DataFolder::SetPath(options_.dataDir.empty() ? DataFolder::DefaultPath() : options_.dataDir);
+    if (const std::string reason = CheckStartUp(); !reason.empty()) {
+        std::fprintf(stderr, "quorvel: %s\n", reason.c_str());
+        return 2;
     }
     Debug::SetLogFile(DataFolder::PathOf("/quorvel.log"));
+    if (const int swept = DataFolder::SweepStaleTemporaryFiles(); swept > 0)
+        Debug::Log("Removed " + std::to_string(swept) +
+                   (swept == 1 ? " temporary file" : " temporary files") + " that stopped saves left behind");
     if (!options_.lang.empty()) Localization::OverrideSystemLanguage(options_.lang);
     const uint64_t seed = options_.seed.value_or((static_cast<uint64_t>(std::random_device{}()) << 32) ^
                                                  std::random_device{}());

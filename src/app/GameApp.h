@@ -30,6 +30,8 @@ public:
 private:
     std::string ValidateWindowOptions() const;
     std::string ValidateSessionOptions() const;
+    // What must hold before the first scene touches a save file; empty when it does.
+    std::string CheckStartUp() const;
     // A replay takes the recorded session's options and data folder; the status when it cannot start.
     int OpenReplay();
     // The loop without a window: paced in real time, or frame after frame with --fast and in replays.

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <vector>
 
+#include "platform/nrbf/GraphDiff.h"
 #include "platform/nrbf/Reader.h"
 #include "platform/nrbf/Writer.h"
 #include "platform/time/DateTime.h"
@@ -316,6 +317,15 @@ int SaveTool::Rewrite(const std::string& in, const std::string& outPath, std::os
         bytes = PlayerDataFile::Serialize(data.value());
     } else {
         bytes = nrbf::Write(graph.value());
+    }
+    // The game's mapping keeps what the game reads; a file may hold more (one task object listed twice,
+    // a null entry, a null list). Writing that back changed would break the promise of the command.
+    auto written = nrbf::Read(bytes);
+    const std::string change =
+        written ? nrbf::FirstDifference(graph.value(), written.value()) : "the output cannot be read back";
+    if (!change.empty()) {
+        err << "quorvel: " << in << ": not rewritten, it would change: " << change << "\n";
+        return 1;
     }
     const std::string tmp = outPath + ".tmp";
     {

@@ -15,7 +15,9 @@ class SaveTool {
 public:
     // Exit statuses: 0 done, 1 the file is missing or damaged (the reason goes to `err` as one line).
     static int Dump(const std::string& path, std::ostream& out, std::ostream& err);
-    // Reads IN and writes it to OUT as the game would write the same state; nothing is stamped.
+    // Reads IN and writes it to OUT as the game would write the same state; nothing is stamped. A file
+    // whose objects that writing would change (shared entries, nulls the game reads as empty) is refused
+    // with the first change named, and OUT is left alone.
     static int Rewrite(const std::string& in, const std::string& out, std::ostream& err);
 
     static nrbf::Result<nlohmann::ordered_json> ToJson(const nrbf::Graph& graph);

@@ -27,7 +27,17 @@ int main(int argc, char** argv) {
     notifications->add_option("DIR", notificationsDir, "The data folder")->required();
     cli.require_subcommand(0, 1);
 
-    CLI11_PARSE(cli, argc, argv);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        // One line and the status of every other refused start.
+        std::cerr << "quorvel: " << e.what() << "\n";
+        return 2;
+    }
     if (dump->parsed()) return SaveTool::Dump(dumpFile, std::cout, std::cerr);
     if (rewrite->parsed()) return SaveTool::Rewrite(rewriteIn, rewriteOut, std::cerr);
     if (notifications->parsed()) {

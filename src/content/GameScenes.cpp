@@ -1,14 +1,38 @@
 #include "content/GameScenes.h"
 
+#include "content/Catalogue.h"
 #include "content/GameScene.h"
 #include "content/LoadingScene.h"
+#include "content/ThemeCatalogue.h"
 #include "platform/core/SceneManager.h"
+#include "platform/files/Assets.h"
+#include "platform/json/JsonDocument.h"
 #include "platform/time/Time.h"
 
 namespace content {
+namespace {
+// A JSON file the builders read as a whole; what its members mean they check themselves.
+std::string CheckJson(const std::string& relative) {
+    std::string text, error;
+    if (!Assets::ReadText(relative, text)) return Assets::Path(relative) + ": cannot be read";
+    JsonDocument doc;
+    if (!doc.Parse(text, &error)) return Assets::Path(relative) + ": " + error;
+    return {};
+}
+}  // namespace
+
 void RegisterGameScenes(SceneManager& scenes) {
     scenes.Register(0, "Loading", BuildLoadingScene);
     scenes.Register(1, "Game_Invert", BuildGameScene);
     Time::timeScale = kPlayTimeScale;
+}
+
+std::string CheckShippedContent() {
+    if (const CatalogueResult catalogue = Catalogue::Load(); !catalogue) return catalogue.error;
+    if (const ThemeCatalogueResult themes = ThemeCatalogue::Load(); !themes) return themes.error;
+    // Without it the configuration falls back to a test build: developer controls and free rewards.
+    for (const char* file : {"config.json", "i18n/en.json", "i18n/zh-CHS.json"})
+        if (std::string reason = CheckJson(file); !reason.empty()) return reason;
+    return {};
 }
 }  // namespace content

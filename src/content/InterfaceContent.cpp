@@ -27,6 +27,7 @@
 #include "platform/ui/Text.h"
 #include "powerups/InGameKeyHolder.h"
 #include "screens/DailyTasks.h"
+#include "screens/SaveFailedNotice.h"
 #include "screens/SettingScript.h"
 #include "screens/StartPanelScript.h"
 #include "screens/WindowManager.h"
@@ -51,6 +52,7 @@ constexpr glm::vec2 kDialogSize{900, 900};
 constexpr glm::vec2 kPauseSize{900, 1500};
 constexpr glm::vec2 kSmallDialogSize{900, 640};
 constexpr glm::vec2 kKeyIcon{90, 90};
+constexpr glm::vec2 kNoticeSize{960, 130};
 constexpr float kKeySpacing = 95;
 constexpr float kTitleFont = 96;
 constexpr float kBodyFont = 60;
@@ -296,6 +298,16 @@ void BuildTopBar(World& world, Transform* staticRoot, WindowManager* windows, In
     parts.keys = holder;
     windows->keysHolder = keys;
 }
+// Last in the canvas, so it stands over every panel; it never takes the pointer.
+void BuildSaveFailedNotice(World& world, Transform* root) {
+    GameObject* holder = UiLayer(world, "SaveFailedNotice", root, true);
+    auto* notice = holder->AddComponent<SaveFailedNotice>();
+    GameObject* panel = UiRect(world, "Panel", holder->transform, {0, 0}, kNoticeSize, false);
+    PinTo(panel, {0.5f, 1}, {0, -kTopBarHeight - kNoticeSize.y});
+    RoundedImage(panel, kRed)->raycastTarget = false;
+    UiCaption(world, panel->transform, kBodyFont, Localization::Get("saveFailed"), kWhite);
+    notice->panel = panel;
+}
 }  // namespace
 
 InterfaceParts BuildInterface(World& world, GameObject* mainCamera) {
@@ -337,6 +349,7 @@ InterfaceParts BuildInterface(World& world, GameObject* mainCamera) {
     BuildNotifPanel(world, root, windows);
     BuildExitPanel(world, root, windows, parts);
     BuildCheatPanel(world, root, windows);
+    BuildSaveFailedNotice(world, root);
     return parts;
 }
 

@@ -7,6 +7,7 @@
 #include "level/LevelController.h"
 #include "level/ObjScript.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Saturating.h"
 #include "platform/core/Transform.h"
 #include "platform/loop/Engine.h"
 #include "platform/particles/ParticleSystem.h"
@@ -138,13 +139,13 @@ void BoxScript::GetOutEnd() {
     if (AudioManager::_Instance) AudioManager::_Instance->moneySFX.Play();
     std::string text;
     if (lc && lc->bonusLevel) {
-        const int amount = 10 * static_cast<int>(inBoxList.size());
-        GameMaster::sessionCoin += amount;
+        const int amount = SaturatingMul(10, static_cast<int>(inBoxList.size()));
+        GameMaster::sessionCoin = SaturatingAdd(GameMaster::sessionCoin, amount);
         text = "+" + GameMaster::GetDollarSign() + std::to_string(amount);
     } else if (lc && lc->findOne) {
         text = "+" + GameMaster::GetDollarSign() + std::to_string(lc->findOneMoney);
     } else {
-        GameMaster::sessionCoin += boxValue;
+        GameMaster::sessionCoin = SaturatingAdd(GameMaster::sessionCoin, boxValue);
         text = "+" + GameMaster::GetDollarSign() + std::to_string(boxValue);
     }
     if (ParticleManager::_Instance) {

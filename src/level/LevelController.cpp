@@ -7,6 +7,7 @@
 #include "level/Grid3D.h"
 #include "level/ObjScript.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Saturating.h"
 #include "platform/core/Transform.h"
 #include "platform/i18n/Localization.h"
 #include "platform/input/Input.h"
@@ -599,7 +600,7 @@ void LevelController::LevelComplete() {
     } else if (IsTheMainGame()) {
         if (AnalyticsManager::_Instance) AnalyticsManager::_Instance->LogLevelComplete();
         GameMaster::levelObjCount = 0;
-        GameMaster::level += 1;
+        GameMaster::level = SaturatingAdd(GameMaster::level, 1);
         if (daily) daily->AddTaskCount(TaskMode::mainLevel, Models::Avocado_01);
     } else if (juiceLevel) {
         GameMaster::fruitIsDone = true;
@@ -607,7 +608,7 @@ void LevelController::LevelComplete() {
     } else if (bonusLevel) {
         if (daily) daily->AddTaskCount(TaskMode::bonusLevel, Models::Avocado_01);
     }
-    if (IsTheMainGame()) GameMaster::bonusLevelCount += 1;
+    if (IsTheMainGame()) GameMaster::bonusLevelCount = SaturatingAdd(GameMaster::bonusLevelCount, 1);
     Save();
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "level/LevelController.h"
+#include "platform/core/Saturating.h"
 #include "platform/i18n/Localization.h"
 #include "services/AdvertisementManager.h"
 #include "services/AudioManager.h"
@@ -36,12 +37,12 @@ void CompletePanel::OnEnable() {
     const LevelController* level = LevelController::_Instance.get();
     tmpMoney = level && level->findOne ? level->findOneMoney : GameMaster::sessionCoin;
     SetText(monetTxt, GameMaster::GetDollarSign() + std::to_string(tmpMoney));
-    SetText(x3Txt, GameMaster::GetDollarSign() + std::to_string(tmpMoney * kTriple));
+    SetText(x3Txt, GameMaster::GetDollarSign() + std::to_string(SaturatingMul(tmpMoney, kTriple)));
 }
 
 void CompletePanel::GetMoney(bool _multi) {
     GameController* controller = GameController::_Instance.get();
-    if (controller) controller->AddMoney(_multi ? tmpMoney * kTriple : tmpMoney);
+    if (controller) controller->AddMoney(_multi ? SaturatingMul(tmpMoney, kTriple) : tmpMoney);
     GameMaster::sessionCoin = 0;
     if (GameMaster::_Instance) GameMaster::_Instance->Save();
     if (controller) controller->ShowStand();

@@ -1,5 +1,6 @@
 #include "screens/GiftProgress.h"
 
+#include "platform/core/Saturating.h"
 #include "platform/tween/Tween.h"
 #include "services/VibrationManager.h"
 #include "state/GameController.h"
@@ -29,7 +30,7 @@ void GiftProgress::OnEnable() {
 
 void GiftProgress::AddAmount(int _cnt) {
     if (VibrationManager::_instance) VibrationManager::_instance->Vibrate(TapticModel::medium);
-    GameMaster::giftBoxCount += _cnt;
+    GameMaster::giftBoxCount = SaturatingAdd(GameMaster::giftBoxCount, _cnt);
     const int max = MaxSteps();
     if (max > 0 && GameMaster::giftBoxCount >= max) GameMaster::giftBoxCount = max;
     tween::Kill(this);

@@ -140,14 +140,15 @@ void ABTest_Script::StartABTest() {
     isEnable = true;
 }
 
-void ABTest_Script::ResetABTest() {
-    RemoveFile();
+bool ABTest_Script::ResetABTest() {
+    const bool removed = RemoveFile();
     setABTest = false;
     caseName = "";
     Save();
     // A fetch still in flight would assign the device a second time with a draw of its own.
     StopRoutine("CheckWebJSon");
     StartRoutine("CheckWebJSon", CheckWebJSon());
+    return removed;
 }
 
 void ABTest_Script::SetHarcodedDefaults() {
@@ -287,9 +288,10 @@ bool ABTest_Script::IsFileExists() {
 
 void ABTest_Script::Load() {
     if (!IsFileExists()) return;
-    const auto bytes = DataFolder::Read(fileName);
-    auto data =
-        bytes ? ABTestData::FromBytes(*bytes) : nrbf::Result<ABTestData>(nrbf::Error{"it cannot be opened"});
+    std::string why;
+    const auto bytes = DataFolder::Read(fileName, &why);
+    auto data = bytes ? ABTestData::FromBytes(*bytes)
+                      : nrbf::Result<ABTestData>(nrbf::Error{"it cannot be opened: " + why});
     if (!data) {
         // The next save replaces the unreadable file; until then the device counts as never assigned.
         Debug::LogWarning("The configuration cache " + fileName + " cannot be read (" + data.error() +
@@ -306,13 +308,19 @@ void ABTest_Script::Save() {
         Debug::LogError("The configuration cache " + fileName + " cannot be written");
 }
 
-void ABTest_Script::RemoveFile() {
+bool ABTest_Script::RemoveFile() {
     if (!IsFileExists()) {
         Debug::Log("ABTest is ready!!!");
-        return;
+        return true;
     }
-    DataFolder::Delete(fileName);
+    // Claiming a reset that did not happen would bring the old assignment back at the next start.
+    if (!DataFolder::Delete(fileName)) {
+        Debug::LogError("File not removed! " + DataFolder::PathOf(fileName) +
+                        " could not be deleted; ABTest is not reset");
+        return false;
+    }
     Debug::Log("File Removed! ABTest is reset now!");
+    return true;
 }
 
 void ABTest_Script::DeepCopy(const nrbf::Dictionary<std::string, std::string>& savedDict) {

@@ -70,8 +70,9 @@ public:
     std::string GetAsString(const std::string& _name);
 
     void StartABTest();
-    // Forgets the device's assignment and fetches again; the next valid document assigns it anew.
-    void ResetABTest();
+    // Forgets the device's assignment and fetches again; the next valid document assigns it anew. False
+    // when the cache file could not be deleted (logged).
+    bool ResetABTest();
     void SetHarcodedDefaults();
     void LogJoinPanel();
 
@@ -88,7 +89,7 @@ private:
     bool IsFileExists();
     void Load();
     void Save();
-    void RemoveFile();
+    bool RemoveFile();
     void DeepCopy(const nrbf::Dictionary<std::string, std::string>& savedDict);
     Routine CheckWebJSon();
     void SetAllDefaultsValues();

@@ -8,7 +8,9 @@
 #include "level/LevelController.h"
 #include "platform/anim/Animator.h"
 #include "platform/camera/Camera.h"
+#include "platform/core/Saturating.h"
 #include "platform/core/SceneManager.h"
+#include "platform/log/Debug.h"
 #include "platform/loop/Engine.h"
 #include "platform/random/Random.h"
 #include "platform/time/Time.h"
@@ -24,7 +26,7 @@
 #include "state/GameMaster.h"
 
 namespace {
-constexpr int kMaxKeys = 3;
+constexpr int kMaxKeys = GameMaster::kMaxKeys;
 constexpr int kTargetFrameRate = 60;
 
 int SpecialTemplateCount() {
@@ -96,20 +98,20 @@ void GameController::RefreshMoneyTexts() {
 }
 
 void GameController::AddMoney(int _amount) {
-    GameMaster::coin += _amount;
+    GameMaster::coin = SaturatingAdd(GameMaster::coin, _amount);
     RefreshMoneyTexts();
     SaveState();
 }
 
 void GameController::SpendMoney(int _amount) {
-    GameMaster::coin -= _amount;
+    GameMaster::coin = SaturatingSub(GameMaster::coin, _amount);
     if (GameMaster::coin < 0) GameMaster::coin = 0;
     RefreshMoneyTexts();
     SaveState();
 }
 
 void GameController::AddKey(int count) {
-    GameMaster::keyCount = std::min(GameMaster::keyCount + count, kMaxKeys);
+    GameMaster::keyCount = std::min(SaturatingAdd(GameMaster::keyCount, count), kMaxKeys);
 }
 
 void GameController::KeyCheat() {
@@ -122,7 +124,7 @@ bool GameController::CheckStarter() const {
 }
 
 int GameController::MaxGiftBoxCount() const {
-    return std::min(10 + 5 * GameMaster::giftCount, 40);
+    return std::min(SaturatingAdd(10, SaturatingMul(5, GameMaster::giftCount)), GameMaster::kMaxGiftBoxCount);
 }
 
 bool GameController::IsSpecialRemains() const {
@@ -164,7 +166,7 @@ void GameController::ShowStand() {
 
 void GameController::GiftClaimed() {
     GameMaster::specialOwn.Insert(0, GameMaster::currentSpecialIterator);
-    GameMaster::giftCount += 1;
+    GameMaster::giftCount = SaturatingAdd(GameMaster::giftCount, 1);
     if (standCamera)
         if (auto* animator = standCamera->GetComponent<Animator>()) animator->Play("Collect");
 }
@@ -206,14 +208,15 @@ void GameController::ShowMainGame(bool _showMenu) {
 }
 
 bool GameController::IsNextLevelBonusTime(int _adder) const {
-    return GameMaster::level + _adder >= 4 && GameMaster::bonusLevelCount + _adder > 1;
+    return SaturatingAdd(GameMaster::level, _adder) >= 4 &&
+           SaturatingAdd(GameMaster::bonusLevelCount, _adder) > 1;
 }
 
 bool GameController::IsNextLevelJuice(int _adder) const {
     if (!GameMaster::haveFruitInNext || GameMaster::fruitIsDone) return false;
     if (!ABTest_Script::_Instance || !ABTest_Script::_Instance->GetAsBool("juiceLevel")) return false;
-    const int next = GameMaster::level + _adder;
-    return next == 5 || (next > 3 && GameMaster::bonusLevelCount + _adder == 1);
+    const int next = SaturatingAdd(GameMaster::level, _adder);
+    return next == 5 || (next > 3 && SaturatingAdd(GameMaster::bonusLevelCount, _adder) == 1);
 }
 
 void GameController::Shake() {
@@ -225,11 +228,12 @@ void GameController::Shake() {
 }
 
 void GameController::ResetTheGame() {
-    if (GameMaster::_Instance) GameMaster::_Instance->RemoveFile();
+    bool removed = !GameMaster::_Instance || GameMaster::_Instance->RemoveFile();
     // The fields outlive the scene load below, and the first scene's start-up would write them straight
     // back into fresh save files; a reset must leave a new player behind.
     GameMaster::RestoreStartValues();
-    if (ABTest_Script::_Instance) ABTest_Script::_Instance->ResetABTest();
+    if (ABTest_Script::_Instance) removed = ABTest_Script::_Instance->ResetABTest() && removed;
+    if (!removed) Debug::LogError("The game was not reset: its files could not be deleted");
     SceneManager::Get().LoadScene(0);
     QuitGame();
 }

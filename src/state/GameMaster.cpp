@@ -1,5 +1,9 @@
 #include "state/GameMaster.h"
 
+#include <algorithm>
+#include <atomic>
+#include <limits>
+
 #include "platform/core/GameObject.h"
 #include "platform/files/DataFolder.h"
 #include "platform/files/SaveWriter.h"
@@ -13,10 +17,25 @@ namespace {
 // After an unreadable main file, the backup is trusted only if it was written within this many days.
 constexpr double kDamagedMainAgeDays = 10;
 
-nrbf::Result<PlayerData> ReadRecord(const std::string& name) {
-    auto bytes = DataFolder::Read(name);
-    if (!bytes) return nrbf::Error{"could not read " + DataFolder::PathOf(name)};
-    return PlayerDataFile::Deserialize(*bytes);
+std::atomic<bool> gSaveFailedNoticeDue{false};
+std::atomic<bool> gSaveFailedNoticeShown{false};
+
+nrbf::Result<PlayerData> ReadRecord(const std::string& name, std::vector<uint8_t>* bytesOut = nullptr) {
+    std::string why;
+    auto bytes = DataFolder::Read(name, &why);
+    if (!bytes) return nrbf::Error{"could not read " + DataFolder::PathOf(name) + ": " + why};
+    auto record = PlayerDataFile::Deserialize(*bytes);
+    if (record && bytesOut) *bytesOut = std::move(*bytes);
+    return record;
+}
+
+void Clamp(int& value, int low, int high, const char* name) {
+    if (value >= low && value <= high) return;
+    const int held = std::clamp(value, low, high);
+    Debug::LogWarning("The save file's " + std::string(name) + " " + std::to_string(value) + " is outside " +
+                      std::to_string(low) + " to " + std::to_string(high) + "; playing with " +
+                      std::to_string(held));
+    value = held;
 }
 }  // namespace
 
@@ -33,9 +52,15 @@ void GameMaster::Awake() {
     } else if (!IsFileExists(fileName)) {
         Save();
     }
-    if (!IsFileExists(fileNameBackup)) SaveBackUp();
+    adoptedMainBytes_.reset();
+    // A backup written now, before the main file is read, would hold the start values with today's
+    // date and win over the main file below: a deleted backup would cost the player everything. The
+    // main file's own copy takes its place once it has loaded.
+    const bool backupMissing = !IsFileExists(fileNameBackup);
     Load();
+    if (backupMissing && !adoptedMainBytes_) SaveBackUp();
     LoadBackUp();
+    RefreshBackUp();
     SetLanguage();
 }
 
@@ -55,9 +80,28 @@ void GameMaster::Write(const std::string& name) {
     // so the new bytes replace it in one rename there.
     const std::string path = DataFolder::PathOf(name);
     SaveWriter::Post(path, PlayerDataFile::Serialize(data), [path](bool ok) {
-        if (!ok) Debug::LogError("Could not write the save file " + path);
+        if (ok) return;
+        Debug::LogError("Could not write the save file " + path);
+        gSaveFailedNoticeDue = true;
     });
     saving = false;
+}
+
+// A byte copy of the main file as this start read it, so the backup carries the main file's own
+// lastSaveDate: it never counts as newer than the main file, and a damaged main costs at most the last
+// session. A damaged backup is repaired the same way.
+void GameMaster::RefreshBackUp() {
+    if (!adoptedMainBytes_) return;
+    const std::optional<std::vector<uint8_t>> backup = DataFolder::Read(fileNameBackup);
+    if (backup != adoptedMainBytes_ && !DataFolder::WriteAtomic(fileNameBackup, *adoptedMainBytes_))
+        Debug::LogError("Could not write the save file " + DataFolder::PathOf(fileNameBackup));
+    adoptedMainBytes_.reset();
+}
+
+bool GameMaster::TakeSaveFailedNotice() {
+    if (!gSaveFailedNoticeDue.exchange(false)) return false;
+    // Once a session: a folder that stopped taking writes fails every save after it.
+    return !gSaveFailedNoticeShown.exchange(true);
 }
 
 void GameMaster::Save(PlayerData& data) {
@@ -130,13 +174,32 @@ void GameMaster::Load(const PlayerData& data) {
     taskCollected = data.taskCollected;
     notifAsked = data.notifAsked;
     notifAllowed = data.notifAllowed;
+    ClampToPlayable();
+}
+
+// Counts the game only ever raises one step at a time would otherwise wrap, or never end a level.
+void GameMaster::ClampToPlayable() {
+    Clamp(level, 1, kMaxLevel, "level");
+    Clamp(bonusLevelCount, 0, kMaxLevel, "bonusLevelCount");
+    Clamp(coin, 0, std::numeric_limits<int>::max(), "coin");
+    Clamp(sessionCoin, 0, std::numeric_limits<int>::max(), "sessionCoin");
+    Clamp(keyCount, 0, kMaxKeys, "keyCount");
+    Clamp(bombCount, 0, std::numeric_limits<int>::max(), "bombCount");
+    Clamp(magnetCount, 0, std::numeric_limits<int>::max(), "magnetCount");
+    Clamp(handCount, 0, std::numeric_limits<int>::max(), "handCount");
+    Clamp(levelMaxObjCount, 0, kMaxLevelObjects, "levelMaxObjCount");
+    Clamp(levelObjCount, 0, kMaxLevelObjects, "levelObjCount");
+    Clamp(giftBoxCount, 0, kMaxGiftBoxCount, "giftBoxCount");
+    Clamp(giftCount, 0, kMaxLevel, "giftCount");
 }
 
 void GameMaster::Load() {
     if (!IsFileExists(fileName)) return;
-    auto record = ReadRecord(fileName);
+    std::vector<uint8_t> bytes;
+    auto record = ReadRecord(fileName, &bytes);
     if (record) {
         Load(*record);
+        adoptedMainBytes_ = std::move(bytes);
         return;
     }
     Debug::Log("========== Exception is : " + record.error());
@@ -152,9 +215,18 @@ void GameMaster::LoadBackUp() {
         Debug::LogWarning("The backup save file cannot be read: " + record.error());
         return;
     }
+    // A backup stamped after now (the clock was set forward once, then back) would be newer than every
+    // main file to come and take the player back to it at every start; a readable main file keeps the
+    // lead over it.
+    if (adoptedMainBytes_ && DateTime::Now() < record->lastSaveDate) {
+        Debug::LogWarning("The backup save file is dated after now; the main save file is kept");
+        return;
+    }
     if (lastSaveDate < record->lastSaveDate) {
         Load(*record);
         Save();
+        // The main file now holds the backup's state; the backup needs no copy of it.
+        adoptedMainBytes_.reset();
     }
 }
 
@@ -162,10 +234,16 @@ bool GameMaster::IsFileExists(const std::string& _name) {
     return DataFolder::Exists(_name);
 }
 
-void GameMaster::RemoveFile() {
-    if (IsFileExists(fileName)) DataFolder::Delete(fileName);
-    if (IsFileExists(fileNameBackup)) DataFolder::Delete(fileNameBackup);
+bool GameMaster::RemoveFile() {
+    bool removed = true;
+    for (const std::string* name : {&fileName, &fileNameBackup}) {
+        if (!IsFileExists(*name) || DataFolder::Delete(*name)) continue;
+        Debug::LogError("The save file " + DataFolder::PathOf(*name) +
+                        " could not be removed; the progress comes back at the next start");
+        removed = false;
+    }
     ::Destroy(gameObject);
+    return removed;
 }
 
 void GameMaster::SetLanguage() {
@@ -200,4 +278,6 @@ void GameMaster::RestoreStartValues() {
     taskCollected = notifAsked = notifAllowed = false;
     lastSaveDate = DateTime{};
     giftBoxCount = giftCount = 0;
+    gSaveFailedNoticeDue = false;
+    gSaveFailedNoticeShown = false;
 }

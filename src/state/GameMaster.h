@@ -2,8 +2,10 @@
 // The whole persistent player state, as process-wide fields, and its two save files. Lives in the first
 // scene and survives every scene load, so the state is loaded before the game scene exists.
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -67,15 +69,32 @@ public:
     void Load(const PlayerData& data);
 
     bool IsFileExists(const std::string& _name);
-    void RemoveFile();
+    // False when a file that exists could not be deleted (each failure is logged): the old progress
+    // would come back at the next start.
+    bool RemoveFile();
     void SetLanguage();
     static std::string GetDollarSign();
 
-    // Back to the state of a new player (a fresh process has it already).
+    // Back to the state of a new player, and of a new session (a fresh process has both already).
     static void RestoreStartValues();
+
+    // True once after a save could not be written, until the player has been told; any thread may ask.
+    static bool TakeSaveFailedNotice();
+
+    // What a save file may hold and the game still play; values outside are brought inside when a file
+    // is adopted (the file itself keeps its bytes until the next save).
+    static constexpr int kMaxLevel = 1'000'000;
+    static constexpr int kMaxKeys = 3;
+    static constexpr int kMaxLevelObjects = 169;
+    static constexpr int kMaxGiftBoxCount = 40;
 
     bool WantsUpdate() const override { return false; }
 
 private:
     void Write(const std::string& name);
+    void RefreshBackUp();
+    static void ClampToPlayable();
+
+    // The main file's bytes when this start adopted it, for the backup's copy.
+    std::optional<std::vector<uint8_t>> adoptedMainBytes_;
 };

@@ -20,10 +20,10 @@ protected:
         if (!std::getenv("QUORVEL_BINARY")) GTEST_SKIP() << "QUORVEL_BINARY is not set";
     }
 
-    // Past level 1 the bot needs the level-complete panel's collect control to go on.
+    // Past level 1 the bot needs the level-complete panel's collect control (hidden until a level ends).
     bool HasCollectControl() {
         LoadGameScene(0, 2);
-        for (Button* b : world().FindObjectsOfType<Button>())
+        for (Button* b : world().FindObjectsOfType<Button>(true))
             if (b->gameObject->name == "CollectButton") return true;
         return false;
     }
@@ -53,15 +53,13 @@ protected:
 };
 
 TEST_F(AutoplayBinaryTest, BotFinishesTheFirstLevelsAndReportsEach) {
-    const int levels = HasCollectControl() ? 2 : 1;
+    ASSERT_TRUE(HasCollectControl()) << "the level-complete panel lost its collect control";
     int status = -1;
-    const std::vector<std::string> lines = RunBot(levels, 1, status);
+    const std::vector<std::string> lines = RunBot(2, 1, status);
     EXPECT_EQ(status, 0);
-    ASSERT_EQ(lines.size(), static_cast<size_t>(levels));
+    ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].rfind("main level 1 objects 6 boxes ", 0), 0u) << lines[0];
     EXPECT_NE(lines[0].find(" coins "), std::string::npos) << lines[0];
-    if (levels > 1) {
-        EXPECT_EQ(lines[1].rfind("main level 2 objects 30 ", 0), 0u) << lines[1];
-    }
+    EXPECT_EQ(lines[1].rfind("main level 2 objects 30 ", 0), 0u) << lines[1];
 }
 }  // namespace

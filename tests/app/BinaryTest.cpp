@@ -1,9 +1,11 @@
 // The quorvel executable as a user runs it.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,13 +18,17 @@ struct Result {
     std::string err;
 };
 
-Result RunQuorvel(const std::string& args) {
+// `env` goes before the command (VAR=value, or env -u VAR); a data folder of the test's own is added
+// unless the arguments name one.
+Result RunQuorvel(const std::string& args, const std::string& env = "") {
     const char* binary = std::getenv("QUORVEL_BINARY");
     if (!binary || !*binary) return {};
     TempDir dir;
     const std::string errFile = dir / "stderr.txt";
-    const std::string command = std::string("'") + binary + "' " + args + " --data-dir '" + dir.path() +
-                                "' >/dev/null 2>'" + errFile + "'";
+    const std::string dataDir =
+        args.find("--data-dir") == std::string::npos ? " --data-dir '" + dir.path() + "'" : "";
+    const std::string command =
+        env + " '" + binary + "' " + args + dataDir + " >/dev/null 2>'" + errFile + "'";
     const int raw = std::system(command.c_str());
     Result r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
@@ -58,4 +64,113 @@ TEST_F(BinaryTest, BadOptionsExitNonZero) {
     EXPECT_NE(RunQuorvel("--headless --fast --no-such-option").status, 0);
     EXPECT_NE(RunQuorvel("--headless --fast --seconds -1").status, 0);
     EXPECT_NE(RunQuorvel("--headless --fast --seconds 1 --lang fr").status, 0);
+}
+
+namespace {
+void ExpectRefusedWithOneLine(const Result& r, const std::string& mentions, const std::string& what) {
+    EXPECT_EQ(r.status, 2) << what << ": " << r.err;
+    ASSERT_FALSE(r.err.empty()) << what;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << what << ": exactly one line: " << r.err;
+    EXPECT_EQ(r.err.rfind("quorvel: ", 0), 0u) << what << ": " << r.err;
+    EXPECT_NE(r.err.find(mentions), std::string::npos) << what << ": " << r.err;
+}
+
+struct RefusedCase {
+    const char* args;
+    const char* mentions;
+};
+}  // namespace
+
+// Values the game cannot mean: each ran for ever, wrapped or was silently replaced.
+TEST_F(BinaryTest, EveryRefusedValueGetsOneLineAndStatusTwo) {
+    const RefusedCase cases[] = {
+        {"--headless --fast --seconds nan", "--seconds"},
+        {"--headless --fast --seconds inf", "--seconds"},
+        {"--headless --fast --seconds -1", "--seconds"},
+        {"--headless --fast --seconds 1 --seed -1", "--seed"},
+        {"--headless --fast --seconds 1 --seed 1e23", "--seed"},
+        {"--headless --fast --seconds 1 --seed 18446744073709551616", "--seed"},
+        {"--headless --fast --autoplay --levels 0", "from 1 to"},
+        {"--headless --fast --autoplay --levels two", "--levels"},
+        {"--headless --fast --seconds 1 --data-dir ''", "--data-dir"},
+        {"--window 4294967836x960 --seconds 1", "--window"},
+        {"--window 16384x16384 --seconds 1", "--window"},
+        {"--window 0x960 --seconds 1", "--window"},
+        {"--window 540x960x2 --seconds 1", "--window"},
+        {"--screenshot x.png --at nan", "--at"},
+        {"--headless --fast --seconds 1 --lang fr", "--lang"},
+        {"--headless --fast --no-such-option", "--no-such-option"},
+    };
+    for (const RefusedCase& c : cases) ExpectRefusedWithOneLine(RunQuorvel(c.args), c.mentions, c.args);
+}
+
+// SDL falls back to a driver that draws into nothing: the window would never be seen.
+TEST_F(BinaryTest, NoDisplaySaysSoAndHowToRunWithout) {
+    Result r = RunQuorvel("--seconds 1", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    // SDL's own lines from probing its drivers may come first; ours is the last.
+    const size_t ours = r.err.rfind("quorvel: ");
+    ASSERT_NE(ours, std::string::npos) << r.err;
+    r.err.erase(0, ours);
+    ExpectRefusedWithOneLine(r, "no display found", "no display");
+    EXPECT_NE(r.err.find("--headless"), std::string::npos);
+    EXPECT_NE(r.err.find("--screenshot"), std::string::npos);
+}
+
+TEST_F(BinaryTest, ADataFolderThatCannotBeWrittenIsAStartUpError) {
+    TempDir dir;
+    std::ofstream(dir / "plain-file") << "x";
+    for (const std::string& folder : {dir / "plain-file/data", std::string("/proc/quorvel-data")})
+        ExpectRefusedWithOneLine(RunQuorvel("--headless --fast --seconds 1 --data-dir '" + folder + "'"),
+                                 "the data folder " + folder, folder);
+}
+
+// Shipped content that cannot be read: main levels poured nothing and counted as won (the save went
+// from level 1 to 4) and the find-one level crashed.
+TEST_F(BinaryTest, UnreadableContentIsAStartUpErrorThatTouchesNoSave) {
+    TempDir dir;
+    const char* source = std::getenv("QUORVEL_ASSETS");
+    ASSERT_TRUE(source);
+    const std::string data = dir / "data";
+    struct Damage {
+        const char* file;
+        const char* text;  // null: the file is gone
+    };
+    // The configuration's fallback is a test build, with developer controls and free rewards.
+    for (const Damage& d : {Damage{"catalogue.json", "{\"kinds\": ["}, Damage{"catalogue.json", nullptr},
+                            Damage{"themes.json", "{\"themes\": 3}"}, Damage{"config.json", "{\"isEnable\""},
+                            Damage{"i18n/zh-CHS.json", nullptr}}) {
+        const std::string what = std::string(d.file) + (d.text ? " damaged" : " gone");
+        std::filesystem::remove_all(dir / "assets");
+        std::filesystem::copy(source, dir / "assets", std::filesystem::copy_options::recursive);
+        if (d.text)
+            std::ofstream(dir / ("assets/" + std::string(d.file)), std::ios::trunc) << d.text;
+        else
+            std::filesystem::remove(dir / ("assets/" + std::string(d.file)));
+        ExpectRefusedWithOneLine(
+            RunQuorvel("--headless --fast --autoplay --levels 3 --data-dir '" + data + "'",
+                       "QUORVEL_ASSETS='" + (dir / "assets") + "'"),
+            d.file, what);
+        EXPECT_FALSE(std::filesystem::exists(data)) << what << ": no save file is touched";
+    }
+}
+
+// A save killed between write and rename leaves its temporary file; the next start takes it away.
+TEST_F(BinaryTest, AStartSweepsTheTemporaryFilesOfKilledSaves) {
+    TempDir dir;
+    const pid_t dead = ::fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+    const std::string data = dir / "data";
+    std::filesystem::create_directories(data);
+    const std::string stale = data + "/Quorvel.dat.tmp" + std::to_string(dead) + "_3";
+    std::ofstream(stale) << "half a save";
+    std::ofstream(data + "/notes.tmp") << "not ours";
+    const Result r = RunQuorvel("--headless --fast --seconds 1 --data-dir '" + data + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(data + "/notes.tmp"));
+    std::stringstream log;
+    log << std::ifstream(data + "/quorvel.log").rdbuf();
+    EXPECT_NE(log.str().find("Removed 1 temporary file that stopped saves left behind"), std::string::npos);
 }

@@ -4,10 +4,13 @@
 
 #include <sys/wait.h>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include "platform/nrbf/Reader.h"
+#include "platform/nrbf/Writer.h"
 #include "state/PlayerDataFile.h"
 #include "support/TempDir.h"
 
@@ -118,6 +121,67 @@ TEST(SaveTool, RewriteGivesTheSameBytes) {
         ASSERT_EQ(r.status, 0) << name << ": " << r.err;
         EXPECT_EQ(Bytes(out), Bytes(Vector(name))) << name;
     }
+}
+
+// Files the game reads soundly but would write back otherwise: the rewrite must not pretend they come out
+// unchanged (it wrote two copies of a shared task, made up a task for a null entry, and empty lists for
+// null ones).
+struct UnfaithfulCase {
+    const char* name;
+    std::function<void(nrbf::Graph&)> damage;
+    const char* where;
+};
+
+nrbf::Graph TwoTaskGraph() {
+    PlayerData d;
+    d.tasks.Add(TaskObject{TaskMode::objectCollect, 30, 4, false, static_cast<Models>(12)});
+    d.tasks.Add(TaskObject{TaskMode::mainLevel, 3, 1, false, static_cast<Models>(0)});
+    return PlayerDataFile::ToGraph(d);
+}
+nrbf::ObjectArrayNode& TaskItems(nrbf::Graph& g) {
+    const auto& root = std::get<nrbf::ClassNode>(g[g.root]);
+    const auto& list = std::get<nrbf::ClassNode>(g[root.Find("tasks")->node()]);
+    return std::get<nrbf::ObjectArrayNode>(g[list.Find("_items")->node()]);
+}
+void SetNull(nrbf::Graph& g, const char* member) {
+    auto& root = std::get<nrbf::ClassNode>(g[g.root]);
+    root.values[static_cast<size_t>(root.info->IndexOf(member))] = nrbf::Value::Null();
+}
+
+TEST(SaveTool, RewriteRefusesWhatItWouldChangeAndNamesIt) {
+    const UnfaithfulCase cases[] = {
+        {"one task twice", [](nrbf::Graph& g) { TaskItems(g).items[1] = TaskItems(g).items[0]; },
+         "PlayerData.tasks._items[1]: the object shared with PlayerData.tasks._items[0]"},
+        {"null task entry", [](nrbf::Graph& g) { TaskItems(g).items[1] = nrbf::Value::Null(); },
+         "PlayerData.tasks._items[1]: null would become a TaskObject"},
+        {"null gift list", [](nrbf::Graph& g) { SetNull(g, "specialOwn"); }, "PlayerData.specialOwn: null"},
+        {"null task list", [](nrbf::Graph& g) { SetNull(g, "tasks"); }, "PlayerData.tasks: null"},
+    };
+    TempDir dir;
+    for (const UnfaithfulCase& c : cases) {
+        nrbf::Graph g = TwoTaskGraph();
+        c.damage(g);
+        const auto bytes = nrbf::Write(g);
+        ASSERT_TRUE(nrbf::Read(bytes).ok()) << c.name;
+        ASSERT_TRUE(PlayerDataFile::Deserialize(bytes).ok()) << c.name << ": the game still reads it";
+        const std::string in = dir / "in.dat", out = dir / "out.dat";
+        std::ofstream(in, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        const ToolRun r = Quorvel("save rewrite " + in + " " + out, dir);
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_NE(r.err.find(c.where), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(out)) << c.name;
+    }
+    // An absent list the game keeps absent is written back as it was.
+    nrbf::Graph g = TwoTaskGraph();
+    SetNull(g, "keyObjOwn");
+    const auto bytes = nrbf::Write(g);
+    std::ofstream(dir / "absent.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const ToolRun r = Quorvel("save rewrite " + (dir / "absent.dat") + " " + (dir / "absent-out.dat"), dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Bytes(dir / "absent-out.dat"), bytes);
 }
 
 TEST(SaveTool, TheGameOptionsStillParse) {

@@ -320,6 +320,20 @@ TEST_F(ABTestTest, ResetThenAValidDocumentAssignsTheDeviceAnew) {
     EXPECT_TRUE(log.Contains("ABTest is ready!!!"));
 }
 
+// A folder that refuses the delete must not hear "File Removed!": the old case would be back next start.
+TEST_F(ABTestTest, AResetWhoseDeleteFailsSaysSo) {
+    ASSERT_EQ(StartAndFetch(Document(100, TwoCases(1, 1))).caseName, "A");
+    log.Clear();
+    DataFolder::SimulateReadOnly(true);
+    const bool reset = script->ResetABTest();
+    DataFolder::SimulateReadOnly(false);
+    EXPECT_FALSE(reset);
+    EXPECT_FALSE(log.Contains("File Removed! ABTest is reset now!"));
+    EXPECT_TRUE(log.Contains("File not removed! " + DataFolder::PathOf("/ABTest.dat") +
+                             " could not be deleted; ABTest is not reset"));
+    EXPECT_EQ(ABTestData::FromBytes(CacheBytes())->caseName, "A") << "the cache on disk still holds it";
+}
+
 TEST_F(ABTestTest, DisabledUsesTheAuthoredValuesOverlaidWithTheCache) {
     ASSERT_EQ(StartAndFetch(Document(100, TwoCases(1, 1))).caseName, "A");
     const int requests = server.requestCount();

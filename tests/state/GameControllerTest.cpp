@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <glm/vec2.hpp>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
+#include "platform/files/SaveWriter.h"
 #include "platform/log/Debug.h"
 #include "platform/random/Random.h"
 #include "platform/time/Time.h"
@@ -17,6 +20,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "powerups/InGameKeyHolder.h"
+#include "screens/CompletePanel.h"
 #include "screens/ShopScript.h"
 #include "screens/StartPanelScript.h"
 #include "services/ABTest_Script.h"
@@ -122,6 +126,68 @@ TEST_F(Economy, GiftThresholdGrowsByFiveUpToForty) {
         GameMaster::giftCount = gifts;
         EXPECT_EQ(controller()->MaxGiftBoxCount(), expected[gifts]) << gifts << " gifts claimed";
     }
+}
+
+// Sums of the economy at the ends of int: a save may carry INT_MAX coins, and signed overflow is
+// undefined (it saved -2147481209).
+struct LimitCase {
+    const char* name;
+    int coin, keys, gifts;
+    std::function<void(GameController&)> act;
+    int expectedCoin, expectedKeys, expectedThreshold;
+};
+void PrintTo(const LimitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class EconomyLimits : public GameSceneTest, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(EconomyLimits, SumsStopAtTheLimit) {
+    const LimitCase& c = GetParam();
+    LoadGameScene();
+    GameMaster::coin = c.coin;
+    GameMaster::keyCount = c.keys;
+    GameMaster::giftCount = c.gifts;
+    c.act(*controller());
+    EXPECT_EQ(GameMaster::coin, c.expectedCoin);
+    EXPECT_EQ(MustRead(kMain).coin, c.expectedCoin);
+    EXPECT_EQ(GameMaster::keyCount, c.expectedKeys);
+    EXPECT_EQ(controller()->MaxGiftBoxCount(), c.expectedThreshold);
+}
+
+constexpr int kMax = std::numeric_limits<int>::max();
+constexpr int kMin = std::numeric_limits<int>::min();
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EconomyLimits,
+    ::testing::Values(
+        LimitCase{"AddToTheLimit", kMax, 0, 0, [](GameController& g) { g.AddMoney(2439); }, kMax, 0, 10},
+        LimitCase{"AddTheLimitTwice", kMax - 5, 0, 0, [](GameController& g) { g.AddMoney(kMax); }, kMax, 0,
+                  10},
+        LimitCase{"SpendTheLowestInt", 100, 0, 0, [](GameController& g) { g.SpendMoney(kMin); }, kMax, 0, 10},
+        LimitCase{"SpendTheLimit", kMax, 0, 0, [](GameController& g) { g.SpendMoney(kMax); }, 0, 0, 10},
+        LimitCase{"SpendFromZero", 0, 0, 0, [](GameController& g) { g.SpendMoney(kMax); }, 0, 0, 10},
+        LimitCase{"KeysByTheLimit", 0, 2, 0, [](GameController& g) { g.AddKey(kMax); }, 0, 3, 10},
+        LimitCase{"ThresholdOfEndlessGifts", 0, 0, kMax, [](GameController& g) { g.AddMoney(0); }, 0, 0, 40},
+        LimitCase{"ThresholdPastTheWrap", 0, 0, kMax / 5 + 1, [](GameController& g) { g.AddMoney(0); }, 0, 0,
+                  40},
+        LimitCase{"ClaimAtTheLimit", 0, 0, kMax,
+                  [](GameController& g) {
+                      g.GiftClaimed();
+                      g.AddMoney(0);
+                  },
+                  0, 0, 40}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Economy, TheTripledPayoutStopsAtTheLimit) {
+    LoadGameScene();
+    GameMaster::coin = 10;
+    GameMaster::sessionCoin = kMax / 2;
+    windows()->ShowCompletePanel();
+    auto* panel = windows()->levelCompletePanel->GetComponent<CompletePanel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->x3Txt->text, "$" + std::to_string(kMax));
+    panel->GetMoney(true);
+    EXPECT_EQ(GameMaster::coin, kMax);
+    EXPECT_EQ(GameMaster::sessionCoin, 0);
 }
 
 // What ShowStand leads to, for each combination of gift readiness, keys and find-one.
@@ -382,4 +448,17 @@ TEST_F(Controller, ResetTheGameLeavesANewPlayerAndQuits) {
         EXPECT_EQ(d.specialOwn.Count(), 0) << name;
     }
     EXPECT_EQ(engine->scenes().activeSceneName(), "Loading");
+}
+
+TEST_F(Controller, AResetThatCannotDeleteTheFilesSaysSo) {
+    LoadGameScene();
+    GameMaster::level = 14;
+    GameMaster::_Instance->Save();
+    SaveWriter::Wait();
+    LogCapture log;
+    DataFolder::SimulateReadOnly(true);
+    controller()->ResetTheGame();
+    DataFolder::SimulateReadOnly(false);
+    EXPECT_TRUE(log.Contains("The game was not reset: its files could not be deleted"));
+    EXPECT_EQ(MustRead(kMain).level, 14) << "what the next start will find";
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -53,7 +54,8 @@ TEST_F(GameMasterStartup, NormalLaunchAdoptsTheMainFileAndIgnoresTheOlderBackup)
     StartGameMaster();
     EXPECT_EQ(GameMaster::coin, 120);
     EXPECT_EQ(GameMaster::level, 7);
-    EXPECT_EQ(MustRead(kBackup).coin, 5);
+    // The main file loaded well, so the backup becomes its copy.
+    EXPECT_EQ(*DataFolder::Read(kBackup), *DataFolder::Read(kMain));
 }
 
 // A damaged main file falls back to a backup only while the backup is younger than ten days.
@@ -247,4 +249,90 @@ TEST_F(GameMasterRecord, AFailedWriteIsLoggedAndKeepsTheOldFile) {
     EXPECT_TRUE(log.ContainsPrefix("Could not write the save file "));
     EXPECT_EQ(*DataFolder::Read(kMain), before);
     EXPECT_FALSE(gm->saving);
+}
+
+// What a file may hold and the game still play: a level that wraps at the next win, a level that pours
+// a million objects and never ends, more keys than the chest has icons.
+struct ClampCase {
+    const char* name;
+    int PlayerData::*field;
+    int* held;
+    int stored;
+    int expected;
+};
+void PrintTo(const ClampCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class LoadClamp : public StateTest, public ::testing::WithParamInterface<ClampCase> {};
+
+TEST_P(LoadClamp, BringsTheValueIntoWhatTheGameCanPlayAndLeavesTheFileAlone) {
+    const ClampCase& c = GetParam();
+    PlayerData d = RecordFrom(0.5, 10, 4);
+    d.*c.field = c.stored;
+    WriteRecord(kMain, d);
+    const auto bytes = *DataFolder::Read(kMain);
+    LogCapture log;
+    StartGameMaster();
+    EXPECT_EQ(*c.held, c.expected);
+    EXPECT_EQ(*DataFolder::Read(kMain), bytes) << "the file keeps its bytes until the next save";
+    EXPECT_EQ(log.ContainsPrefix("The save file's "), c.stored != c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoadClamp,
+    ::testing::Values(
+        ClampCase{"LevelIntMax", &PlayerData::level, &GameMaster::level, INT_MAX, GameMaster::kMaxLevel},
+        ClampCase{"LevelZero", &PlayerData::level, &GameMaster::level, 0, 1},
+        ClampCase{"LevelIntMin", &PlayerData::level, &GameMaster::level, INT_MIN, 1},
+        ClampCase{"LevelInRange", &PlayerData::level, &GameMaster::level, 5000, 5000},
+        ClampCase{"MillionObjectsLeft", &PlayerData::levelObjCount, &GameMaster::levelObjCount, 1'000'000,
+                  GameMaster::kMaxLevelObjects},
+        ClampCase{"NegativeObjectsLeft", &PlayerData::levelObjCount, &GameMaster::levelObjCount, -3, 0},
+        ClampCase{"ObjectsOfTheLevel", &PlayerData::levelMaxObjCount, &GameMaster::levelMaxObjCount, 1 << 30,
+                  GameMaster::kMaxLevelObjects},
+        ClampCase{"NegativeCoins", &PlayerData::coin, &GameMaster::coin, -50, 0},
+        ClampCase{"CoinsAtTheLimit", &PlayerData::coin, &GameMaster::coin, INT_MAX, INT_MAX},
+        ClampCase{"NegativeSessionCoins", &PlayerData::sessionCoin, &GameMaster::sessionCoin, INT_MIN, 0},
+        ClampCase{"SevenKeys", &PlayerData::keyCount, &GameMaster::keyCount, 7, 3},
+        ClampCase{"NegativeBombs", &PlayerData::bombCount, &GameMaster::bombCount, -1, 0},
+        ClampCase{"GiftGaugeOverfull", &PlayerData::giftBoxCount, &GameMaster::giftBoxCount, 1000, 40},
+        ClampCase{"NegativeGifts", &PlayerData::giftCount, &GameMaster::giftCount, -9, 0},
+        ClampCase{"BonusCountWraps", &PlayerData::bonusLevelCount, &GameMaster::bonusLevelCount, INT_MAX,
+                  GameMaster::kMaxLevel}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+using GameMasterFailures = StateTest;
+
+// Permissions do not stop root, so the folder stands in for a read-only medium.
+struct ReadOnlyFolder {
+    ReadOnlyFolder() { DataFolder::SimulateReadOnly(true); }
+    ~ReadOnlyFolder() { DataFolder::SimulateReadOnly(false); }
+};
+
+TEST_F(GameMasterFailures, ADeleteThatFailsIsReportedNotPassedOffAsDone) {
+    StartGameMaster();
+    LogCapture log;
+    bool removed = true;
+    {
+        ReadOnlyFolder readOnly;
+        removed = GameMaster::_Instance->RemoveFile();
+    }
+    EXPECT_FALSE(removed);
+    EXPECT_EQ(log.lines().size(), 2u);
+    EXPECT_TRUE(log.ContainsPrefix("The save file " + DataFolder::PathOf(kMain) + " could not be removed"));
+    EXPECT_TRUE(DataFolder::Exists(kMain));
+}
+
+TEST_F(GameMasterFailures, AFailedSaveTellsThePlayerOnceASession) {
+    StartGameMaster();
+    SaveWriter::Wait();
+    EXPECT_FALSE(GameMaster::TakeSaveFailedNotice());
+    ReadOnlyFolder readOnly;
+    GameMaster::_Instance->Save();
+    SaveWriter::Wait();  // the failure is known once the writer has tried
+    EXPECT_TRUE(GameMaster::TakeSaveFailedNotice());
+    EXPECT_FALSE(GameMaster::TakeSaveFailedNotice());
+    GameMaster::_Instance->Save();
+    SaveWriter::Wait();
+    EXPECT_FALSE(GameMaster::TakeSaveFailedNotice()) << "every later save fails the same way";
 }

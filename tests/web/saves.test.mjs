@@ -1,6 +1,6 @@
 // Saves in IndexedDB across reloads of one browser profile: the bot's two levels persist, the start
 // panel then shows level 3 (in English and in Simplified Chinese, drawn with Chinese glyphs), and a
-// damaged save is met with the backup rule, as on the desktop.
+// damaged save is met with the backup, as on the desktop.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 
@@ -99,11 +99,11 @@ test('a damaged save in IndexedDB is replaced from the backup, without a crash',
 
   const {page: game, log} = await openGame(chrome.browser, base);
   await waitForFirstFrame(game);
-  // The backup was written at the first start, at level 1: the game goes on from there.
-  const state = await waitForGame(game, (s) => s.level === 1 && (s.gameStarted || s.startPanel),
-                                  {what: 'the game from the backup'});
+  // Every start copies a main file that loads into the backup: it holds level 3, as the last start read
+  // it, and the game goes on from there.
+  const state = await waitForGame(game, startPanel(3), {what: 'the game from the backup'});
   assert.ok(log.lines.some((l) => l.includes('========== Exception is : ')), log.lines.join('\n'));
-  assert.equal(state.level, 1);
+  assert.equal(state.level, 3);
   await dataWritten(game);
   const rewritten = await readStoredFile(game, 'Quorvel.dat');
   assert.ok(rewritten && !rewritten.subarray(20, 60).every((b) => b === 0xee), 'the main save was rewritten');

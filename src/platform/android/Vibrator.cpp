@@ -80,6 +80,8 @@ void Vibrator::Record(VibrationRecord record) {
     {
         std::lock_guard lock(mutex_);
         records_.push_back(record);
+        if (records_.size() > kMaxRecords) records_.pop_front();
+        ++recorded_;
         output = output_;
     }
     if (output) output(record);
@@ -87,7 +89,12 @@ void Vibrator::Record(VibrationRecord record) {
 
 std::vector<VibrationRecord> Vibrator::records() const {
     std::lock_guard lock(mutex_);
-    return records_;
+    return {records_.begin(), records_.end()};
+}
+
+int64_t Vibrator::recordCount() const {
+    std::lock_guard lock(mutex_);
+    return recorded_;
 }
 
 int Vibrator::cancelCount() const {
@@ -98,6 +105,7 @@ int Vibrator::cancelCount() const {
 void Vibrator::ClearRecords() {
     std::lock_guard lock(mutex_);
     records_.clear();
+    recorded_ = 0;
     cancels_ = 0;
 }
 

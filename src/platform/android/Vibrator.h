@@ -2,10 +2,12 @@
 // The device vibrator stand-in. One-shot and waveform vibrations with amplitudes 1..255 (or
 // kDefaultAmplitude); below API level 26 (BuildVersion::SDK_INT) there is no amplitude control and the
 // calls fall back to a plain vibration of the same length and the plain on/off pattern of the same
-// durations, as such a device would play them. Every request is recorded, so tests can read it back.
-// Thread-safe.
+// durations, as such a device would play them. The latest requests are recorded (at most kMaxRecords,
+// so a long game keeps no growing history), and tests read them back. Thread-safe.
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -27,6 +29,7 @@ struct VibrationRecord {
 class Vibrator {
 public:
     static constexpr int kDefaultAmplitude = -1;
+    static constexpr size_t kMaxRecords = 1024;
 
     // The device's vibrator.
     static Vibrator& Default();
@@ -41,7 +44,10 @@ public:
                          int repeat);
     void Cancel();
 
+    // The latest requests, oldest first.
     std::vector<VibrationRecord> records() const;
+    // Every request since the last ClearRecords, also those no longer kept.
+    int64_t recordCount() const;
     int cancelCount() const;
     void ClearRecords();
 
@@ -51,7 +57,8 @@ public:
 private:
     void Record(VibrationRecord record);
     mutable std::mutex mutex_;
-    std::vector<VibrationRecord> records_;
+    std::deque<VibrationRecord> records_;
+    int64_t recorded_ = 0;
     int cancels_ = 0;
     std::function<void(const VibrationRecord&)> output_;
 };

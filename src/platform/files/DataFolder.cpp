@@ -1,12 +1,14 @@
 #include "platform/files/DataFolder.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/files/SaveWriter.h"
@@ -17,6 +19,9 @@ std::string& Folder() {
     return folder;
 }
 std::atomic<unsigned> gTempCounter{0};
+std::atomic<bool> gReadOnly{false};
+
+constexpr const char* kTempMark = ".tmp";
 
 bool WriteAll(int fd, const uint8_t* data, size_t size) {
     while (size > 0) {
@@ -29,6 +34,31 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
         size -= static_cast<size_t>(n);
     }
     return true;
+}
+
+std::string TempPathFor(const std::string& target) {
+    return target + kTempMark + std::to_string(::getpid()) + "_" + std::to_string(gTempCounter.fetch_add(1));
+}
+
+// The writing process of a name TempPathFor makes (<file>.tmp<pid>_<counter>), or 0 for any other name.
+pid_t TempWriterOf(const std::string& name) {
+    const size_t mark = name.rfind(kTempMark);
+    const size_t under = name.find('_', mark == std::string::npos ? 0 : mark);
+    if (mark == std::string::npos || mark == 0 || under == std::string::npos) return 0;
+    const std::string pid = name.substr(mark + std::strlen(kTempMark), under - mark - std::strlen(kTempMark));
+    const std::string counter = name.substr(under + 1);
+    const auto digits = [](const std::string& s, size_t most) {
+        return !s.empty() && s.size() <= most && s.find_first_not_of("0123456789") == std::string::npos;
+    };
+    return digits(pid, 9) && digits(counter, 10) ? static_cast<pid_t>(std::stol(pid)) : 0;
+}
+
+bool ProcessRuns(pid_t pid) {
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+void SetError(std::string* error, std::string text) {
+    if (error) *error = std::move(text);
 }
 }  // namespace
 
@@ -55,6 +85,37 @@ std::string DataFolder::PathOf(const std::string& name) {
     return path() + "/" + name;
 }
 
+std::string DataFolder::CheckWritable() {
+    const std::string& folder = path();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (!std::filesystem::is_directory(folder, ec))
+        return folder + " cannot be created" + (ec ? ": " + ec.message() : std::string());
+    if (gReadOnly) return folder + " cannot be written: " + std::strerror(EROFS);
+    const std::string probe = TempPathFor(PathOf("/.write-check"));
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return folder + " cannot be written: " + std::strerror(errno);
+    const uint8_t byte = 0;
+    const bool ok = WriteAll(fd, &byte, 1) && ::fsync(fd) == 0;
+    const int writeErrno = errno;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    if (!ok) return folder + " cannot be written: " + std::strerror(writeErrno);
+    return {};
+}
+
+int DataFolder::SweepStaleTemporaryFiles() {
+    int removed = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(path(), ec), end; !ec && it != end; it.increment(ec)) {
+        const pid_t pid = TempWriterOf(it->path().filename().string());
+        if (pid <= 0 || !it->is_regular_file(ec) || pid == ::getpid() || ProcessRuns(pid)) continue;
+        std::error_code removeError;
+        if (std::filesystem::remove(it->path(), removeError)) ++removed;
+    }
+    return removed;
+}
+
 bool DataFolder::Exists(const std::string& name) {
     SaveWriter::WaitFor(PathOf(name));
     std::error_code ec;
@@ -63,21 +124,35 @@ bool DataFolder::Exists(const std::string& name) {
 
 bool DataFolder::Delete(const std::string& name) {
     SaveWriter::WaitFor(PathOf(name));
+    if (gReadOnly) return false;
     std::error_code ec;
     return std::filesystem::remove(PathOf(name), ec);
 }
 
-std::optional<std::vector<uint8_t>> DataFolder::Read(const std::string& name) {
+std::optional<std::vector<uint8_t>> DataFolder::Read(const std::string& name, std::string* error,
+                                                     size_t maxBytes) {
     SaveWriter::WaitFor(PathOf(name));
     // Plain reads: a read error through istreambuf_iterator throws out of libstdc++ (reading a
     // directory does), and a save that cannot be read must be "no file", never a crash.
     const int fd = ::open(PathOf(name).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) {
+        SetError(error, std::strerror(errno));
+        return std::nullopt;
+    }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
+        SetError(error, "not a regular file");
         return std::nullopt;
     }
+    // The size is checked before anything is reserved: a sparse file of many gigabytes costs nothing on
+    // disk and must not cost the memory either.
+    const auto tooLarge = [&] {
+        ::close(fd);
+        SetError(error, "larger than " + std::to_string(maxBytes) + " bytes");
+        return std::nullopt;
+    };
+    if (info.st_size < 0 || static_cast<uint64_t>(info.st_size) > maxBytes) return tooLarge();
     std::vector<uint8_t> bytes;
     bytes.reserve(static_cast<size_t>(info.st_size));
     uint8_t chunk[64 * 1024];
@@ -86,9 +161,12 @@ std::optional<std::vector<uint8_t>> DataFolder::Read(const std::string& name) {
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
+            SetError(error, std::strerror(errno));
             ::close(fd);
             return std::nullopt;
         }
+        // A file that grows while it is read is held to the same limit.
+        if (bytes.size() + static_cast<size_t>(n) > maxBytes) return tooLarge();
         bytes.insert(bytes.end(), chunk, chunk + n);
     }
     ::close(fd);
@@ -103,8 +181,8 @@ bool DataFolder::WriteAtomic(const std::string& name, const std::vector<uint8_t>
 }
 
 bool DataFolder::WriteAtomicToPath(const std::string& target, const std::vector<uint8_t>& bytes) {
-    const std::string temp =
-        target + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(gTempCounter.fetch_add(1));
+    if (gReadOnly) return false;
+    const std::string temp = TempPathFor(target);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     const bool ok = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
@@ -124,4 +202,8 @@ bool DataFolder::WriteAtomicToPath(const std::string& target, const std::vector<
 
 bool DataFolder::WriteAtomic(const std::string& name, const std::string& text) {
     return WriteAtomic(name, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+void DataFolder::SimulateReadOnly(bool readOnly) {
+    gReadOnly = readOnly;
 }

@@ -1,6 +1,7 @@
 #include "platform/log/Debug.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -8,8 +9,14 @@ namespace {
 struct LogState {
     std::mutex mutex;
     FILE* file = nullptr;
+    std::string path;
+    size_t size = 0;  // bytes in the open file
+    size_t limit = Debug::kDefaultLogFileLimit;
     bool echo = std::getenv("QUORVEL_QUIET_LOG") == nullptr;
     std::vector<LogCapture*> captures;
+    // The last line the sinks showed, and how often it came again since.
+    std::string last;
+    int repeats = 0;
 };
 LogState& State() {
     static LogState state;
@@ -25,6 +32,80 @@ const char* Prefix(LogLevel level) {
             return "";
     }
 }
+
+// The length of the valid UTF-8 sequence at `s[i]` for a code point that is no control (C1 included),
+// or 0.
+size_t PrintableSequence(std::string_view s, size_t i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = byte(i);
+    size_t n = 0;
+    uint32_t cp = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+        cp = c & 0x1Fu;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        cp = c & 0x0Fu;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        cp = c & 0x07u;
+    } else {
+        return 0;
+    }
+    if (i + n > s.size()) return 0;
+    for (size_t k = 1; k < n; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (byte(i + k) & 0x3Fu);
+    }
+    const uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < least[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || (cp >= 0x80 && cp <= 0x9F))
+        return 0;
+    return n;
+}
+
+void AppendEscaped(std::string& out, unsigned char c) {
+    switch (c) {
+        case '\n':
+            out += "\\n";
+            return;
+        case '\r':
+            out += "\\r";
+            return;
+        case '\t':
+            out += "\\t";
+            return;
+        default: {
+            static const char* kHex = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        }
+    }
+}
+
+void Emit(LogState& s, const std::string& line) {
+    if (s.echo) std::fprintf(stderr, "%s\n", line.c_str());
+    if (!s.file) return;
+    const size_t bytes = line.size() + 1;
+    // A full file becomes the one older file and a new one begins, so the log holds at most two files.
+    if (s.size > 0 && s.size + bytes > s.limit) {
+        std::fclose(s.file);
+        std::rename(s.path.c_str(), (s.path + ".1").c_str());
+        s.file = std::fopen(s.path.c_str(), "w");
+        s.size = 0;
+        if (!s.file) return;
+    }
+    std::fprintf(s.file, "%s\n", line.c_str());
+    std::fflush(s.file);
+    s.size += bytes;
+}
+
+void FlushRepeats(LogState& s) {
+    if (s.repeats == 0) return;
+    Emit(s, "(the line above came " + std::to_string(s.repeats) + " more time" + (s.repeats == 1 ? "" : "s") +
+                ")");
+    s.repeats = 0;
+}
 }  // namespace
 
 void Debug::Log(const std::string& text) {
@@ -37,22 +118,59 @@ void Debug::LogError(const std::string& text) {
     Write(LogLevel::Error, text);
 }
 
+std::string Debug::Escape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+            ++i;
+        } else if (const size_t n = c >= 0x80 ? PrintableSequence(text, i) : 0; n > 0) {
+            out.append(text.substr(i, n));
+            i += n;
+        } else {
+            AppendEscaped(out, c);
+            ++i;
+        }
+    }
+    return out;
+}
+
 void Debug::Write(LogLevel level, const std::string& text) {
+    const std::string shown = Escape(text);
+    const std::string line = Prefix(level) + shown;
     LogState& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.echo) std::fprintf(stderr, "%s%s\n", Prefix(level), text.c_str());
-    if (s.file) {
-        std::fprintf(s.file, "%s%s\n", Prefix(level), text.c_str());
-        std::fflush(s.file);
+    if (line == s.last && (s.echo || s.file)) {
+        ++s.repeats;
+    } else {
+        FlushRepeats(s);
+        Emit(s, line);
+        s.last = line;
     }
-    for (LogCapture* c : s.captures) c->Add(level, text);
+    for (LogCapture* c : s.captures) c->Add(level, shown);
 }
 
 void Debug::SetLogFile(const std::string& path) {
     LogState& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
+    FlushRepeats(s);
+    s.last.clear();
     if (s.file) std::fclose(s.file);
     s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+    s.path = path;
+    s.size = 0;
+    if (s.file && std::fseek(s.file, 0, SEEK_END) == 0) {
+        const long at = std::ftell(s.file);
+        s.size = at > 0 ? static_cast<size_t>(at) : 0;
+    }
+}
+
+void Debug::SetLogFileLimit(size_t bytes) {
+    LogState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.limit = bytes;
 }
 
 void Debug::SetEchoToStderr(bool echo) {

@@ -71,7 +71,9 @@ private:
     std::vector<std::pair<const void*, std::unique_ptr<Facility>>> facilities_;
 };
 
-// Unity-style free functions over the current engine.
+// Free functions over the current engine, for components that hold no engine reference. Destroy ends a
+// game object (with its children) or a component at the end of this frame, or after `delay` seconds of
+// scaled time; Application::Quit asks the loop to stop once the current frame is done.
 void Destroy(Object* target, float delay = 0);
 
 struct Application {

@@ -1,8 +1,11 @@
 #include "platform/nrbf/Reader.h"
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace nrbf {
 namespace {
@@ -30,6 +33,14 @@ size_t MinSize(PrimitiveType t) {
         default:
             return 1;
     }
+}
+
+// The first name that occurs a second time, or null.
+const std::string* RepeatedName(const std::vector<std::string>& names) {
+    std::unordered_set<std::string_view> seen;
+    for (const std::string& name : names)
+        if (!seen.insert(name).second) return &name;
+    return nullptr;
 }
 
 class StreamReader {
@@ -273,6 +284,10 @@ private:
             fresh->memberNames.resize(static_cast<size_t>(count));
             for (auto& name : fresh->memberNames)
                 if (!Str(name)) return false;
+            // Members are looked up by name, so a second one of a name would be read by some and hidden
+            // from others (a dump shows one value, the game reads the other).
+            if (const std::string* twice = RepeatedName(fresh->memberNames))
+                return Fail("class " + fresh->name + " names the member " + *twice + " twice");
             fresh->memberTypes.resize(static_cast<size_t>(count));
             if (!TypeRefs(fresh->memberTypes)) return false;
             if (rt == 0x05) {

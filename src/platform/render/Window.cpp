@@ -93,3 +93,16 @@ glm::ivec2 Window::drawableSize() const {
     SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &w, &h);
     return {w, h};
 }
+
+bool Window::HasDisplay() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const char* current = SDL_GetCurrentVideoDriver();
+    const std::string driver = current ? current : "";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (driver != "offscreen" && driver != "dummy" && !driver.empty()) return true;
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver.empty() || !chosen) return false;
+    // The variable may list several drivers, separated by commas.
+    const std::string list = std::string(",") + chosen + ",";
+    return list.find("," + driver + ",") != std::string::npos;
+}

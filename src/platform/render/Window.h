@@ -41,8 +41,16 @@ public:
     // In SDL's window units, which pointer events use (differs from the drawable on high-DPI screens).
     glm::ivec2 windowSize() const;
 
-    // Parses "WxH"; false when it is not two positive numbers.
+    // Window sizes the game draws well and a GPU holds without trouble (16384 × 16384 took 2.5 GB).
+    static constexpr int kMinSide = 64;
+    static constexpr int kMaxSide = 4096;
+    // Parses "WxH" in plain digits; false when it is not two sides from kMinSide to kMaxSide.
     static bool ParseSize(const std::string& text, int& width, int& height);
+
+    // Whether a real display is there to show a window on: with none, SDL falls back to a driver that
+    // draws into nothing, and the game would run unseen for ever. A driver named in SDL_VIDEODRIVER
+    // counts as chosen on purpose.
+    static bool HasDisplay();
 
 private:
     Window() = default;

@@ -78,3 +78,8 @@ glm::ivec2 Window::drawableSize() const {
     emscripten_get_canvas_element_size(kCanvas, &w, &h);
     return {w, h};
 }
+
+// The page's canvas is the display.
+bool Window::HasDisplay() {
+    return true;
+}

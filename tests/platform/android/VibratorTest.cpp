@@ -90,3 +90,17 @@ TEST(AndroidJavaClass, ReadsTheApiLevelAndCountsOpenHandles) {
     EXPECT_EQ(AndroidJavaClass::openHandles(), 0);
     BuildVersion::SDK_INT = saved;
 }
+
+// A long game vibrates tens of thousands of times (40,980 records after 60 levels): only the latest stay.
+TEST_F(VibratorTest, KeepsOnlyTheLatestRequests) {
+    BuildVersion::SDK_INT = 26;
+    constexpr int kRequests = 50'000;
+    for (int i = 1; i <= kRequests; ++i) vibrator.Vibrate(i, 100);
+    const auto r = vibrator.records();
+    ASSERT_EQ(r.size(), Vibrator::kMaxRecords);
+    EXPECT_EQ(r.front().timings[0], kRequests - static_cast<int>(Vibrator::kMaxRecords) + 1);
+    EXPECT_EQ(r.back().timings[0], kRequests);
+    EXPECT_EQ(vibrator.recordCount(), kRequests);
+    vibrator.ClearRecords();
+    EXPECT_EQ(vibrator.recordCount(), 0);
+}

@@ -1,11 +1,13 @@
 #include "platform/files/DataFolder.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -120,4 +122,58 @@ TEST_F(DataFolderTest, SetPathCreatesTheFolder) {
     EXPECT_TRUE(std::filesystem::is_directory(nested));
     EXPECT_TRUE(DataFolder::WriteAtomic("/x", std::string("1")));
     EXPECT_EQ(DataFolder::path(), nested);
+}
+
+// A sparse file costs nothing on disk; reading it whole would cost its full size in memory.
+TEST_F(DataFolderTest, AFileLargerThanTheLimitIsRefusedBeforeItIsRead) {
+    for (const off_t size : {off_t{DataFolder::kMaxReadBytes} + 1, off_t{64} << 30}) {
+        const int fd = ::open((dir / "Quorvel.dat").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, size), 0);
+        ::close(fd);
+        std::string why;
+        EXPECT_FALSE(DataFolder::Read("/Quorvel.dat", &why)) << size;
+        EXPECT_NE(why.find("larger than"), std::string::npos) << why;
+    }
+    const std::vector<uint8_t> atTheLimit(DataFolder::kMaxReadBytes, 1);
+    ASSERT_TRUE(DataFolder::WriteAtomic("/Quorvel.dat", atTheLimit));
+    EXPECT_EQ(DataFolder::Read("/Quorvel.dat"), atTheLimit);
+    EXPECT_FALSE(DataFolder::Read("/Quorvel.dat", nullptr, 1000)) << "the caller may set a lower limit";
+}
+
+TEST_F(DataFolderTest, SweepRemovesOnlyTheTemporaryFilesOfDeadWriters) {
+    const pid_t dead = ::fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+    const std::string deadTemp = "Quorvel.dat.tmp" + std::to_string(dead) + "_4";
+    const std::string liveTemp = "ABTest.dat.tmp" + std::to_string(::getppid()) + "_0";
+    const std::string ownTemp = "Quorvel.dat.tmp" + std::to_string(::getpid()) + "_9";
+    for (const std::string& name :
+         {deadTemp, liveTemp, ownTemp, std::string("notes.tmp"), std::string("Quorvel.dat.tmpx_1"),
+          std::string("Quorvel.dat"), std::string("quorvel.log")})
+        std::ofstream(dir / name) << "x";
+    std::filesystem::create_directory(dir / ("QuorvelBackup.dat.tmp" + std::to_string(dead) + "_2"));
+    EXPECT_EQ(DataFolder::SweepStaleTemporaryFiles(), 1);
+    const std::vector<std::string> left = Entries();
+    EXPECT_EQ(std::count(left.begin(), left.end(), deadTemp), 0);
+    EXPECT_EQ(left.size(), 7u) << "a live writer's file, our own, other names and folders stay";
+}
+
+TEST_F(DataFolderTest, CheckWritableNamesTheFolderThatCannotHoldTheFiles) {
+    EXPECT_EQ(DataFolder::CheckWritable(), "");
+    EXPECT_EQ(Entries(), std::vector<std::string>{}) << "the check leaves nothing behind";
+    std::ofstream(dir / "plain-file") << "x";
+    for (const std::string& folder : {dir / "plain-file/quorvel", std::string("/proc/quorvel-data")}) {
+        DataFolder::SetPath(folder);
+        const std::string why = DataFolder::CheckWritable();
+        EXPECT_EQ(why.rfind(folder + " cannot be", 0), 0u) << why;
+        EXPECT_EQ(why.find('\n'), std::string::npos);
+    }
+    DataFolder::SetPath(dir.path());
+    DataFolder::SimulateReadOnly(true);
+    EXPECT_NE(DataFolder::CheckWritable(), "");
+    EXPECT_FALSE(DataFolder::WriteAtomic("/x", std::string("1")));
+    DataFolder::SimulateReadOnly(false);
+    EXPECT_EQ(DataFolder::CheckWritable(), "");
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "VectorFiles.h"
+#include "platform/nrbf/GraphDiff.h"
 #include "platform/nrbf/Reader.h"
 #include "platform/nrbf/Writer.h"
 
@@ -16,6 +17,9 @@ TEST_P(GraphRoundTrip, ReadThenWriteGivesTheSameBytes) {
     auto graph = nrbf::Read(bytes);
     ASSERT_TRUE(graph.ok()) << graph.error();
     EXPECT_EQ(nrbf::Write(graph.value()), bytes);
+    auto again = nrbf::Read(nrbf::Write(graph.value()));
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(nrbf::FirstDifference(graph.value(), again.value()), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Vectors, GraphRoundTrip, testing::ValuesIn(AllNrbfVectors()),

@@ -84,6 +84,24 @@ std::vector<HostileCase> HostileCases() {
         ByteBuilder().Header().U8(0x10).I32(1).I32(2).ClassOneMember(-5, 0).U8(8).I32(7).U8(0x09).I32(-5).U8(
             0x0B),
         "value type");
+    // Two Int32 members named "level": a reader by name would see only one of the two values.
+    add("member named twice",
+        ByteBuilder()
+            .Header()
+            .U8(0x04)
+            .I32(1)
+            .Str("C")
+            .I32(2)
+            .Str("level")
+            .Str("level")
+            .U8(0)
+            .U8(0)
+            .U8(8)
+            .U8(8)
+            .I32(1)
+            .I32(2)
+            .U8(0x0B),
+        "member level twice");
     add("null run overruns", ByteBuilder().Header().U8(0x10).I32(1).I32(3).U8(0x0D).U8(5).U8(0x0B),
         "overruns");
     add("big null run overruns", ByteBuilder().Header().U8(0x11).I32(1).I32(300).U8(0x0E).I32(301).U8(0x0B),

@@ -5,7 +5,8 @@
 TEST_F(PhysicsTest, RaycastAllDownThroughThreeStackedBoxes) {
     GameObject* boxes[3];
     for (int i = 0; i < 3; ++i)
-        boxes[i] = Box("box" + std::to_string(i), {0, 0.5f + static_cast<float>(i), 0}, {1, 1, 1}, false, i == 1 ? 9 : 0);
+        boxes[i] = Box("box" + std::to_string(i), {0, 0.5f + static_cast<float>(i), 0}, {1, 1, 1}, false,
+                       i == 1 ? 9 : 0);
     const Ray down{{0, 10, 0.2f}, {0, -1, 0}};
     auto hits = Physics::RaycastAll(down);
     ASSERT_EQ(hits.size(), 3u);
