@@ -23,6 +23,7 @@
 #include "app/AutoplayBot.h"
 #include "content/ABTestContent.h"
 #include "content/GameScenes.h"
+#include "level/LevelController.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/SceneManager.h"
 #include "platform/files/DataFolder.h"
@@ -33,7 +34,9 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "screens/WindowManager.h"
 #include "state/GameMaster.h"
 #include "window/DemoScene.h"
 
@@ -121,25 +124,33 @@ std::string GameData() {
     return mkdtemp(pattern) ? pattern : "";
 }
 
-// A frame of the real game as the window draws it, with the bot playing a big level.
-void BM_GameFrame(benchmark::State& state) {
-    const std::string dir = GameData();
+// The first scene of the real game in `engine`, with its save in a data folder of its own (its path in
+// `dir`); false, with the benchmark told why, when it cannot start.
+bool StartGame(benchmark::State& state, Engine& engine, std::string& dir) {
+    dir = GameData();
     if (dir.empty()) {
         state.SkipWithError("cannot write a save");
-        return;
+        return false;
     }
     DataFolder::SetPath(dir);
     Random::InitState(1);
-    Engine engine;
     content::RegisterGameScenes(engine.scenes());
     engine.scenes().LoadScene(0);
     engine.Frame(1.0f / 60.0f);
-    // The save is read; the game scene is not built yet: start it at the wanted level, saved so that a
-    // screenshot run can use the folder too.
     if (!GameMaster::_Instance) {
         state.SkipWithError("no GameMaster in the first scene");
-        return;
+        return false;
     }
+    return true;
+}
+
+// A frame of the real game as the window draws it, with the bot playing a big level.
+void BM_GameFrame(benchmark::State& state) {
+    Engine engine;
+    std::string dir;
+    if (!StartGame(state, engine, dir)) return;
+    // The save is read; the game scene is not built yet: start it at the wanted level, saved so that a
+    // screenshot run can use the folder too.
     GameMaster::level = std::getenv("BENCH_GAME_LEVEL") ? std::atoi(std::getenv("BENCH_GAME_LEVEL")) : 7;
     GameMaster::_Instance->Save();
     AutoplayBot bot([](const std::string&) {});
@@ -184,6 +195,66 @@ void BM_GameFrame(benchmark::State& state) {
     std::printf("game data folder: %s (level %d)\n", dir.c_str(), GameMaster::level);
 }
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(120);
+
+// The level-complete show with everything moving: the panel growing in over the payout grid, its counters
+// ticking, the money burst. range(0): 1 draws the interface, 0 leaves every canvas out, so the difference of
+// the two is what the interface costs a frame (draw calls and time).
+void BM_CompleteShow(benchmark::State& state) {
+    Engine engine;
+    std::string dir;
+    if (!StartGame(state, engine, dir)) return;
+    GameMaster::level = 7;
+    GameMaster::notifAsked = true;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!LevelController::_Instance && std::chrono::steady_clock::now() < give_up) {
+        engine.Frame(1.0f / 60.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    LevelController* level = LevelController::_Instance.get();
+    if (!level || !WindowManager::_Instance) {
+        state.SkipWithError("the game scene did not load");
+        return;
+    }
+    for (Camera* c : engine.world().FindObjectsOfType<Camera>())
+        c->SetScreenSize(gWindow->drawableSize().x, gWindow->drawableSize().y);
+    level->StartTheGame();
+    for (int i = 0; i < 8 * 60; ++i) engine.Frame(1.0f / 60.0f);
+    // Boxes filled as the developer's control fills them, then the level ends with what it has.
+    for (int i = 0; i < 12; ++i) {
+        level->CompleteRandomBox();
+        for (int f = 0; f < 30; ++f) engine.Frame(1.0f / 60.0f);
+    }
+    if (level->isGameStarted) level->LevelComplete();
+    // Through the payout grid, unseen, to the panel: the frames measured see it grow in while its payout
+    // counts up, over the last of the money burst and the grid's coins.
+    GameObject* panel = WindowManager::_Instance->levelCompletePanel.get();
+    for (int i = 0; i < 1800 && !panel->activeInHierarchy(); ++i) engine.Frame(1.0f / 60.0f);
+    const bool ui = state.range(0) != 0;
+    for (Canvas* c : engine.world().FindObjectsOfType<Canvas>(true)) c->SetEnabled(ui);
+    engine.SetRenderHook([&] { gRenderer->Render(engine.world(), gWindow->drawableSize()); });
+    DrawFrame(engine);
+    double prepare = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        DrawFrame(engine);
+        prepare += gRenderer->stats().prepareUs;
+        ++frames;
+    }
+    const bool shown = panel->activeInHierarchy();
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] = gRenderer->stats().drawCalls;
+    state.counters["prepare_us"] = frames ? prepare / frames : 0;
+    state.counters["panel_shown"] = shown ? 1 : 0;
+    engine.SetRenderHook(nullptr);
+}
+BENCHMARK(BM_CompleteShow)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("ui")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(240);
 
 }  // namespace
 

@@ -12,11 +12,31 @@ add_link_options(-fwasm-exceptions -mtail-call)
 # The toolchain's C++20 library lacks <coroutine> and floating-point from_chars (src/platform/compat/web).
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/src/platform/compat/web")
 
-set(QUORVEL_WEB_FONT "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc" CACHE FILEPATH
-    "The one font with Latin and Simplified Chinese glyphs, packed into the page's data")
+# The typefaces come from assets/fonts.json, the desktop's list too: every face it marks for the web is
+# packed under /fonts by its file name (the large CJK collections are not; the fallback face letters
+# their texts in the browser).
+file(READ "${CMAKE_SOURCE_DIR}/assets/fonts.json" quorvel_fonts)
+set(QUORVEL_WEB_FONTS "")
+foreach(role IN ITEMS display displayCjk plain fallback)
+  string(JSON face_file ERROR_VARIABLE no_face GET "${quorvel_fonts}" faces ${role} file)
+  if(no_face)
+    continue()
+  endif()
+  string(JSON face_web ERROR_VARIABLE no_flag GET "${quorvel_fonts}" faces ${role} web)
+  if(NOT no_flag AND NOT face_web)
+    continue()
+  endif()
+  if(NOT EXISTS "${face_file}")
+    message(WARNING "fonts.json: the ${role} face ${face_file} is not installed (scripts/install-deps web)")
+    continue()
+  endif()
+  get_filename_component(face_name "${face_file}" NAME)
+  list(APPEND QUORVEL_WEB_FONTS "--preload-file=${face_file}@/fonts/${face_name}")
+endforeach()
+list(REMOVE_DUPLICATES QUORVEL_WEB_FONTS)
 
 # Links `target` into build/web/page/ beside the page's own files: quorvel.js, .wasm and .data (the
-# assets under /assets and the font under /fonts of the in-memory file system).
+# assets under /assets and the typefaces under /fonts of the in-memory file system).
 function(quorvel_web_page target)
   set(page "${CMAKE_BINARY_DIR}/page")
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${page}")
@@ -32,7 +52,7 @@ function(quorvel_web_page target)
     -lidbfs.js -lopenal
     "--js-library=${library}"
     "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
-    "--preload-file=${QUORVEL_WEB_FONT}@/fonts/wqy-microhei.ttc")
+    ${QUORVEL_WEB_FONTS})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${library}")
   file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${asset_files})

@@ -9,6 +9,7 @@
 #include "level/CatchObject.h"
 #include "level/LevelController.h"
 #include "level/ObjScript.h"
+#include "platform/android/AdSdk.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -98,6 +99,7 @@ void AutoplayBot::Tick() {
         phaseFrames_ = 0;
         return;
     }
+    if (WatchAd()) return;
     if (HandlePanels()) return;
     Play();
 }
@@ -108,6 +110,7 @@ void AutoplayBot::TrackLevel() {
     if (lc->isGameStarted && !levelRunning_) {
         if (awaitingPayout_) FinishLevel(false);
         levelRunning_ = true;
+        tripleAsked_ = false;
         mode_ = ModeName(*lc);
         levelNumber_ = GameMaster::level;
         objects_ = 0;
@@ -179,6 +182,17 @@ bool AutoplayBot::ClickButtonNamed(std::initializer_list<const char*> names) {
     return false;
 }
 
+bool AutoplayBot::WatchAd() {
+    const AdSdk* sdk = AdSdk::Current();
+    const AdScreen screen = sdk ? sdk->Screen() : AdScreen{};
+    if (!screen.showing()) return false;
+    if (pointerDown_) ReleasePointer();
+    phase_ = Phase::Idle;
+    // To its end: the close control comes when the reward is earned.
+    if (screen.closable) ClickButtonNamed({"AdCloseButton"});
+    return true;
+}
+
 std::string AutoplayBot::Where() const {
     LevelController* lc = LC();
     if (!lc || !lc->isGameStarted) return "in the menu";
@@ -201,9 +215,16 @@ bool AutoplayBot::HandlePanels() {
     if (pointerDown_) ReleasePointer();
     phase_ = Phase::Idle;
     if (++idleFrames_ % 30 != 0) return true;  // give panels time to pop in
-    // Collect the plain payout, open chests while keys last, then leave; leave the gift stand; a question
-    // about reminders is answered "not now", as a player who only wants to play would.
+    // Collect the payout (tripled when an ad can show), open chests while keys last, then leave; leave the
+    // gift stand; a question about reminders is answered "not now", as a player who only wants to play would.
     if (GameMaster::keyCount > 0 && ClickButtonNamed({"Chest"})) return true;
+    // The tripled payout when an ad can show (its control is enabled only then); once per level, so a
+    // reward that does not come leaves the plain payout.
+    const bool completeShown = wm && wm->levelCompletePanel && wm->levelCompletePanel->activeInHierarchy();
+    if (completeShown && !tripleAsked_ && ClickButtonNamed({"TripleButton"})) {
+        tripleAsked_ = true;
+        return true;
+    }
     if (ClickButtonNamed({"CollectButton", "ContinueButton", "NoThanksButton", "DoneButton", "CloseButton",
                           "NotNowButton"}))
         return true;
@@ -276,7 +297,7 @@ bool AutoplayBot::PickPointFor(const ObjScript& obj, glm::vec2& screen) const {
             if (handShows && !(hand->obj && hand->obj->gameObject == go)) continue;
             if (!top || go->transform->position().y > top->transform->position().y) top = go;
         }
-        if (top == obj.gameObject) {
+        if (top == obj.gameObject && !EventSystem::IsPointerOverUIObject(point)) {
             screen = point;
             return true;
         }
@@ -340,6 +361,9 @@ glm::vec3 AutoplayBot::SetAsideSpot(glm::vec3 from) const {
     float bestDistance = -1;
     for (const glm::vec3 spot : {glm::vec3(-4, 0, -6.5f), glm::vec3(4, 0, -6.5f), glm::vec3(-4, 0, -2.5f),
                                  glm::vec3(4, 0, -2.5f), glm::vec3(0, 0, -6.5f)}) {
+        // Not under the interface (the banner along the bottom edge), where no finger could reach it again.
+        Camera* cam = Camera::main();
+        if (cam && EventSystem::IsPointerOverUIObject(glm::vec2(cam->WorldToScreenPoint(spot)))) continue;
         const float d = glm::length(glm::vec2(spot.x - from.x, spot.z - from.z));
         if (d > bestDistance) {
             best = spot;
@@ -411,6 +435,9 @@ void AutoplayBot::Play() {
             if (!PickPointFor(*obj, dragFrom_))
                 dragFrom_ = glm::vec2(cam->WorldToScreenPoint(obj->transform->position()));
             if (EventSystem::IsPointerOverUIObject(dragFrom_)) {
+                // Something of the interface lies over it. A banner in the way gets its dislike, as a
+                // player clears it; otherwise another object comes first.
+                if (ClickButtonNamed({"AdBannerDislike"})) return;
                 Failed(obj);
                 return;
             }

@@ -47,6 +47,8 @@ private:
     enum class Phase { Idle, Picked, Dragging, Holding, Cooldown, Clicking };
 
     void TrackLevel();
+    // While an ad covers the game: waits for its end and closes it, as a viewer who wants the reward does.
+    bool WatchAd();
     bool HandlePanels();
     bool ClickButtonNamed(std::initializer_list<const char*> names);
     bool ClickButton(Button& button);
@@ -107,4 +109,8 @@ private:
     double levelStart_ = 0;
     double levelEnd_ = 0;
     int finishedLevels_ = 0;
+
+    // The level-complete panel's tripled payout is asked for once per level, so a reward that does not
+    // come leaves the plain payout.
+    bool tripleAsked_ = false;
 };

@@ -6,6 +6,7 @@
 
 #include "app/AppOptions.h"
 #include "app/OptionChecks.h"
+#include "platform/android/AdSdkSettings.h"
 
 void CommandLine::AddGameOptions(CLI::App& cli, AppOptions& o) {
     cli.add_flag("--headless", o.headless, "Run without a window, GL context or audio device");
@@ -28,6 +29,15 @@ void CommandLine::AddGameOptions(CLI::App& cli, AppOptions& o) {
         cli.add_option("--window", o.window,
                        "Window size WxH (default 540x960); with --replay, show it in a window")
             ->expected(0, 1);
+    std::string adKeys;
+    for (const std::string& key : AdSdkSettings::Keys()) adKeys += (adKeys.empty() ? "" : ", ") + key;
+    cli.add_option("--ads", o.ads,
+                   "Advertising stand-in settings over assets/ads.json, as key=value,... (" + adKeys +
+                       "), for example fill=1,latency=0.5,verify=false");
+    cli.add_option(
+        "--screen", o.screen,
+        "Bring the game to one screen for a picture: loading, start, tutorial, play, complete, chest, "
+        "pause, failed or stand (with --screenshot and no --at, the picture is taken once it is ready)");
     cli.add_option(
         "--clock", o.clock,
         "Start the device clock at an instant, e.g. 2027-01-05T08:00:00Z or 2027-01-05T09:00:00+01:00");

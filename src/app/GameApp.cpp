@@ -10,6 +10,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/GameStateHash.h"
+#include "app/ScreenStager.h"
 #include "app/SessionHeader.h"
 #include "app/SessionRecorder.h"
 #include "app/SessionReplay.h"
@@ -17,7 +18,10 @@
 #include "app/WindowRunner.h"
 #include "content/ABTestContent.h"
 #include "content/GameScenes.h"
+#include "content/IconSet.h"
+#include "platform/android/AdSdk.h"
 #include "platform/core/SceneManager.h"
+#include "platform/files/Assets.h"
 #include "platform/files/DataFolder.h"
 #include "platform/i18n/Localization.h"
 #include "platform/input/Input.h"
@@ -34,9 +38,11 @@ std::string GameApp::ValidateWindowOptions() const {
     if (options_.headless &&
         (shot || options_.screenshotAt || options_.windowAsked || !options_.window.empty()))
         return "--screenshot, --at and --window need window mode (leave out --headless)";
-    // A replay's screenshot is taken at --until, or at the recording's end.
-    if (options_.replay.empty() && shot != options_.screenshotAt.has_value())
-        return "--screenshot FILE and --at SECONDS go together";
+    // A staged screen knows when it is ready to be photographed; a replay's screenshot is taken at --until,
+    // or at the recording's end.
+    const bool at =
+        options_.screenshotAt.has_value() || (shot && (!options_.screen.empty() || !options_.replay.empty()));
+    if (shot != at) return "--screenshot FILE and --at SECONDS go together";
     if (options_.screenshotAt && *options_.screenshotAt < 0) return "--at must not be negative";
     int w = 0, h = 0;
     if (!options_.window.empty() && !Window::ParseSize(options_.window, w, h))
@@ -77,6 +83,8 @@ std::string GameApp::ValidateSessionOptions() const {
                  {!options_.clock.empty(), "--clock"},
                  {options_.testBuild, "--test-build"},
                  {!options_.configUrl.empty(), "--config-url"},
+                 {!options_.ads.empty(), "--ads"},
+                 {!options_.screen.empty(), "--screen"},
                  {options_.autoplay, "--autoplay"},
                  {options_.levels.has_value(), "--levels"},
                  {options_.seconds.has_value(), "--seconds"}};
@@ -99,6 +107,12 @@ std::string GameApp::Validate() const {
     if (!options_.lang.empty() && options_.lang != "en" && options_.lang != "zh-CHS")
         return "--lang takes en or zh-CHS";
     if (options_.seconds && *options_.seconds < 0) return "--seconds must not be negative";
+    if (!options_.screen.empty() && !ScreenStager::Valid(options_.screen)) {
+        std::string names;
+        for (const std::string& n : ScreenStager::Names()) names += (names.empty() ? "" : ", ") + n;
+        return "--screen takes one of " + names;
+    }
+    if (!options_.screen.empty() && options_.autoplay) return "--screen and --autoplay both steer the game";
     if (!options_.clock.empty() && !DeviceClock::Parse(options_.clock))
         return "--clock takes an instant such as 2027-01-05T08:00:00Z or 2027-01-05T09:00:00+01:00";
     return {};
@@ -148,6 +162,21 @@ std::string GameApp::CheckStartUp() const {
     return {};
 }
 
+AdSdkSettings GameApp::AdSettings(std::vector<std::string>& errors) const {
+    AdSdkSettings settings;
+    std::string text;
+    if (Assets::ReadText("ads.json", text))
+        settings.ApplyJson(text, "assets/ads.json", errors);
+    else
+        errors.push_back("assets/ads.json cannot be opened; using the built-in advertising settings");
+    if (!options_.ads.empty()) settings.ApplyList(options_.ads, "--ads", errors);
+    // With nobody at the screen a simulated viewer watches every ad to its end; a replay's ads end as the
+    // recorded session's did.
+    settings.autoClose = replay_ ? replay_->header().Option(SessionHeader::kAdsAutoClose) == "true"
+                                 : options_.headless || !options_.screenshot.empty();
+    return settings;
+}
+
 int GameApp::Run() {
     if (const std::string reason = Validate(); !reason.empty()) {
         std::fprintf(stderr, "quorvel: %s\n", reason.c_str());
@@ -174,22 +203,38 @@ int GameApp::Run() {
     if ((options_.headless && options_.fast) || !options_.screenshot.empty() || replay_)
         DeviceClock::Freeze();
     if (!options_.clock.empty()) DeviceClock::Apply(*DeviceClock::Parse(options_.clock));
+    std::vector<std::string> adErrors;
+    AdSdkSettings ads = AdSettings(adErrors);
+    for (const std::string& error : adErrors) std::fprintf(stderr, "quorvel: %s\n", error.c_str());
+    ads.seed = seed;
 
     if (!options_.record.empty() || !options_.recordFailures.empty()) {
         const uint32_t every = options_.hashEvery ? static_cast<uint32_t>(*options_.hashEvery)
                                                   : SessionRecorder::kDefaultCheckpointEvery;
-        recorder_ = std::make_unique<SessionRecorder>(SessionHeader::Make(options_, seed, every));
+        RecordingHeader header = SessionHeader::Make(options_, seed, every);
+        header.options.emplace_back(SessionHeader::kAdsAutoClose, ads.autoClose ? "true" : "false");
+        recorder_ = std::make_unique<SessionRecorder>(header);
         recorder_->Start();
     }
     if (replay_) replay_->Start();
     FrameFeed* feed = replay_ ? static_cast<FrameFeed*>(replay_.get()) : recorder_.get();
 
     content::SetConfigLaunchOptions({options_.testBuild, options_.configUrl});
+    // A window draws the interface: its icons and pictures get pixels from the first scene on.
+    if (!options_.headless) content::ForceIconPainting(true);
     engine_ = std::make_unique<Engine>();
     Engine& engine = *engine_;
+    if (ads.enabled) {
+        AdSdk::Install(engine, ads);
+        Debug::Log("Advertising stand-in: " + ads.Describe());
+    }
+    // Runs nobody watches step the SDK with the frames, so a seed replays exactly; so do recorded and
+    // replayed ones; a window run lets it deliver in its own time.
+    stepAds_ = options_.headless || !options_.screenshot.empty() || recorder_ || replay_;
     content::RegisterGameScenes(engine.scenes());
     engine.scenes().LoadScene(0);
 
+    if (!options_.screen.empty()) stager_ = std::make_unique<ScreenStager>(options_.screen);
     if (options_.autoplay)
         bot_ = std::make_unique<AutoplayBot>([](const std::string& line) {
             std::printf("%s\n", line.c_str());
@@ -200,6 +245,13 @@ int GameApp::Run() {
                                             options_.stuckAfter.value_or(SoakWatch::kStuckSeconds));
     // The bot decides each frame's input before the frame reads it, through the player's own path.
     engine.SetInputHook([this] {
+        if (AdSdk* sdk = AdSdk::Current()) {
+            if (stepAds_)
+                sdk->DeliverDue(Time::unscaledTimeAsDouble);
+            else
+                sdk->AdvanceClock(Time::unscaledTimeAsDouble);
+        }
+        if (stager_) stager_->Tick();
         if (bot_) {
             bot_->Tick();
             if (options_.levels && bot_->finishedLevels() >= *options_.levels) engine_->Quit();
@@ -209,8 +261,14 @@ int GameApp::Run() {
         EventSystem::ProcessInput();
     });
 
-    const int status = options_.headless ? RunHeadless(feed, !options_.fast && !replay_)
-                                         : WindowRunner(engine, options_, feed).Run();
+    int status = 0;
+    if (options_.headless) {
+        status = RunHeadless(feed, !options_.fast && !replay_);
+    } else {
+        WindowRunner runner(engine, options_, feed);
+        if (stager_) runner.SetShotReady([this] { return stager_->ready(); });
+        status = runner.Run();
+    }
     return FinishSession(status);
 }
 
@@ -236,6 +294,7 @@ int GameApp::FinishSession(int status) {
     Debug::SetLogFile("");
     soak_.reset();
     bot_.reset();
+    stager_.reset();
     engine_.reset();
     recorder_.reset();
     replay_.reset();

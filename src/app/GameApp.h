@@ -4,8 +4,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AppOptions.h"
+#include "platform/android/AdSdkSettings.h"
 
 class AutoplayBot;
 class Engine;
@@ -13,6 +15,7 @@ class FrameFeed;
 class SessionRecorder;
 class SessionReplay;
 class SoakWatch;
+class ScreenStager;
 
 class GameApp {
 public:
@@ -26,6 +29,9 @@ public:
     // Runs before each frame reads its input, after the bot: a test presses keys or touches through it
     // as a player would, and a recording keeps what it did.
     void SetInputScript(std::function<void()> script) { inputScript_ = std::move(script); }
+    // The advertising settings of this run: assets/ads.json, then --ads. Every bad setting adds one line
+    // to `errors` and keeps the value it had.
+    AdSdkSettings AdSettings(std::vector<std::string>& errors) const;
 
 private:
     std::string ValidateWindowOptions() const;
@@ -47,4 +53,7 @@ private:
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<AutoplayBot> bot_;
     std::unique_ptr<SoakWatch> soak_;
+    // The ad SDK delivers at each frame's start (runs nobody watches) or in its own time (a window).
+    bool stepAds_ = false;
+    std::unique_ptr<ScreenStager> stager_;
 };

@@ -56,6 +56,8 @@ RecordingHeader SessionHeader::Make(const AppOptions& o, uint64_t seed, uint32_t
     if (!o.configUrl.empty()) h.options.emplace_back("config-url", o.configUrl);
     if (!o.lang.empty()) h.options.emplace_back("lang", o.lang);
     if (!o.clock.empty()) h.options.emplace_back("clock", o.clock);
+    if (!o.ads.empty()) h.options.emplace_back("ads", o.ads);
+    if (!o.screen.empty()) h.options.emplace_back("screen", o.screen);
     h.options.emplace_back("runner", o.headless ? (o.fast ? "headless fast" : "headless") : "window");
     if (o.autoplay) h.options.emplace_back("autoplay", "true");
     for (const std::string& name : DataFiles())
@@ -73,6 +75,11 @@ std::string SessionHeader::CheckReplayable(const RecordingHeader& h) {
     if (h.content != ContentDigest())
         return "it was recorded with other authored data (assets/) than this build reads";
     if (h.hashParts != GameStateHash::PartNames()) return "its state hash has other parts than this build's";
+    // Its options become this run's; none of them has a reason to hold control characters.
+    const auto control = [](unsigned char c) { return c < 0x20 || c == 0x7f; };
+    for (const auto& [key, value] : h.options)
+        if (std::any_of(key.begin(), key.end(), control) || std::any_of(value.begin(), value.end(), control))
+            return "its option " + RecordingReader::Printable(key) + " holds control characters";
     return {};
 }
 
@@ -83,6 +90,8 @@ AppOptions SessionHeader::ReplayOptions(const RecordingHeader& h, AppOptions o) 
     // The device's language as the recorded game found it, --lang or not.
     o.lang = h.systemLanguage;
     o.clock.clear();
+    o.ads = h.Option("ads");
+    o.screen = h.Option("screen");
     o.autoplay = false;
     return o;
 }

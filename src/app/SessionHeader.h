@@ -11,6 +11,9 @@
 
 class SessionHeader {
 public:
+    // The header option that says whether the advertising stand-in's viewer watched every ad to its end.
+    static constexpr const char* kAdsAutoClose = "ads-auto-close";
+
     // The files of the data folder a session reads as it starts: the save files, the configuration cache
     // and the notification store.
     static const std::vector<std::string>& DataFiles();
@@ -21,7 +24,8 @@ public:
 
     // Empty when this build can replay the recording; otherwise the one-line reason it cannot.
     static std::string CheckReplayable(const RecordingHeader& header);
-    // The recorded session's options over the command line's: seed, language, test build, configuration.
+    // The recorded session's options over the command line's: seed, language, test build, configuration,
+    // advertising settings and staged screen.
     static AppOptions ReplayOptions(const RecordingHeader& header, AppOptions given);
     // Writes the embedded files into `folder`; false with a reason when one cannot be written.
     static bool RestoreDataFolder(const RecordingHeader& header, std::string& error);

@@ -56,7 +56,10 @@ int WindowRunner::Run() {
     const double shotAt = options_.screenshotAt.value_or(0.0);
     // A replay without a time for its screenshot takes it on its last frame.
     auto shotDue = [&] {
-        return screenshot && (Time::timeAsDouble + 1e-9 >= shotAt || (feed_ && feed_->lastFrame()));
+        if (!screenshot) return false;
+        if (feed_ && feed_->lastFrame()) return true;
+        if (!options_.screenshotAt && shotReady_) return shotReady_();
+        return Time::timeAsDouble + 1e-9 >= shotAt;
     };
     // Frames before the screenshot are stepped but not drawn: nobody sees them.
     engine_.SetRenderHook([&] {

@@ -3,6 +3,7 @@
 // screenshot asked for, fixed 1/60 s frames up to the requested game time, one PNG, then quit. A feed
 // (a recording or a replay) sees every frame; a replay gives the frames' times and screen itself.
 
+#include <functional>
 #include <string>
 
 #include "app/AppOptions.h"
@@ -16,9 +17,12 @@ public:
         : engine_(engine), options_(options), feed_(feed) {}
     // The process exit status.
     int Run();
+    // With a screenshot asked for and no --at: the picture is taken on the first frame this says yes.
+    void SetShotReady(std::function<bool()> ready) { shotReady_ = std::move(ready); }
 
 private:
     Engine& engine_;
     const AppOptions& options_;
     FrameFeed* feed_;
+    std::function<bool()> shotReady_;
 };

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/AnalyticsTool.h"
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "app/NotificationsTool.h"
@@ -21,6 +22,10 @@ int main(int argc, char** argv) {
     CLI::App* rewrite = save->add_subcommand("rewrite", "Read a file and write it back unchanged");
     rewrite->add_option("IN", rewriteIn, "The file to read")->required();
     rewrite->add_option("OUT", rewriteOut, "The file to write")->required();
+    std::string analyticsDir;
+    CLI::App* analytics =
+        cli.add_subcommand("analytics", "Count the events a session recorded in DIR/analytics.jsonl");
+    analytics->add_option("DIR", analyticsDir, "The data folder (or the analytics.jsonl file)")->required();
     CLI::App* notifications =
         cli.add_subcommand("notifications", "List the local notifications a data folder holds");
     std::string notificationsDir;
@@ -40,6 +45,7 @@ int main(int argc, char** argv) {
     }
     if (dump->parsed()) return SaveTool::Dump(dumpFile, std::cout, std::cerr);
     if (rewrite->parsed()) return SaveTool::Rewrite(rewriteIn, rewriteOut, std::cerr);
+    if (analytics->parsed()) return AnalyticsTool::Summarize(analyticsDir, std::cout, std::cerr);
     if (notifications->parsed()) {
         if (!o.clock.empty()) {
             const auto setting = DeviceClock::Parse(o.clock);

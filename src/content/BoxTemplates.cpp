@@ -32,8 +32,9 @@ const glm::vec4 kSignColor{1, 1, 1, 1};
 const glm::vec4 kDoneColor{0.3f, 0.8f, 0.35f, 1};
 const glm::vec4 kCoinColor{1.0f, 0.8f, 0.15f, 1};
 constexpr float kOuter = kBoxInner + kBoxWall;
-// The sign leans back above the box, nearly facing the camera that looks down on the row.
-const glm::vec3 kSignPosition(0, kBoxHeight + 1.25f, -0.6f);
+// The sign leans back above the box's far half, nearly facing the camera that looks down on the row, so
+// the objects sorted into the box stay in sight in front of it.
+const glm::vec3 kSignPosition(0, kBoxHeight + 1.0f, 0.5f);
 const glm::vec3 kSignTilt(45, 0, 0);
 
 struct BoxParts {

@@ -1,6 +1,7 @@
 #include "content/DailyContent.h"
 
 #include "content/UiKit.h"
+#include "fx/PanelMotion.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -101,12 +102,14 @@ DailyPanelParts BuildDailyPanel(World& world, WindowManager& windows, const Leve
 
     GameObject* card = UiRect(world, "Card", panel->transform, {0, 0}, kCardSize);
     UiRoundedImage(card, kCard);
+    UiPanelMotion(panel)->body = card->transform;
     Transform* c = card->transform;
     UiLabel(world, "Title", c, {0, kCardSize.y / 2 - 110}, {kCardSize.x - 260, 140}, kTitleFont,
             Localization::Get("dailyTasks"), kInk);
-    parts.close = UiButton(world, "CloseButton", c, {kCardSize.x / 2 - 85, kCardSize.y / 2 - 85}, kCloseSize,
-                           kRed, "X", kButtonFont, CallOn(&windows, &WindowManager::CloseDailyPanel))
-                      .button;
+    parts.close =
+        UiButton(world, "CloseButton", c, {kCardSize.x / 2 - 85, kCardSize.y / 2 - 85}, kCloseSize, kRed, "",
+                 kButtonFont, CallOn(&windows, &WindowManager::CloseDailyPanel), kWhite, "close")
+            .button;
 
     GameObject* holder =
         UiRect(world, "Holder", c, {0, 130}, {kRowSize.x, 4 * kRowSize.y + 3 * kRowSpacing.y});
@@ -126,18 +129,22 @@ DailyPanelParts BuildDailyPanel(World& world, WindowManager& windows, const Leve
     GameObject* buttons = UiRect(world, "Buttons", c, {0, -470}, {kRowSize.x, 380}, false);
     script->buttons = buttons;
     const Ref<DailyPanel> ref(script);
-    parts.collectAd =
-        UiButton(world, "CollectAdButton", buttons->transform, {0, 90}, kCollectSize, kGreen,
-                 Localization::Format("collectWithAd", Money(DailyTasks::kAdReward)), kButtonFont,
-                 [ref] {
-                     if (ref) ref->Collect(true);
-                 })
-            .button;
-    parts.collect = UiButton(world, "CollectButton", buttons->transform, {0, -90}, kCollectSize, kOrange,
-                             Localization::Get("collect") + " " + Money(DailyTasks::kReward), kButtonFont,
-                             [ref] {
-                                 if (ref) ref->Collect(false);
-                             })
+    const UiControl collectAd = UiButton(
+        world, "CollectAdButton", buttons->transform, {0, 90}, kCollectSize, kGreen,
+        Localization::Format("collectWithAd", Money(DailyTasks::kAdReward)), kButtonFont,
+        [ref] {
+            if (ref) ref->Collect(true);
+        },
+        kWhite, "video");
+    UiRightIcon(world, collectAd.button, collectAd.caption, "coin", kCollectSize.y * 0.6f);
+    parts.collectAd = collectAd.button;
+    parts.collect = UiButton(
+                        world, "CollectButton", buttons->transform, {0, -90}, kCollectSize, kOrange,
+                        Localization::Get("collect") + " " + Money(DailyTasks::kReward), kButtonFont,
+                        [ref] {
+                            if (ref) ref->Collect(false);
+                        },
+                        kWhite, "coin")
                         .button;
     return parts;
 }

@@ -26,8 +26,6 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "services/AdvertisementManager.h"
-#include "services/AnalyticsManager.h"
 #include "services/AudioManager.h"
 #include "services/AudioObject.h"
 #include "services/ParticleManager.h"
@@ -46,7 +44,7 @@ constexpr glm::vec4 kConfetti{0.35f, 0.85f, 1.0f, 1};
 constexpr glm::vec4 kFlame{1.0f, 0.45f, 0.1f, 1};
 constexpr glm::vec4 kSparkle{1.0f, 1.0f, 0.7f, 1};
 constexpr glm::vec4 kHandGlow{0.6f, 1.0f, 0.6f, 1};
-constexpr glm::vec4 kPraiseColour{1.0f, 0.86f, 0.2f, 1};
+constexpr glm::vec4 kPraiseColour = palette::kPraise;
 constexpr glm::vec4 kJuiceColour{1.0f, 0.45f, 0.55f, 1};
 
 // Canvas units of the reference screen (1080 × 1920), origin at the centre: over the middle of the
@@ -84,8 +82,10 @@ std::vector<Ref<GameObject>> PraiseTexts(World& world, Transform* parent, const 
     std::vector<Ref<GameObject>> list;
     for (int i = 0; i < kPraiseWords; ++i) {
         GameObject* go = UiRect(world, prefix + std::to_string(i), parent, kPraisePosition, kPraiseSize);
-        UiCaption(world, go->transform, kPraiseFont, TextOf(culture, "praise" + std::to_string(i)),
-                  kPraiseColour);
+        // A thick rim keeps the gold words readable over the warm floor.
+        UiStandOut(UiCaption(world, go->transform, kPraiseFont, TextOf(culture, "praise" + std::to_string(i)),
+                             kPraiseColour),
+                   9);
         Pop(go, 0.35f);
         go->SetActive(false);
         list.emplace_back(go);
@@ -95,7 +95,7 @@ std::vector<Ref<GameObject>> PraiseTexts(World& world, Transform* parent, const 
 
 GameObject* JuiceTitle(World& world, Transform* parent, const std::string& name, const std::string& text) {
     GameObject* go = UiRect(world, name, parent, kJuicePosition, kPraiseSize);
-    UiCaption(world, go->transform, kJuiceFont, text, kJuiceColour);
+    UiStandOut(UiCaption(world, go->transform, kJuiceFont, text, kJuiceColour), 8);
     auto* pop = go->AddComponent<PopAndGone>();
     pop->popEase = Ease::OutBack;
     pop->goneEase = Ease::InBack;
@@ -166,6 +166,7 @@ ParticleManager* BuildParticles(World& world, Transform* uiLayer) {
     pop->stayTime = 2.0f;
     pop->goneTime = 0.25f;
     pm->textParticle = UiCaption(world, holder->transform, kFloatingFont, "", glm::vec4(1.0f));
+    UiStandOut(pm->textParticle.get(), 6);
     holder->SetActive(false);
     pm->textHolder = holder;
 
@@ -201,10 +202,6 @@ void BuildFeedback(World& world, Transform* uiLayer) {
     BuildParticles(world, uiLayer);
     BuildAudio(world);
     world.CreateGameObject("VibrationManager")->AddComponent<VibrationManager>();
-    world.CreateGameObject("AnalyticsManager")->AddComponent<AnalyticsManager>();
-    // One may already have come from an earlier scene and outlived the load.
-    if (!AdvertisementManager::_Instance)
-        world.CreateGameObject("AdvertisementManager")->AddComponent<AdvertisementManager>();
 }
 
 }  // namespace content

@@ -3,6 +3,7 @@
 #include <glm/vec3.hpp>
 #include <string>
 
+#include "content/AdContent.h"
 #include "content/DailyContent.h"
 #include "content/FeedbackContent.h"
 #include "content/InterfaceContent.h"
@@ -10,15 +11,19 @@
 #include "content/PanelsContent.h"
 #include "content/PlayArea.h"
 #include "content/PowerUpContent.h"
+#include "content/SceneKit.h"
 #include "content/SettingsContent.h"
 #include "content/ShopContent.h"
 #include "content/ThemeContent.h"
+#include "fx/Rotator.h"
+#include "fx/SinRotate.h"
 #include "level/LevelController.h"
 #include "platform/anim/Animator.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/World.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "screens/DailyTasks.h"
 #include "state/GameController.h"
 #include "state/StandScript.h"
@@ -34,7 +39,17 @@ constexpr glm::vec3 kCameraRigEuler{62, 0, 0};
 // The stand is away from the play area so the two cameras never see each other's subject.
 constexpr glm::vec3 kStandCameraPosition{100, 3, -8};
 constexpr glm::vec3 kStandCameraEuler{12, 0, 0};
-constexpr glm::vec3 kStandOffset{0, -2, 8};
+constexpr glm::vec3 kStandOffset{0, -0.2f, 8};
+// The pedestal stands under the gift, low in the stand camera's view above its controls.
+constexpr glm::vec3 kPedestalAt{0, -1.5f, 0};
+constexpr glm::vec3 kPedestalSize{2.0f, 0.7f, 2.0f};
+constexpr glm::vec3 kPedestalTopSize{2.3f, 0.2f, 2.3f};
+constexpr glm::vec4 kPedestalColour{0.62f, 0.42f, 0.92f, 1};
+constexpr glm::vec4 kPedestalTopColour{1.0f, 0.8f, 0.16f, 1};
+constexpr float kGiftScale = 1.6f;
+constexpr float kGiftTurnSpeed = 35;
+constexpr glm::vec3 kGiftRockSpeed{1.7f, 0, 1.3f};
+constexpr glm::vec3 kGiftRock{6, 0, 5};
 
 struct Cameras {
     GameObject* main;
@@ -58,20 +73,35 @@ Cameras BuildCameras(World& world) {
 }
 
 // A child of the stand camera, so showing the stand re-enables it and it picks up the current gift.
-void BuildStand(World& world, GameObject* standCamera) {
+StandControlsParts BuildStand(World& world, GameObject* standCamera) {
     GameObject* stand = world.CreateGameObject("Stand", standCamera->transform);
     stand->transform->SetLocalPosition(kStandOffset);
     auto* script = stand->AddComponent<StandScript>();
-    GameObject* gift = world.CreateGameObject("Gift", stand->transform);
+    // A round pedestal under the gift, which turns slowly and rocks a little as if offered.
+    Block(world, "Pedestal", stand->transform, kPedestalAt, kPedestalSize, kPedestalColour,
+          kPedestalSize.x / 2.2f);
+    Block(world, "PedestalTop", stand->transform, kPedestalAt + glm::vec3(0, kPedestalSize.y / 2, 0),
+          kPedestalTopSize, kPedestalTopColour, kPedestalTopSize.y / 2.1f);
+    GameObject* turn = world.CreateGameObject("Turn", stand->transform);
+    auto* spin = turn->AddComponent<Rotator>();
+    spin->axis = {0, 1, 0};
+    spin->speed = kGiftTurnSpeed;
+    GameObject* gift = world.CreateGameObject("Gift", turn->transform);
+    gift->transform->SetLocalScale(glm::vec3(kGiftScale));
+    auto* rock = gift->AddComponent<SinRotate>();
+    rock->speed = kGiftRockSpeed;
+    rock->measure = kGiftRock;
     script->filter = gift->AddComponent<MeshFilter>();
+    gift->AddComponent<MeshRenderer>()->sharedMaterial = ColorMaterial({1, 1, 1, 1});
     script->floorParticle =
         world.CreateGameObject("FloorParticle", stand->transform)->AddComponent<ParticleSystem>();
     script->boomParticle =
         world.CreateGameObject("BoomParticle", stand->transform)->AddComponent<ParticleSystem>();
     script->completeParticle =
         world.CreateGameObject("CompleteParticle", stand->transform)->AddComponent<ParticleSystem>();
-    BuildStandControls(world, standCamera, script);
+    const StandControlsParts controls = BuildStandControls(world, standCamera, script);
     if (auto* animator = standCamera->GetComponent<Animator>()) AddStandAnimation(*animator, script);
+    return controls;
 }
 
 // Before the interface: in a test build the window manager fills the keys through the controller as
@@ -88,7 +118,7 @@ GameController* BuildController(World& world, const Cameras& cameras) {
 
 void BuildGameScene(World& world) {
     const Cameras cameras = BuildCameras(world);
-    BuildStand(world, cameras.stand);
+    const StandControlsParts stand = BuildStand(world, cameras.stand);
     // The main view comes first; the stand camera waits for a gift.
     cameras.stand->SetActive(false);
     GameController* controller = BuildController(world, cameras);
@@ -99,11 +129,14 @@ void BuildGameScene(World& world) {
     Template magnet;
     LevelController* level = BuildLevel(world, area, &magnet);
     BuildPowerUps(world, *ui.windows, magnet);
-    BuildPanels(world, *ui.windows, level);
-    BuildDailyPanel(world, *ui.windows, level);
+    const PanelsParts panels = BuildPanels(world, *ui.windows, level);
+    const DailyPanelParts daily = BuildDailyPanel(world, *ui.windows, level);
     BuildNotifications(world, cameras.main);
     // After the level, whose VIP objects the shop sells and the theme manager checks the saved list of.
     const ThemeParts themes = BuildThemes(world, area);
-    BuildShop(world, *ui.windows, level, themes);
+    const ShopParts shop = BuildShop(world, *ui.windows, level, themes);
+    // The controls that ask for a rewarded ad are enabled only while one can show.
+    BuildAds(world, {panels.complete.triple, panels.chest.rvKey, stand.claim, ui.moreSeconds, daily.collectAd,
+                     shop.ad});
 }
 }  // namespace content

@@ -11,6 +11,7 @@
 #include "content/FeedbackContent.h"
 #include "content/HudLayout.h"
 #include "content/SettingsContent.h"
+#include "fx/PanelMotion.h"
 #include "level/LevelController.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
@@ -58,21 +59,14 @@ constexpr float kTitleFont = 96;
 constexpr float kBodyFont = 60;
 constexpr float kButtonFont = 64;
 constexpr float kIconFont = 48;
+constexpr float kTagFont = 34;
+constexpr glm::vec4 kEmptyKey{0.2f, 0.15f, 0.3f, 0.45f};
 constexpr int kKeyIcons = 3;
 constexpr int kDeveloperCoins = 1000;
 
-constexpr glm::vec4 kShade{0, 0, 0, 0.7f};
-constexpr glm::vec4 kDialog{0.98f, 0.96f, 0.92f, 1};
-constexpr glm::vec4 kInk{0.22f, 0.2f, 0.3f, 1};
-constexpr glm::vec4 kWhite{1, 1, 1, 1};
-constexpr glm::vec4 kGreen{0.3f, 0.78f, 0.35f, 1};
-constexpr glm::vec4 kBlue{0.22f, 0.55f, 0.96f, 1};
-constexpr glm::vec4 kOrange{1.0f, 0.6f, 0.15f, 1};
-constexpr glm::vec4 kRed{0.93f, 0.3f, 0.3f, 1};
-constexpr glm::vec4 kGrey{0.6f, 0.6f, 0.65f, 1};
-constexpr glm::vec4 kPurple{0.6f, 0.4f, 0.9f, 1};
-constexpr glm::vec4 kKeyGold{1.0f, 0.8f, 0.15f, 1};
-constexpr glm::vec4 kBarColour{0.15f, 0.18f, 0.3f, 0.55f};
+using namespace palette;
+constexpr glm::vec4 kDialog = kCard;
+constexpr glm::vec4 kBarColour = kBar;
 
 Image* RoundedImage(GameObject* go, glm::vec4 colour) {
     return UiRoundedImage(go, colour);
@@ -90,9 +84,9 @@ struct Control {
 
 Control MakeButton(World& world, const std::string& name, Transform* parent, glm::vec2 position,
                    glm::vec2 size, glm::vec4 colour, const std::string& caption, float fontSize,
-                   std::function<void()> onClick) {
-    const UiControl c =
-        UiButton(world, name, parent, position, size, colour, caption, fontSize, std::move(onClick));
+                   std::function<void()> onClick, const std::string& icon = "") {
+    const UiControl c = UiButton(world, name, parent, position, size, colour, caption, fontSize,
+                                 std::move(onClick), kWhite, icon);
     return {c.button, c.caption};
 }
 
@@ -104,9 +98,10 @@ std::function<void()> Call(WindowManager* windows, void (WindowManager::*method)
 // A shaded full-screen panel with a rounded card in its middle; returns the card.
 GameObject* Dialog(World& world, const std::string& name, Transform* parent, glm::vec2 size,
                    const std::string& title, GameObject** panel) {
-    *panel = UiLayer(world, name, parent, false, kShade);
+    *panel = UiPanel(world, name, parent, false, kShade);
     GameObject* card = UiRect(world, "Card", (*panel)->transform, {0, 0}, size);
     RoundedImage(card, kDialog);
+    UiPanelMotion(*panel)->body = card->transform;
     Label(world, "Title", card->transform, {0, size.y / 2 - 110}, {size.x - 80, 140}, kTitleFont, title);
     return card;
 }
@@ -129,14 +124,14 @@ void BuildPausePanel(World& world, Transform* root, WindowManager* windows, Inte
     parts.settings = settings.script;
     parts.resume =
         MakeButton(world, "ResumeButton", c, {0, 140}, kWideButton, kGreen, Localization::Get("resume"),
-                   kButtonFont, Call(windows, &WindowManager::ClosePausePanel))
+                   kButtonFont, Call(windows, &WindowManager::ClosePausePanel), "play")
             .button;
     parts.pauseShop =
         MakeButton(world, "ShopButton", c, {0, -30}, kWideButton, kOrange, Localization::Get("shop"),
-                   kButtonFont, Call(windows, &WindowManager::ShowShopPanel))
+                   kButtonFont, Call(windows, &WindowManager::ShowShopPanel), "shop")
             .button;
     parts.home = MakeButton(world, "HomeButton", c, {0, -200}, kWideButton, kBlue, Localization::Get("home"),
-                            kButtonFont, CallOn(settings.script, &SettingScript::GoToHomePage))
+                            kButtonFont, CallOn(settings.script, &SettingScript::GoToHomePage), "home")
                      .button;
     windows->pausePanel = panel;
 }
@@ -182,7 +177,8 @@ void BuildStorePanel(World& world, Transform* root, WindowManager* windows) {
     GameObject* card = Dialog(world, "StorePanel", root, kDialogSize, Localization::Get("store"), &panel);
     Label(world, "Text", card->transform, {0, 60}, {800, 200}, kBodyFont, Localization::Get("storeText"));
     MakeButton(world, "CloseButton", card->transform, {0, -300}, kWideButton, kGrey,
-               Localization::Get("close"), kButtonFont, Call(windows, &WindowManager::CloseStorePanel));
+               Localization::Get("close"), kButtonFont, Call(windows, &WindowManager::CloseStorePanel),
+               "close");
     windows->storePanel = panel;
 }
 
@@ -205,11 +201,13 @@ void BuildFailedPanel(World& world, Transform* root, WindowManager* windows, Int
     GameObject* panel = nullptr;
     GameObject* card =
         Dialog(world, "LevelFailedPanel", root, kSmallDialogSize, Localization::Get("timeUp"), &panel);
-    Control more = MakeButton(world, "MoreSecondsButton", card->transform, {0, -20}, kWideButton, kGreen,
-                              Localization::Format("moreSec", ""), kButtonFont, [] {
-                                  if (AdvertisementManager::_Instance)
-                                      AdvertisementManager::_Instance->ShowReward("resume");
-                              });
+    Control more = MakeButton(
+        world, "MoreSecondsButton", card->transform, {0, -20}, kWideButton, kGreen,
+        Localization::Format("moreSec", ""), kButtonFont,
+        [] {
+            if (AdvertisementManager::_Instance) AdvertisementManager::_Instance->ShowReward("resume");
+        },
+        "video");
     parts.moreSeconds = more.button;
     windows->failedButtonTxt = more.caption;
     MakeButton(world, "NoThanksButton", card->transform, {0, -200}, {380, 120}, kGrey,
@@ -220,7 +218,7 @@ void BuildFailedPanel(World& world, Transform* root, WindowManager* windows, Int
 }
 
 void BuildCheatPanel(World& world, Transform* root, WindowManager* windows) {
-    GameObject* panel = UiLayer(world, "CheatPanel", root, false, kShade);
+    GameObject* panel = UiPanel(world, "CheatPanel", root, false, kShade);
     Transform* p = panel->transform;
     Label(world, "Title", p, {0, 700}, {900, 140}, kTitleFont, Localization::Get("developer"), kWhite);
     const glm::vec2 size{460, 140};
@@ -251,17 +249,26 @@ void PinTo(GameObject* go, glm::vec2 anchor, glm::vec2 offset) {
 
 void BuildTopBar(World& world, Transform* staticRoot, WindowManager* windows, InterfaceParts& parts) {
     GameObject* top = Bar(world, "TopBarInGame", staticRoot, kTopBarHeight);
-    RoundedImage(top, kBarColour)->raycastTarget = false;
+    // A plain band: its buttons carry the shapes.
+    auto* band = top->AddComponent<Image>();
+    band->color = kBarColour;
+    band->raycastTarget = false;
     windows->topBarInGame = top;
     Transform* t = top->transform;
 
-    Control pause = MakeButton(world, "PauseBtn", t, {-450, 0}, kRoundButton, kBlue, "II", kButtonFont,
-                               Call(windows, &WindowManager::ShowPausePanel));
-    Control daily =
-        MakeButton(world, "DailyBtn", t, {-290, 0}, kRoundButton, kPurple, Localization::Get("daily"),
-                   kIconFont, Call(windows, &WindowManager::ShowDailyPanel));
-    Control shop = MakeButton(world, "ShopBtn", t, {440, 0}, kRoundButton, kOrange, Localization::Get("shop"),
-                              kIconFont, Call(windows, &WindowManager::ShowShopPanel));
+    // Round buttons with an icon each; the words are for the daily and shop buttons' small labels.
+    Control pause = MakeButton(world, "PauseBtn", t, {-450, 0}, kRoundButton, kBlue, "", kButtonFont,
+                               Call(windows, &WindowManager::ShowPausePanel), "pause");
+    Control daily = MakeButton(world, "DailyBtn", t, {-290, 0}, kRoundButton, kPurple, "", kIconFont,
+                               Call(windows, &WindowManager::ShowDailyPanel), "daily");
+    Control shop = MakeButton(world, "ShopBtn", t, {440, 0}, kRoundButton, kOrange, "", kIconFont,
+                              Call(windows, &WindowManager::ShowShopPanel), "shop");
+    for (const auto& [control, word] :
+         {std::pair{daily, Localization::Get("daily")}, std::pair{shop, Localization::Get("shop")}}) {
+        Text* tag = Label(world, "Tag", control.button->transform, {0, -kRoundButton.y / 2 + 8},
+                          {kRoundButton.x + 40, 44}, kTagFont, word, kWhite);
+        UiStandOut(tag, 3);
+    }
     GameObject* badge = UiRect(world, "Notif", daily.button->transform, {55, 55}, {44, 44});
     RoundedImage(badge, kRed)->raycastTarget = false;
     badge->SetActive(false);
@@ -281,17 +288,15 @@ void BuildTopBar(World& world, Transform* staticRoot, WindowManager* windows, In
 
     GameObject* keys = UiRect(world, "KeysHolder", t, {200, 0}, {kKeySpacing * kKeyIcons, kKeyIcon.y});
     auto* holder = keys->AddComponent<InGameKeyHolder>();
-    const auto keySprite = Sprite::PictureOf(KeyMesh());
     for (int i = 0; i < kKeyIcons; ++i) {
-        GameObject* icon = UiRect(world, "Key" + std::to_string(i), keys->transform,
-                                  {(static_cast<float>(i) - 1) * kKeySpacing, 0}, kKeyIcon);
-        auto* image = icon->AddComponent<Image>();
-        image->sprite = keySprite;
-        image->color = kKeyGold;  // the picture is drawn in the mesh's own white
-        image->preserveAspect = true;
-        image->raycastTarget = false;
-        icon->SetActive(false);
-        holder->keys.emplace_back(icon);
+        // A dim empty slot under each key, so the row tells how many keys the chest needs.
+        UiIcon(world, "Slot" + std::to_string(i), keys->transform,
+               {(static_cast<float>(i) - 1) * kKeySpacing, 0}, kKeyIcon.x, "key")
+            ->color = kEmptyKey;
+        Image* image = UiIcon(world, "Key" + std::to_string(i), keys->transform,
+                              {(static_cast<float>(i) - 1) * kKeySpacing, 0}, kKeyIcon.x, "key");
+        image->gameObject->SetActive(false);
+        holder->keys.emplace_back(image->gameObject);
     }
     keys->SetActive(false);
     PinTo(keys, {1, 0.5f}, {-kEdgeInset - kRoundButton.x - kButtonGap - kKeySpacing * kKeyIcons / 2, 0});
@@ -339,8 +344,8 @@ InterfaceParts BuildInterface(World& world, GameObject* mainCamera) {
 
     // The start, level-complete and chest panels, the progress bar and the shop's content come from their
     // own builders.
-    windows->shopPanel = UiLayer(world, "ShopPanel", root, false, kShade);
-    windows->dailyPanel = UiLayer(world, "DailyPanel", root, false, kShade);
+    windows->shopPanel = UiPanel(world, "ShopPanel", root, false, kShade);
+    windows->dailyPanel = UiPanel(world, "DailyPanel", root, false, kShade);
 
     BuildPausePanel(world, root, windows, parts);
     BuildFailedPanel(world, root, windows, parts);

@@ -20,8 +20,13 @@ namespace content {
 namespace {
 const glm::vec4 kCoinColor{1.0f, 0.82f, 0.2f, 1};
 const glm::vec4 kCoinRim{0.95f, 0.65f, 0.1f, 1};
-const glm::vec4 kSkin{1.0f, 0.84f, 0.72f, 1};
-const glm::vec4 kCuff{0.35f, 0.6f, 0.95f, 1};
+const glm::vec4 kGlove{0.99f, 0.99f, 1.0f, 1};
+const glm::vec4 kGloveSeam{0.72f, 0.74f, 0.85f, 1};
+const glm::vec4 kCuff{0.38f, 0.52f, 0.98f, 1};
+const glm::vec4 kCuffRim{0.26f, 0.38f, 0.86f, 1};
+// Degrees the glove leans back from upright, and its size.
+constexpr float kHandLean = -70;
+constexpr float kHandScale = 1.25f;
 // The payout grid floats over the middle of the area, its boxes' openings toward the main camera, far
 // enough from it that a full row of five fits the narrowest screen.
 const glm::vec3 kGridPosition(0, 3.5f, 0.5f);
@@ -34,19 +39,40 @@ std::shared_ptr<Mesh> CoinMesh() {
     return b.Build("coin");
 }
 
+// A cartoon glove pointing with its first finger, its back toward the main camera: from the camera's
+// height it reads as a hand, white and outlined by its shadow on the warm floor, where a skin colour
+// would melt into it. The fingertip is the hand's origin; the glove leans back by kHandLean so its face
+// turns up to the camera while the poses tilt it.
+std::shared_ptr<Mesh> HandMesh() {
+    MeshBuilder b(20);
+    b.AddRoundedBox({0.95f, 0.95f, 0.42f}, 0.2f, {{0.08f, 1.3f, 0}}, kGlove);
+    // The first finger, pointing down, with a seam at its knuckle.
+    b.AddCapsule(0.15f, 1.0f, {{-0.2f, 0.5f, 0}}, kGlove);
+    b.AddTorus(0.15f, 0.025f, {{-0.2f, 0.78f, 0}}, kGloveSeam);
+    // Three fingers folded under the palm: their knuckles show as a row of rounded bumps.
+    for (int i = 0; i < 3; ++i)
+        b.AddCapsule(0.15f, 0.42f, {{0.08f + 0.25f * static_cast<float>(i), 0.86f, -0.08f}, {90, 0, 0}},
+                     kGlove);
+    // The thumb across the folded fingers, toward the first finger.
+    b.AddCapsule(0.14f, 0.62f, {{-0.5f, 1.05f, -0.12f}, {0, 0, -55}}, kGlove);
+    // Three stitched lines on the glove's back, as a glove has.
+    for (int i = 0; i < 3; ++i)
+        b.AddBox({0.04f, 0.42f, 0.02f}, {{-0.08f + 0.25f * static_cast<float>(i), 1.45f, -0.215f}},
+                 kGloveSeam);
+    // A rolled cuff.
+    b.AddCylinder(0.55f, 0.34f, {{0.08f, 1.92f, 0}, {0, 0, 0}, {1, 1, 0.62f}}, kCuff);
+    b.AddTorus(0.5f, 0.09f, {{0.08f, 2.08f, 0}, {0, 0, 0}, {1, 1, 0.62f}}, kCuffRim);
+    return b.Build("hand");
+}
+
 HandScript* BuildHand(World& world, Transform* parent) {
     GameObject* root = world.CreateGameObject("TutorialHand", parent);
     auto* script = root->AddComponent<HandScript>();
     GameObject* hand = world.CreateGameObject("Hand", root->transform);
-    MeshBuilder b;
-    // Palm, a pointing finger, folded fingers and a cuff; the fingertip is the hand's origin.
-    b.AddRoundedBox({0.9f, 1.0f, 0.35f}, 0.15f, {{0, 1.25f, 0}}, kSkin);
-    b.AddCapsule(0.13f, 0.9f, {{0, 0.45f, 0}}, kSkin);
-    for (int i = 0; i < 3; ++i)
-        b.AddSphere(0.17f, {{0.12f + 0.22f * static_cast<float>(i) - 0.22f, 0.78f, -0.12f}}, kSkin);
-    b.AddCapsule(0.12f, 0.5f, {{-0.5f, 1.15f, 0}, {0, 0, 50}}, kSkin);
-    b.AddCylinder(0.5f, 0.35f, {{0, 1.9f, 0}}, kCuff);
-    MeshObject(world, "HandMesh", hand->transform, b.Build("hand"), ColorMaterial({1, 1, 1, 1}));
+    GameObject* lean = world.CreateGameObject("Lean", hand->transform);
+    lean->transform->SetLocalEulerAngles({kHandLean, 0, 0});
+    lean->transform->SetLocalScale(glm::vec3(kHandScale));
+    MeshObject(world, "HandMesh", lean->transform, HandMesh(), ColorMaterial({1, 1, 1, 1}));
     Transform* tap = world.CreateGameObject("Tap", root->transform)->transform;
     tap->SetLocalPosition({0, 0.1f, 0});
     tap->SetLocalEulerAngles({-20, 0, 0});

@@ -1,16 +1,132 @@
 #include "content/LoadingScene.h"
 
-#include "content/ABTestContent.h"
+#include <cstdint>
+#include <glm/common.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <vector>
 
+#include "content/ABTestContent.h"
+#include "content/Palette.h"
+#include "content/UiKit.h"
+#include "fx/SinRotate.h"
+#include "fx/SpriteLocalization.h"
 #include "platform/core/World.h"
+#include "platform/i18n/Localization.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "services/AnalyticsManager.h"
 #include "state/GameMaster.h"
 #include "state/Loading.h"
 
 namespace content {
+namespace {
+using namespace palette;
+// Canvas units of the reference screen (1080 × 1920), y up, origin at the centre.
+constexpr glm::vec2 kLogoAt{0, 330};
+constexpr glm::vec2 kLogoSize{960, 420};
+constexpr float kLogoFont = 190;
+constexpr float kLogoRim = 12;
+constexpr glm::vec2 kBarAt{0, -520};
+constexpr glm::vec2 kBarSize{640, 56};
+constexpr const char* kGameName = "Quorvel";
+// The bar fills over the wait before the game scene loads, short of full, and the scene's first frame
+// replaces it.
+constexpr float kBarShare = 0.92f;
+// Around the title: a gift, a key and a coin that sway.
+constexpr glm::vec3 kSwaySpeed{0, 0, 2.4f};
+constexpr glm::vec3 kSway{0, 0, 10};
+
+// The sky from top to bottom, a few pixels wide: stretched over the screen, filtering smooths it.
+std::shared_ptr<Sprite> SkySprite() {
+    constexpr int kHeight = 64;
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < kHeight; ++y) {
+        const float t = static_cast<float>(y) / (kHeight - 1);
+        const glm::vec4 c = glm::mix(kLoadingTop, kLoadingBottom, t * t * (3 - 2 * t));
+        for (int x = 0; x < 2; ++x)
+            for (int k = 0; k < 4; ++k) rgba.push_back(static_cast<uint8_t>(c[k] * 255.0f + 0.5f));
+    }
+    auto texture = std::make_shared<Texture>(2, kHeight, std::move(rgba));
+    texture->repeat = false;
+    return Sprite::Create(std::move(texture));
+}
+
+Image* Gauge(World& world, Transform* parent) {
+    GameObject* track = UiRect(world, "Bar", parent, kBarAt, kBarSize);
+    UiRoundedImage(track, kTrack)->raycastTarget = false;
+    GameObject* fillObject = UiLayer(world, "Filler", track->transform, true);
+    auto* fill = fillObject->AddComponent<Image>();
+    fill->sprite = UiRoundedSprite(kBarSize, kBarSize.y / 2);
+    fill->type = Image::Type::Filled;
+    fill->fillMethod = Image::FillMethod::Horizontal;
+    fill->fillOrigin = Image::Left;
+    fill->color = kGauge;
+    fill->raycastTarget = false;
+    fill->SetFillAmount(0.04f);
+    return fill;
+}
+
+void Swaying(Image* image, float phase) {
+    auto* sway = image->gameObject->AddComponent<SinRotate>();
+    sway->speed = kSwaySpeed * (1.0f + phase);
+    sway->measure = kSway;
+}
+}  // namespace
+
 void BuildLoadingScene(World& world) {
     // GameMaster comes first: the state must be loaded before anything else reads it.
     world.CreateGameObject("GameMaster")->AddComponent<GameMaster>();
     BuildABTest(world);
+    // Started here, before the game scene's advertising manager records its first ad event.
+    world.CreateGameObject("AnalyticsManager")->AddComponent<AnalyticsManager>();
     world.CreateGameObject("Loading")->AddComponent<Loading>();
+
+    // The loading screen: the game's name over its sky, and a bar that fills while the game scene waits.
+    GameObject* canvas = world.CreateGameObject<RectTransform>("LoadingCanvas");
+    canvas->AddComponent<Canvas>();
+    canvas->AddComponent<CanvasScaler>();
+    Transform* root = canvas->transform;
+    UiLayer(world, "Sky", root, true)->AddComponent<Image>()->sprite = SkySprite();
+
+    auto* logo = UiRect(world, "Logo", root, kLogoAt, kLogoSize)->AddComponent<Image>();
+    logo->preserveAspect = true;
+    logo->raycastTarget = false;
+    auto* words = logo->gameObject->AddComponent<SpriteLocalization>();
+    // The name is the same in every language; the line under it is not.
+    const std::string name = kGameName;
+    // Each language's picture carries its own line under the name.
+    auto logoIn = [&](const char* tagline) {
+        return UiWordArt(name + "<br><size=34%>" + tagline + "</size>", kLogoFont, kWhite, kLogoRim);
+    };
+    words->en = logoIn("Sort it all!");
+    words->zh_CHS = logoIn("分类整理乐！");
+    // The language is chosen as the scene wakes and SpriteLocalization picks its picture at its start, a
+    // frame after the scene is built; the first frame already shows the picture GameMaster's choice of the
+    // system language will give.
+    const SystemLanguage system = Localization::systemLanguage();
+    const bool chinese =
+        system == SystemLanguage::ChineseSimplified || system == SystemLanguage::ChineseTraditional;
+    logo->sprite = chinese ? words->zh_CHS : words->en;
+
+    Swaying(UiIcon(world, "Gift", root, {-340, 720}, 190, "gift"), 0.0f);
+    Swaying(UiIcon(world, "Key", root, {350, 690}, 170, "key"), 0.4f);
+    Swaying(UiIcon(world, "Coin", root, {0, -250}, 220, "coin"), 0.2f);
+
+    Image* fill = Gauge(world, root);
+    const Ref<Image> bar(fill);
+    tween::Float(
+        fill, [bar] { return bar ? bar->fillAmount() : 0.0f; },
+        [bar](float v) {
+            if (bar) bar->SetFillAmount(v);
+        },
+        kBarShare, Loading::kWaitSeconds)
+        .SetEase(Ease::OutSine);
 }
 }  // namespace content

@@ -8,9 +8,11 @@
 
 #include "content/Effects.h"
 #include "content/FeedbackContent.h"
+#include "content/IconSet.h"
 #include "content/SceneKit.h"
 #include "content/UiKit.h"
-#include "level/ObjScript.h"
+#include "fx/HeartBit.h"
+#include "fx/RotateScript.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/particles/ParticleSystem.h"
@@ -54,11 +56,6 @@ const glm::vec3 kHelperTapEuler(12, 0, 0);
 const glm::vec3 kHelperReleasePosition(0, 0.6f, 0);
 const glm::vec3 kHelperReleaseEuler(-35, 0, 0);
 
-constexpr glm::vec4 kCoinGold{1.0f, 0.8f, 0.18f, 1};
-constexpr glm::vec4 kCoinRim{0.93f, 0.62f, 0.08f, 1};
-constexpr glm::vec4 kCoinFace{1.0f, 0.9f, 0.45f, 1};
-constexpr glm::vec4 kKeyGold{1.0f, 0.8f, 0.15f, 1};
-
 // Canvas units of the reference screen (1080 × 1920). The offer stands at the right edge, below the
 // middle, clear of the top bar and the boxes; the flying rewards wander round the middle.
 constexpr glm::vec2 kOfferAnchor{1, 0.5f};
@@ -70,7 +67,6 @@ constexpr glm::vec2 kBadgeSize{76, 76};
 constexpr glm::vec2 kBadgeOffset{82, -82};
 constexpr glm::vec2 kFlySize{240, 240};
 constexpr glm::vec2 kFlyIcon{210, 210};
-constexpr float kBadgeFont = 40;
 
 constexpr glm::vec4 kRingBack{0.1f, 0.12f, 0.2f, 0.55f};
 constexpr glm::vec4 kRingFill{0.35f, 0.9f, 0.4f, 1};
@@ -78,8 +74,12 @@ constexpr glm::vec4 kCard{1, 1, 1, 1};
 constexpr glm::vec4 kBadge{0.93f, 0.3f, 0.3f, 1};
 constexpr glm::vec4 kGlow{1.0f, 0.92f, 0.55f, 0.55f};
 constexpr glm::vec4 kWhite{1, 1, 1, 1};
-// A watch-a-video mark, which needs no words in either language.
-constexpr const char* kPlayMark = "\xE2\x96\xB6";
+// Offers breathe a little while they wait for the player.
+constexpr float kOfferPulse = 0.06f;
+constexpr float kOfferPulseSpeed = 4;
+// The flying coin turns as it crosses, a step each frame about its upright axis.
+constexpr glm::vec3 kCoinTurnStep{0, 1, 0};
+constexpr glm::vec3 kCoinTurnSpeed{0, 3, 0};
 
 std::shared_ptr<Mesh> DiscMesh() {
     static std::weak_ptr<Mesh> cache;
@@ -101,15 +101,6 @@ std::shared_ptr<Sprite> DiscSprite() {
     return sprite;
 }
 
-std::shared_ptr<Mesh> CoinMesh() {
-    MeshBuilder b(32);
-    b.AddCylinder(0.5f, 0.12f, {}, kCoinGold);
-    b.AddTorus(0.46f, 0.06f, {{0, 0.05f, 0}}, kCoinRim);
-    b.AddCylinder(0.3f, 0.14f, {}, kCoinFace);
-    b.AddBox({0.08f, 0.16f, 0.36f}, {}, kCoinRim);
-    return b.Build("flyCoin");
-}
-
 Image* DiscImage(GameObject* go, glm::vec4 colour) {
     auto* image = go->AddComponent<Image>();
     image->sprite = DiscSprite();
@@ -127,10 +118,11 @@ Image* Picture(World& world, const std::string& name, Transform* parent, glm::ve
     return image;
 }
 
+// The watch-a-video mark: the icon set's camera on a red disc, no words in either language.
 void PlayBadge(World& world, Transform* parent) {
     GameObject* badge = UiRect(world, "Badge", parent, kBadgeOffset, kBadgeSize);
     DiscImage(badge, kBadge)->raycastTarget = false;
-    UiCaption(world, badge->transform, kBadgeFont, kPlayMark, kWhite);
+    UiIcon(world, "Video", badge->transform, {0, 0}, kBadgeSize.x * 0.8f, "video");
 }
 
 // One offer: a countdown ring round a white card with the power-up's picture. Hidden at rest.
@@ -152,7 +144,10 @@ Button* OfferButton(World& world, const std::string& name, Transform* parent, st
     filler->fillClockwise = false;
     filler->raycastTarget = false;
     DiscImage(UiRect(world, "Card", go->transform, {0, 0}, kOfferCard), kCard)->raycastTarget = false;
-    Picture(world, "Icon", go->transform, kOfferIcon, std::move(icon));
+    Image* picture = Picture(world, "Icon", go->transform, kOfferIcon, std::move(icon));
+    auto* pulse = picture->gameObject->AddComponent<HeartBit>();
+    pulse->size = kOfferPulse;
+    pulse->speed = kOfferPulseSpeed;
     PlayBadge(world, go->transform);
 
     go->AddComponent<PowerUpTimer>()->filler = filler;
@@ -167,7 +162,12 @@ FlyingObject* Flyer(World& world, const std::string& name, Transform* parent, Fl
     auto* fly = go->AddComponent<FlyingObject>();
     fly->model = model;
     go->AddComponent<Button>()->onClick.AddListener(CallOn(fly, &FlyingObject::GetFly));
-    Picture(world, "Picture", go->transform, kFlyIcon, std::move(picture));
+    Image* shown = Picture(world, "Picture", go->transform, kFlyIcon, std::move(picture));
+    if (model == FlyModel::fly_coin) {
+        auto* turn = shown->gameObject->AddComponent<RotateScript>();
+        turn->rotMeasure = kCoinTurnStep;
+        turn->rotSpeed = kCoinTurnSpeed;
+    }
     PlayBadge(world, go->transform);
     go->SetActive(false);
     return fly;
@@ -254,25 +254,21 @@ PowerUpParts BuildPowerUps(World& world, WindowManager& windows, Template magnet
     manager->magnet = magnet;
     manager->bomb = BombTemplate();
 
-    const ObjScript* magnetObj = magnet.valid() ? magnet.prototypeComponent<ObjScript>() : nullptr;
-    std::shared_ptr<Sprite> magnetPicture = magnetObj ? magnetObj->picture : nullptr;
+    // The offers show the icon set's pictures, in the interface's own style.
     Transform* bar = windows.staticPanel ? windows.staticPanel->transform : nullptr;
-    parts.magnetButton = OfferButton(world, "MagnetButton", bar, magnetPicture,
+    parts.magnetButton = OfferButton(world, "MagnetButton", bar, IconSprite("magnet", kOfferIcon.x),
                                      CallOn(manager, &PowerUpManager::ShowMagnetRV));
-    parts.bombButton = OfferButton(world, "BombButton", bar, Sprite::PictureOf(BombMesh()),
+    parts.bombButton = OfferButton(world, "BombButton", bar, IconSprite("bomb", kOfferIcon.x),
                                    CallOn(manager, &PowerUpManager::ShowBombRV));
-    parts.helperButton = OfferButton(world, "HelperButton", bar, Sprite::PictureOf(HelperHandMesh()),
+    parts.helperButton = OfferButton(world, "HelperButton", bar, IconSprite("hand", kOfferIcon.x),
                                      CallOn(manager, &PowerUpManager::ShowHelperRV));
     // The magnet comes first, as the find-one level's offer: it fills the box with the shoes sought.
     for (Button* b : {parts.magnetButton, parts.bombButton, parts.helperButton})
         manager->powerups.emplace_back(b->gameObject);
 
     Transform* moving = windows.dynamicPanel ? windows.dynamicPanel->transform : nullptr;
-    auto coinPicture = Sprite::PictureOf(CoinMesh());
-    coinPicture->pictureAngles = {-65, 0, 0};  // nearly face on: a coin at a glance
-    parts.flyCoin = Flyer(world, "FlyCoin", moving, FlyModel::fly_coin, coinPicture);
-    parts.flyKey = Flyer(world, "FlyKey", moving, FlyModel::fly_key,
-                         Sprite::PictureOf(KeyMesh(), ColorMaterial(kKeyGold)));
+    parts.flyCoin = Flyer(world, "FlyCoin", moving, FlyModel::fly_coin, IconSprite("coin", kFlyIcon.x));
+    parts.flyKey = Flyer(world, "FlyKey", moving, FlyModel::fly_key, IconSprite("key", kFlyIcon.x));
     manager->flyCoin = parts.flyCoin->gameObject;
     manager->flyKey = parts.flyKey->gameObject;
 

@@ -1,6 +1,8 @@
 #include "content/SettingsContent.h"
 
+#include "content/IconSet.h"
 #include "content/UiKit.h"
+#include "fx/StateLook.h"
 
 #include <glm/vec4.hpp>
 #include <string>
@@ -19,6 +21,7 @@
 #include "platform/ui/Text.h"
 #include "screens/SettingScript.h"
 #include "services/NotificationManager.h"
+#include "state/GameMaster.h"
 
 namespace content {
 namespace {
@@ -32,6 +35,7 @@ constexpr float kSwitchScale = 1.6f;
 constexpr glm::vec2 kResetSize{520, 170};
 constexpr glm::vec2 kDeveloperSize{330, 120};
 constexpr float kLabelFont = 62;
+constexpr float kIconSize = 96;
 constexpr float kResetFont = 48;
 constexpr float kDeveloperFont = 48;
 constexpr int kBannerOrder = 1000;
@@ -39,7 +43,6 @@ constexpr glm::vec2 kBannerSize{1000, 230};
 constexpr float kBannerInset = 40;
 
 using namespace palette;
-constexpr glm::vec4 kBanner{0.12f, 0.12f, 0.16f, 0.94f};
 
 struct Switch {
     Button* button;
@@ -47,15 +50,23 @@ struct Switch {
     RectTransform* knob;
 };
 
-// A labelled row whose whole width toggles the switch at its right end.
-Switch MakeSwitch(World& world, const std::string& name, Transform* parent, float y,
-                  const std::string& label) {
+// A labelled row whose whole width toggles the switch at its right end; its icon shows the setting on or off.
+Switch MakeSwitch(World& world, const std::string& name, Transform* parent, float y, const std::string& label,
+                  const std::string& icon, bool* setting) {
     GameObject* row = UiRect(world, name, parent, {0, y}, kRowSize);
     // Clear but hit: the row is the button.
     row->AddComponent<Image>()->color = glm::vec4(1, 1, 1, 0.001f);
     auto* button = row->AddComponent<Button>();
-    Text* text =
-        UiLabel(world, "Label", row->transform, {-120, 0}, {460, kRowSize.y}, kLabelFont, label, kInk);
+    Image* mark =
+        UiIcon(world, "Icon", row->transform, {-kRowSize.x / 2 + kIconSize / 2, 0}, kIconSize, icon + "On");
+    auto* look = mark->gameObject->AddComponent<StateLook>();
+    look->state = [setting] { return *setting; };
+    look->apply = [image = Ref<Image>(mark), on = IconSprite(icon + "On", kIconSize),
+                   off = IconSprite(icon + "Off", kIconSize)](bool isOn) {
+        if (image) image->sprite = isOn ? on : off;
+    };
+    Text* text = UiLabel(world, "Label", row->transform, {-120 + kIconSize * 0.6f, 0},
+                         {460 - kIconSize * 1.2f, kRowSize.y}, kLabelFont, label, kInk);
     text->alignment = TextAnchor::MiddleLeft;
 
     GameObject* holder = UiRect(world, "Switch", row->transform, {kRowSize.x / 2 - 140, 0}, kSwitchSize);
@@ -80,14 +91,16 @@ SettingsParts BuildSettings(World& world, Transform* card, float top, float bott
     parts.script = script;
     Transform* b = block->transform;
 
-    const Switch vibration = MakeSwitch(world, "VibrationToggle", b, top, Localization::Get("vibration"));
+    const Switch vibration = MakeSwitch(world, "VibrationToggle", b, top, Localization::Get("vibration"),
+                                        "vibration", &GameMaster::vibration);
     script->toggleBG = vibration.background;
     script->toggleRect = vibration.knob;
     parts.vibration = vibration.button;
     vibration.button->onClick.AddListener([ref = Ref<SettingScript>(script)] {
         if (ref) ref->SetVibrate(true);
     });
-    const Switch sound = MakeSwitch(world, "SoundToggle", b, top - kRowGap, Localization::Get("sound"));
+    const Switch sound = MakeSwitch(world, "SoundToggle", b, top - kRowGap, Localization::Get("sound"),
+                                    "sound", &GameMaster::sfx);
     script->sfxToggleBG = sound.background;
     script->sfxToggleRect = sound.knob;
     parts.sound = sound.button;

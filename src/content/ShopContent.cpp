@@ -1,5 +1,6 @@
 #include "content/ShopContent.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <glm/vec2.hpp>
@@ -55,7 +56,11 @@ constexpr glm::vec2 kTitleAt{-180, -174};
 constexpr glm::vec2 kTitleSize{560, 130};
 // From the panel's upper-right corner, so a narrower canvas (tall screens) keeps it in view.
 constexpr glm::vec2 kMoneyAt{-220, -174};
-constexpr glm::vec2 kMoneySize{380, 110};
+constexpr glm::vec2 kMoneySize{300, 110};
+constexpr float kMoneyCoin = 96;
+// A price's coin stands at the right end of its mark.
+constexpr float kPriceCoin = 40;
+constexpr float kPriceFont = 34;
 // Anchored to the bottom of the panel.
 constexpr float kControlsY = 330;
 constexpr glm::vec2 kArrowSize{150, 150};
@@ -65,16 +70,16 @@ constexpr glm::vec2 kAdSize{440, 170};
 constexpr glm::vec2 kCloseAt{0, 140};
 constexpr glm::vec2 kCloseSize{380, 120};
 
-constexpr glm::vec4 kBackground{0.2f, 0.26f, 0.45f, 1};
-constexpr glm::vec4 kPageCard{0.86f, 0.89f, 0.96f, 1};
-constexpr glm::vec4 kTile{1, 1, 1, 1};
-constexpr glm::vec4 kGold{1.0f, 0.84f, 0.3f, 1};
-constexpr glm::vec4 kPriceInk{0.1f, 0.42f, 0.16f, 1};
-constexpr glm::vec4 kBlue{0.22f, 0.55f, 0.96f, 1};
-constexpr glm::vec4 kOwned{0.55f, 0.6f, 0.68f, 1};
-constexpr glm::vec4 kGrey{0.55f, 0.57f, 0.62f, 1};
+using palette::kBlue;
+using palette::kGold;
+using palette::kGrey;
+using palette::kPriceInk;
+constexpr glm::vec4 kBackground = palette::kShopBackdrop;
+constexpr glm::vec4 kPageCard = palette::kShopPage;
+constexpr glm::vec4 kTile = palette::kWhite;
+constexpr glm::vec4 kOwned = palette::kOwnedMark;
 // Price buttons the player cannot afford yet.
-constexpr glm::vec4 kOffColor{1.0f, 0.6f, 0.56f, 1};
+constexpr glm::vec4 kOffColor = palette::kOutOfReach;
 
 RectTransform* Rect(GameObject* go) {
     return static_cast<RectTransform*>(go->transform);
@@ -103,8 +108,9 @@ std::shared_ptr<Sprite> PriceButtonSprite() {
 Button* MakeButton(World& world, const std::string& name, Transform* parent, glm::vec2 at, glm::vec2 size,
                    glm::vec4 colour, std::function<void()> onClick) {
     GameObject* go = UiRect(world, name, parent, at, size);
-    Fill(go, colour);
+    UiRoundedImage(go, colour, std::min(14.0f, size.y * 0.09f));
     auto* button = go->AddComponent<Button>();
+    UiPressFeel(button);
     button->onClick.AddListener(std::move(onClick));
     return button;
 }
@@ -118,7 +124,7 @@ void Pin(GameObject* go, glm::vec2 anchor, glm::vec2 at) {
 ShopPiece* MakeTile(World& world, Transform* page, int index, int price,
                     const std::shared_ptr<Sprite>& priceSprite, const std::function<void()>& buy) {
     GameObject* card = UiRect(world, "Tile" + std::to_string(index), page, {0, 0}, kCell);
-    Fill(card, kTile);
+    UiRoundedImage(card, kTile);
     card->AddComponent<Button>()->onClick.AddListener(buy);
     auto* piece = card->AddComponent<ShopPiece>();
     piece->price = price;
@@ -135,6 +141,10 @@ ShopPiece* MakeTile(World& world, Transform* page, int index, int price,
     piece->buyBtn = buy_->gameObject;
     piece->buyBtnSprite = buyImage;
     piece->buyTxt = UiCaption(world, buy_->transform, kMarkFont, "", kPriceInk);
+    // The price keeps the middle of its mark, its coin the right end.
+    piece->buyTxt->fontSize = kPriceFont;
+    UiIcon(world, "Coin", buy_->transform, {kMarkSize.x / 2 - kPriceCoin / 2 - 2, 0}, kPriceCoin, "coin");
+    static_cast<RectTransform*>(piece->buyTxt->transform)->SetAnchoredPosition({-4, 0});
 
     Button* select = MakeButton(world, "SelectBtn", card->transform, kMarkAt, kMarkSize, kBlue, buy);
     UiCaption(world, select->transform, kMarkFont, Localization::Get("select"), kWhite);
@@ -236,7 +246,10 @@ ShopParts BuildShop(World& world, WindowManager& windows, const LevelController*
     script->titleTxt = title;
     Text* money = UiLabel(world, "MoneyTxt", root, kMoneyAt, kMoneySize, 72, "", kGold);
     money->alignment = TextAnchor::MiddleRight;
+    UiStandOut(money, 4);
     Pin(money->gameObject, {1, 1}, kMoneyAt);
+    UiIcon(world, "Coin", money->transform, {-kMoneySize.x / 2 - kMoneyCoin / 2, 0}, kMoneyCoin, "coin");
+    UiTicker(world, money);
     script->moneyTxt = money;
 
     const Ref<ShopScript> shop(script);
@@ -244,19 +257,25 @@ ShopParts BuildShop(World& world, WindowManager& windows, const LevelController*
         if (shop) shop->NextPanel(1);
     };
     parts.previous = MakeButton(world, "PreviousPage", root, {0, 0}, kArrowSize, kOrange, flip);
-    UiCaption(world, parts.previous->transform, 90, "<", kWhite);
+    UiCaption(world, parts.previous->transform, 90, "<", kWhite)->text.clear();
+    UiIcon(world, "Icon", parts.previous->transform, {0, 0}, kArrowSize.x * 0.7f, "play")
+        ->transform->SetLocalScale({-1, 1, 1});
     Pin(parts.previous->gameObject, {0, 0}, {kArrowInset, kControlsY});
     parts.next = MakeButton(world, "NextPage", root, {0, 0}, kArrowSize, kOrange, flip);
-    UiCaption(world, parts.next->transform, 90, ">", kWhite);
+    UiCaption(world, parts.next->transform, 90, ">", kWhite)->text.clear();
+    UiIcon(world, "Icon", parts.next->transform, {0, 0}, kArrowSize.x * 0.7f, "play");
     Pin(parts.next->gameObject, {1, 0}, {-kArrowInset, kControlsY});
     parts.ad =
         MakeButton(world, "AdMoneyBtn", root, {0, 0}, kAdSize, kGreen, CallOn(script, &ShopScript::AdMoney));
-    UiLabel(world, "FreeCoins", parts.ad->transform, {0, 45}, {420, 60}, 40, Localization::Get("freeCoins"),
-            kWhite);
+    UiStandOut(UiLabel(world, "FreeCoins", parts.ad->transform, {30, 45}, {360, 60}, 40,
+                       Localization::Get("freeCoins"), kWhite),
+               3);
+    UiIcon(world, "Video", parts.ad->transform, {-kAdSize.x / 2 + 60, 40}, 80, "video");
+    UiIcon(world, "Coin", parts.ad->transform, {-kAdSize.x / 2 + 60, -35}, 70, "coin");
     script->rvTxt = UiLabel(world, "RvTxt", parts.ad->transform, {0, -25}, {420, 100}, 72, "", kWhite);
     parts.close = MakeButton(world, "CloseButton", root, {0, 0}, kCloseSize, kGrey,
                              CallOn(&windows, &WindowManager::CloseShopPanel));
-    UiCaption(world, parts.close->transform, 60, Localization::Get("close"), kWhite);
+    UiStandOut(UiCaption(world, parts.close->transform, 60, Localization::Get("close"), kWhite), 4);
     Pin(parts.ad->gameObject, {0.5f, 0}, {0, kControlsY});
     Pin(parts.close->gameObject, {0.5f, 0}, kCloseAt);
     return parts;

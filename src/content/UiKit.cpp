@@ -1,14 +1,62 @@
 #include "content/UiKit.h"
 
+#include <algorithm>
+
+#include "content/IconSet.h"
+#include "fx/CheckBlurBG.h"
+#include "fx/NumberTicker.h"
+#include "fx/PanelMotion.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/render/Material.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/TextRasterizer.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace content {
+namespace {
+// Rounded pictures get enough pixels for their corners on a 1440-wide screen, but no more than a modest
+// texture for a big card.
+constexpr float kMostRoundedPixels = 700;
+constexpr float kRoundedDetail = 1.4f;
+constexpr float kLeastRoundedDetail = 0.4f;
+constexpr float kCardCorner = 48;
+// A button's corner is this part of its height; its lip this part, at most kMostLip units.
+constexpr float kButtonCorner = 0.34f;
+constexpr float kButtonLip = 0.09f;
+constexpr float kMostLip = 16;
+constexpr float kPressedScale = 0.93f;
+constexpr glm::vec4 kPressedColour{0.8f, 0.8f, 0.82f, 1};
+// An icon beside a caption takes this part of the button's height.
+constexpr float kIconShare = 0.78f;
+constexpr float kCaptionRim = 4;
+constexpr glm::vec4 kFrost{0.9f, 0.88f, 1.0f, 1.0f};
+
+// The dim behind panels as newer devices draw it: the scene behind frosted toward a cool lilac. Shared, so
+// every panel's dim is the same material.
+std::shared_ptr<Material> FrostMaterial() {
+    static const std::shared_ptr<Material> frost = Material::Create("UI/BlurBG", kFrost);
+    return frost;
+}
+
+Text* Configure(Text* label, float fontSize, const std::string& text, glm::vec4 colour) {
+    label->fontSize = fontSize;
+    label->text = text;
+    label->color = colour;
+    label->raycastTarget = false;
+    return label;
+}
+
+glm::vec2 SizeOf(const GameObject* go) {
+    const auto* rect = static_cast<const RectTransform*>(go->transform);
+    const glm::vec2 laid = rect->rect().size;
+    return laid.x > 0 && laid.y > 0 ? laid : glm::max(rect->sizeDelta(), glm::vec2(1.0f));
+}
+}  // namespace
 
 GameObject* UiRect(World& world, const std::string& name, Transform* parent, glm::vec2 position,
                    glm::vec2 size, bool active) {
@@ -28,15 +76,22 @@ GameObject* UiLayer(World& world, const std::string& name, Transform* parent, bo
     return go;
 }
 
-namespace {
-Text* Configure(Text* label, float fontSize, const std::string& text, glm::vec4 colour) {
-    label->fontSize = fontSize;
-    label->text = text;
-    label->color = colour;
-    label->raycastTarget = false;
-    return label;
+GameObject* UiPanel(World& world, const std::string& name, Transform* parent, bool active, glm::vec4 shade) {
+    GameObject* panel = UiLayer(world, name, parent, false, shade);
+    if (auto* dim = panel->GetComponent<Image>()) {
+        // The frosted dim of newer devices; older ones draw the plain shade (CheckBlurBG drops it).
+        dim->material = FrostMaterial();
+        panel->AddComponent<CheckBlurBG>();
+    }
+    panel->AddComponent<PanelMotion>();
+    panel->SetActive(active);
+    return panel;
 }
-}  // namespace
+
+PanelMotion* UiPanelMotion(GameObject* panel) {
+    auto* motion = panel->GetComponent<PanelMotion>();
+    return motion ? motion : panel->AddComponent<PanelMotion>();
+}
 
 Text* UiLabel(World& world, const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size,
               float fontSize, const std::string& text, glm::vec4 colour) {
@@ -48,28 +103,130 @@ Text* UiCaption(World& world, Transform* parent, float fontSize, const std::stri
     return Configure(UiLayer(world, "Text", parent, true)->AddComponent<Text>(), fontSize, text, colour);
 }
 
-std::shared_ptr<Sprite> UiRoundedSprite() {
-    static std::shared_ptr<Sprite> sprite = Sprite::Create("ui/rounded", {96, 96});
-    return sprite;
+void UiStandOut(Text* text, float rimWidth) {
+    text->face = TextFace::Display;
+    text->effects.outlineColor = palette::kTextRim;
+    text->effects.outlineWidth = rimWidth;
+    text->effects.shadowColor = palette::kTextShadow;
+    text->effects.shadowOffset = {0, rimWidth};
+    text->effects.shadowSoftness = rimWidth;
 }
 
-Image* UiRoundedImage(GameObject* go, glm::vec4 colour) {
+void UiPlain(Text* text) {
+    text->face = TextFace::Plain;
+}
+
+std::shared_ptr<Sprite> UiRoundedSprite(glm::vec2 size, float corner, float lip) {
+    const float detail =
+        std::clamp(kMostRoundedPixels / std::max(size.x, size.y), kLeastRoundedDetail, kRoundedDetail);
+    return RoundedSprite(size, corner, lip, detail);
+}
+
+Image* UiRoundedImage(GameObject* go, glm::vec4 colour, float lip) {
     auto* image = go->AddComponent<Image>();
-    image->sprite = UiRoundedSprite();
-    image->type = Image::Type::Sliced;
+    const glm::vec2 size = SizeOf(go);
+    image->sprite =
+        UiRoundedSprite(size, lip > 0 ? size.y * kButtonCorner : std::min(kCardCorner, size.y / 2), lip);
     image->color = colour;
     return image;
 }
 
+Image* UiIcon(World& world, const std::string& name, Transform* parent, glm::vec2 position, float size,
+              const std::string& icon) {
+    auto* image = UiRect(world, name, parent, position, {size, size})->AddComponent<Image>();
+    image->sprite = IconSprite(icon, size);
+    image->preserveAspect = true;
+    image->raycastTarget = false;
+    return image;
+}
+
+Image* UiRightIcon(World& world, Button* button, Text* caption, const std::string& icon, float size) {
+    const glm::vec2 face = static_cast<RectTransform*>(button->transform)->sizeDelta();
+    Image* image =
+        UiIcon(world, "Right" + icon, button->transform, {face.x / 2 - size * 0.75f, 4}, size, icon);
+    if (caption) {
+        auto* rect = static_cast<RectTransform*>(caption->transform);
+        rect->SetSizeDelta(rect->sizeDelta() - glm::vec2(size * 1.2f, 0));
+        rect->SetAnchoredPosition(rect->anchoredPosition() - glm::vec2(size * 0.6f, 0));
+    }
+    return image;
+}
+
+void UiPressFeel(Button* button) {
+    button->pressedScale = kPressedScale;
+    button->pressedColor = kPressedColour;
+}
+
 UiControl UiButton(World& world, const std::string& name, Transform* parent, glm::vec2 position,
                    glm::vec2 size, glm::vec4 colour, const std::string& caption, float fontSize,
-                   std::function<void()> onClick, glm::vec4 captionColour) {
+                   std::function<void()> onClick, glm::vec4 captionColour, const std::string& icon) {
     GameObject* go = UiRect(world, name, parent, position, size);
-    UiRoundedImage(go, colour);
+    UiRoundedImage(go, colour, std::min(kMostLip, size.y * kButtonLip));
     auto* button = go->AddComponent<Button>();
-    Text* text = UiCaption(world, go->transform, fontSize, caption, captionColour);
+    UiPressFeel(button);
+    UiControl control;
+    control.button = button;
+    control.caption = UiCaption(world, go->transform, fontSize, caption, captionColour);
+    UiStandOut(control.caption, kCaptionRim);
+    if (!icon.empty()) {
+        const float side = size.y * kIconShare;
+        const bool alone = caption.empty();
+        control.icon =
+            UiIcon(world, "Icon", go->transform, {alone ? 0.0f : -size.x / 2 + side * 0.62f, 3}, side, icon);
+        if (!alone) {
+            // The caption takes the rest of the face, right of the icon.
+            auto* rect = static_cast<RectTransform*>(control.caption->transform);
+            rect->SetAnchors({0, 0}, {1, 1});
+            rect->SetSizeDelta({-side * 1.1f, 0});
+            rect->SetAnchoredPosition({side * 0.55f, 0});
+        }
+    }
     if (onClick) button->onClick.AddListener(std::move(onClick));
-    return {button, text};
+    return control;
+}
+
+std::shared_ptr<Sprite> UiWordArt(const std::string& richText, float fontSize, glm::vec4 colour,
+                                  float rimWidth, float pixelsPerUnit) {
+    if (!IconsPainted()) return Sprite::Create("words/" + richText);
+    TextEffects fx;
+    fx.outlineColor = palette::kTextRim;
+    fx.outlineWidth = rimWidth;
+    fx.shadowColor = palette::kTextShadow;
+    fx.shadowOffset = {0, rimWidth * 1.2f};
+    fx.shadowSoftness = rimWidth;
+    TextImage image = TextRasterizer::Shared().Render(Text::Parse(richText, fontSize), pixelsPerUnit, colour,
+                                                      TextAlignment::Center, 1.0f, TextFace::Display,
+                                                      fx.Scaled(pixelsPerUnit));
+    if (image.empty()) return Sprite::Create("words/" + richText);
+    auto texture = std::make_shared<Texture>(image.width, image.height, std::move(image.rgba));
+    texture->repeat = false;
+    auto sprite = Sprite::Create(std::move(texture), pixelsPerUnit);
+    sprite->name = "words/" + richText;
+    return sprite;
+}
+
+Text* UiTicker(World& world, Text* source, bool countFromZero) {
+    GameObject* shown = UiLayer(world, "Shown", source->transform, true);
+    auto* text = Configure(shown->AddComponent<Text>(), source->fontSize, source->text, source->color);
+    auto* ticker = shown->AddComponent<NumberTicker>();
+    ticker->source = source;
+    ticker->fromZeroOnEnable = countFromZero;
+    source->SetEnabled(false);
+    return text;
+}
+
+UiMoneyParts UiMoney(World& world, const std::string& name, Transform* parent, glm::vec2 position,
+                     glm::vec2 size, float fontSize, bool chip, bool countFromZero) {
+    UiMoneyParts parts;
+    parts.chip = UiRect(world, name, parent, position, size);
+    if (chip) UiRoundedImage(parts.chip, palette::kChip)->raycastTarget = false;
+    const float coin = size.y * 0.9f;
+    UiIcon(world, "Coin", parts.chip->transform, {-size.x / 2 + coin * 0.55f, 0}, coin, "coin");
+    parts.text = UiLabel(world, "Amount", parts.chip->transform, {coin * 0.55f, 0},
+                         {size.x - coin * 1.2f, size.y}, fontSize, "", palette::kWhite);
+    UiStandOut(parts.text, 4);
+    UiTicker(world, parts.text, countFromZero);
+    return parts;
 }
 
 }  // namespace content

@@ -1,6 +1,7 @@
 #pragma once
 // The interface builders' common pieces: rectangles placed in reference units (1080 × 1920, y up,
-// origin at the parent's centre), full-screen layers and labels that never take the pointer.
+// origin at the parent's centre), full-screen layers and panels that open with motion, labels that never
+// take the pointer, rounded cards, bevelled buttons that sink when pressed, icons, and money with its coin.
 
 #include <functional>
 #include <glm/vec2.hpp>
@@ -9,28 +10,19 @@
 
 #include <memory>
 
+#include "content/Palette.h"
 #include "platform/core/Ref.h"
 
 class Button;
 class GameObject;
 class Image;
+class PanelMotion;
 class Sprite;
 class Text;
 class Transform;
 class World;
 
 namespace content {
-
-// The interface's colours: cards and their ink, and the button colours by what they do.
-namespace palette {
-inline constexpr glm::vec4 kCard{0.98f, 0.96f, 0.92f, 1};
-inline constexpr glm::vec4 kInk{0.22f, 0.2f, 0.3f, 1};
-inline constexpr glm::vec4 kWhite{1, 1, 1, 1};
-inline constexpr glm::vec4 kGreen{0.3f, 0.78f, 0.35f, 1};
-inline constexpr glm::vec4 kOrange{1.0f, 0.6f, 0.15f, 1};
-inline constexpr glm::vec4 kRed{0.93f, 0.3f, 0.3f, 1};
-inline constexpr glm::vec4 kPurple{0.6f, 0.4f, 0.9f, 1};
-}  // namespace palette
 
 GameObject* UiRect(World& world, const std::string& name, Transform* parent, glm::vec2 position,
                    glm::vec2 size, bool active = true);
@@ -42,19 +34,58 @@ Text* UiLabel(World& world, const std::string& name, Transform* parent, glm::vec
 // A label that fills its parent (button captions, floating words).
 Text* UiCaption(World& world, Transform* parent, float fontSize, const std::string& text = "",
                 glm::vec4 colour = glm::vec4(1.0f));
+// Titles and numbers that stand over the scene: the display face with a dark rim and a soft shadow.
+void UiStandOut(Text* text, float rimWidth = 5.0f);
+// Small print in the plain face.
+void UiPlain(Text* text);
 
-// A rounded rectangle drawn nine-sliced, so corners keep their radius at any size.
-std::shared_ptr<Sprite> UiRoundedSprite();
-Image* UiRoundedImage(GameObject* go, glm::vec4 colour);
+// A full-screen panel that dims what lies behind, fades in as it opens and fades out as it closes; the
+// body given to its PanelMotion (a dialog's card) also grows in and shrinks away.
+GameObject* UiPanel(World& world, const std::string& name, Transform* parent, bool active,
+                    glm::vec4 shade = palette::kShade);
+PanelMotion* UiPanelMotion(GameObject* panel);
+
+// A rounded rectangle with the icons' rim and soft shadow, white, so the Image's colour tints it; `lip`
+// units of darker edge below the face give it the bevel of a button. Sized for the object's rectangle.
+std::shared_ptr<Sprite> UiRoundedSprite(glm::vec2 size, float corner, float lip = 0);
+Image* UiRoundedImage(GameObject* go, glm::vec4 colour, float lip = 0);
+
+// An icon of assets/icons.json in a square of `size` units, drawn in its own colours.
+Image* UiIcon(World& world, const std::string& name, Transform* parent, glm::vec2 position, float size,
+              const std::string& icon);
 
 struct UiControl {
     Button* button = nullptr;
     Text* caption = nullptr;
+    Image* icon = nullptr;
 };
-// A rounded coloured button with a caption that fills it.
+// A rounded, bevelled button in `colour` that sinks and darkens while held, with a caption that fills it;
+// with an icon, the icon stands at its left (or alone in its middle when the caption is empty).
 UiControl UiButton(World& world, const std::string& name, Transform* parent, glm::vec2 position,
                    glm::vec2 size, glm::vec4 colour, const std::string& caption, float fontSize,
-                   std::function<void()> onClick, glm::vec4 captionColour = glm::vec4(1.0f));
+                   std::function<void()> onClick, glm::vec4 captionColour = glm::vec4(1.0f),
+                   const std::string& icon = "");
+// An icon at a button's right end (a coin beside a price, a key, a gift), its caption kept clear of it.
+Image* UiRightIcon(World& world, Button* button, Text* caption, const std::string& icon, float size);
+// Gives a button made elsewhere the same feel: it sinks and darkens while held.
+void UiPressFeel(Button* button);
+
+struct UiMoneyParts {
+    GameObject* chip = nullptr;
+    // The text the game writes ("$120"); hidden, a ticker shows it counting.
+    Text* text = nullptr;
+};
+// Money as players know it: a coin with the amount beside it on a dark chip; the amount counts toward a
+// new value instead of jumping (from 0 each time it shows, with `countFromZero`).
+UiMoneyParts UiMoney(World& world, const std::string& name, Transform* parent, glm::vec2 position,
+                     glm::vec2 size, float fontSize, bool chip = true, bool countFromZero = false);
+// Words painted once into a picture, in the display face with a rim and a soft shadow baked in (a logo);
+// `pixelsPerUnit` pixels per canvas unit. Headless runs get a bare named sprite.
+std::shared_ptr<Sprite> UiWordArt(const std::string& richText, float fontSize, glm::vec4 colour,
+                                  float rimWidth, float pixelsPerUnit = 1.4f);
+
+// The text the game writes to `source` shown by a ticker that counts toward each new number.
+Text* UiTicker(World& world, Text* source, bool countFromZero = false);
 
 // A click action that calls `method` on `target` if it still exists.
 template <class T>

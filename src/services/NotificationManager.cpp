@@ -4,6 +4,7 @@
 #include "platform/time/DateTime.h"
 #include "screens/DailyTasks.h"
 #include "screens/WindowManager.h"
+#include "services/AnalyticsManager.h"
 #include "state/GameController.h"
 #include "state/GameMaster.h"
 
@@ -46,6 +47,6 @@ void NotificationManager::Accept() {
     GameMaster::notifAllowed = true;
     if (WindowManager::_Instance) WindowManager::_Instance->CloseNotifPanel();
     RequestNotif();
-    // The "Notif_Accept" analytics event belongs here once the analytics manager sends events.
+    if (AnalyticsManager::_Instance) AnalyticsManager::_Instance->Log_Event_All("Notif_Accept", "", "");
     if (GameMaster::_Instance) GameMaster::_Instance->Save();
 }

@@ -1,12 +1,18 @@
 #include "services/RewardRouting.h"
 
+#include <glm/vec3.hpp>
+#include <string_view>
+
+#include "level/LevelController.h"
 #include "platform/core/GameObject.h"
+#include "platform/log/Debug.h"
 #include "powerups/PowerUpManager.h"
 #include "screens/ChestPanel.h"
 #include "screens/CompletePanel.h"
 #include "screens/DailyTasks.h"
 #include "screens/ShopScript.h"
 #include "screens/WindowManager.h"
+#include "services/AnalyticsManager.h"
 #include "services/AudioManager.h"
 #include "services/ParticleManager.h"
 #include "state/GameController.h"
@@ -15,66 +21,135 @@
 namespace {
 constexpr int kFullKeys = 3;
 constexpr int kFlyCoinMoney = 200;
-constexpr float kFlyCoinTextSeconds = 2.0f;
+constexpr float kFlyCoinTextSeconds = 2;
 
+WindowManager* Windows() {
+    return WindowManager::_Instance.get();
+}
+
+// The component on one of the window manager's panels, if the panel is there.
 template <class T>
 T* PanelComponent(Ref<GameObject> WindowManager::*panel) {
-    WindowManager* windows = WindowManager::_Instance.get();
+    WindowManager* windows = Windows();
     if (!windows) return nullptr;
     const Ref<GameObject>& go = windows->*panel;
     return go ? go->GetComponent<T>() : nullptr;
 }
+
+bool PanelShown(Ref<GameObject> WindowManager::*panel) {
+    WindowManager* windows = Windows();
+    return windows && windows->*panel && (windows->*panel)->activeInHierarchy();
+}
+
+PowerUpManager* PowerUps() {
+    return PowerUpManager::_Instance.get();
+}
+GameController* Controller() {
+    return GameController::_Instance.get();
+}
+void MoneyEffects() {
+    if (ParticleManager::_Instance) ParticleManager::_Instance->PlayMoneyCamParticle();
+    if (AudioManager::_Instance) AudioManager::_Instance->moneySFX.Play();
+}
+
+void Bomb() {
+    if (PowerUps()) PowerUps()->AddBomb();
+}
+void Magnet() {
+    if (PowerUps()) PowerUps()->AddMagnet();
+}
+void HelperHand() {
+    if (PowerUps()) PowerUps()->HelperHandShow();
+}
+void ShopMoney() {
+    if (Controller()) Controller()->AddMoney(ShopScript::kAdCoins);
+    MoneyEffects();
+    if (auto* shop = PanelComponent<ShopScript>(&WindowManager::shopPanel)) shop->NextPanel(0);
+}
+void TripleMoney() {
+    // A verdict that arrives after the panel has paid out (or was left) must not pay the level again.
+    if (!PanelShown(&WindowManager::levelCompletePanel)) {
+        Debug::LogWarning(
+            "The tripled payout arrived after the level-complete panel closed; nothing is paid");
+        return;
+    }
+    if (auto* complete = PanelComponent<CompletePanel>(&WindowManager::levelCompletePanel))
+        complete->GetMoney(true);
+}
+void DailyTask() {
+    if (Controller() && Controller()->daily) Controller()->daily->Collect(true);
+}
+void Key() {
+    GameMaster::keyCount = kFullKeys;
+    if (auto* chest = PanelComponent<ChestPanel>(&WindowManager::keyPanel)) chest->SetPanel();
+}
+void Gift() {
+    if (Controller()) Controller()->GiftClaimed();
+}
+void FlyCoin() {
+    if (Controller()) Controller()->AddMoney(kFlyCoinMoney);
+    if (ParticleManager::_Instance)
+        ParticleManager::_Instance->TextParticleShow(
+            "+" + GameMaster::GetDollarSign() + std::to_string(kFlyCoinMoney), kFlyCoinTextSeconds);
+    MoneyEffects();
+}
+void FlyKey() {
+    if (Controller()) Controller()->AddKey(1);
+    if (ParticleManager::_Instance) ParticleManager::_Instance->KeyParticlePlay(glm::vec3(0, 0, 0));
+}
+void Resume() {
+    // Seconds bought for a level that has since been left would start its timer in the menu.
+    if (!PanelShown(&WindowManager::levelFailedPanel)) {
+        Debug::LogWarning(
+            "The extra seconds arrived after the level-failed panel closed; nothing is granted");
+        return;
+    }
+    if (LevelController::_Instance) LevelController::_Instance->ResumeTime();
+}
+
+struct Route {
+    std::string_view mode;
+    std::string_view event;
+    void (*grant)();
+};
+
+constexpr Route kRoutes[] = {
+    {"bomb", "RV_Bomb", Bomb},
+    {"magnet", "RV_Magnet", Magnet},
+    {"helperHand", "RV_Hand", HelperHand},
+    {"shopMoney", "RV_ShopMoney", ShopMoney},
+    {"x3Money", "RV_CMoney", TripleMoney},
+    {"dailyTask", "RV_DailyTask", DailyTask},
+    {"key", "RV_Key", Key},
+    {"gift", "RV_Gift", Gift},
+    {"fly_coin", "RV_FlyCoin", FlyCoin},
+    {"fly_key", "RV_FlyKey", FlyKey},
+    {"resume", "RV_Resume", Resume},
+};
+
+const Route* Find(const std::string& mode) {
+    for (const Route& route : kRoutes)
+        if (route.mode == mode) return &route;
+    return nullptr;
+}
 }  // namespace
 
+std::string RewardRouting::EventOf(const std::string& mode) {
+    const Route* route = Find(mode);
+    return route ? std::string(route->event) : std::string();
+}
+
 bool RewardRouting::Grant(const std::string& mode) {
-    if (mode == "x3Money") {
-        if (auto* complete = PanelComponent<CompletePanel>(&WindowManager::levelCompletePanel))
-            complete->GetMoney(true);
-        return true;
+    const Route* route = Find(mode);
+    if (!route) return false;
+    if (AnalyticsManager* analytics = AnalyticsManager::_Instance.get()) {
+        const std::string event(route->event);
+        if (route->mode == "gift")
+            analytics->LogWithOneParameter(event, "Index",
+                                           std::to_string(GameMaster::currentSpecialIterator));
+        else
+            analytics->Log_Event(event);
     }
-    if (mode == "shopMoney") {
-        if (GameController::_Instance) GameController::_Instance->AddMoney(ShopScript::kAdCoins);
-        if (ParticleManager::_Instance) ParticleManager::_Instance->PlayMoneyCamParticle();
-        if (AudioManager::_Instance) AudioManager::_Instance->moneySFX.Play();
-        if (auto* shop = PanelComponent<ShopScript>(&WindowManager::shopPanel)) shop->NextPanel(0);
-        return true;
-    }
-    if (mode == "key") {
-        GameMaster::keyCount = kFullKeys;
-        if (auto* chest = PanelComponent<ChestPanel>(&WindowManager::keyPanel)) chest->SetPanel();
-        return true;
-    }
-    if (mode == "gift") {
-        if (GameController::_Instance) GameController::_Instance->GiftClaimed();
-        return true;
-    }
-    if (mode == "bomb" || mode == "magnet" || mode == "helperHand") {
-        PowerUpManager* powerUps = PowerUpManager::_Instance.get();
-        if (!powerUps) return true;
-        if (mode == "bomb") powerUps->AddBomb();
-        if (mode == "magnet") powerUps->AddMagnet();
-        if (mode == "helperHand") powerUps->HelperHandShow();
-        return true;
-    }
-    if (mode == "fly_coin") {
-        if (GameController::_Instance) GameController::_Instance->AddMoney(kFlyCoinMoney);
-        if (ParticleManager* pm = ParticleManager::_Instance.get()) {
-            pm->TextParticleShow("+" + GameMaster::GetDollarSign() + std::to_string(kFlyCoinMoney),
-                                 kFlyCoinTextSeconds);
-            pm->PlayMoneyCamParticle();
-        }
-        if (AudioManager::_Instance) AudioManager::_Instance->moneySFX.Play();
-        return true;
-    }
-    if (mode == "fly_key") {
-        if (GameController::_Instance) GameController::_Instance->AddKey(1);
-        if (ParticleManager::_Instance) ParticleManager::_Instance->KeyParticlePlay({0, 0, 0});
-        return true;
-    }
-    if (mode == "dailyTask") {
-        if (GameController::_Instance && GameController::_Instance->daily)
-            GameController::_Instance->daily->Collect(true);
-        return true;
-    }
-    return false;
+    route->grant();
+    return true;
 }

@@ -1,10 +1,14 @@
 #pragma once
-// Grants the reward a rewarded ad was watched for, by calling into the part of the game that owns it.
+// Grants the reward a rewarded ad was watched for: each mode's analytics event, then its reward steps in
+// the part of the game that owns them. Main loop only.
 
 #include <string>
 
 class RewardRouting {
 public:
-    // Grants the reward of `mode`; false (and nothing granted) for a mode without one.
+    // Records the event of `mode` and grants its reward; false (nothing recorded or granted) for a text
+    // that names no reward. Modes match exactly.
     static bool Grant(const std::string& mode);
+    // The analytics event of `mode`, or "" for a text that names no reward.
+    static std::string EventOf(const std::string& mode);
 };

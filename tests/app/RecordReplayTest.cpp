@@ -141,6 +141,11 @@ TEST_F(RecordReplayTest, ASeededBotSessionReplaysToTheSameHashesInAnotherProcess
     ASSERT_FALSE(n.empty()) << replay.out;
     EXPECT_EQ(checked, n + " of " + n) << replay.out;
     EXPECT_GT(std::stoi(n), 50);
+    // The advertising SDK's callbacks are kept, and the replay's SDK delivered the same at the same frames.
+    int ads = 0;
+    for (const RecordedFrame& f : Decode(file).frames)
+        for (const OutsideEvent& e : f.outside) ads += e.channel == "ads" ? 1 : 0;
+    EXPECT_GT(ads, 0);
     // Every 600 frames a line, each the same in a second replay.
     EXPECT_NE(replay.out.find("frame 600 time 20.00 hash "), std::string::npos) << replay.out;
     const QuorvelRun again = QuorvelRun::Of("--replay " + Quoted(file) + " --hash-every 600");
@@ -175,6 +180,30 @@ TEST_F(RecordReplayTest, OneInputChangedDivergesAtItsFrameAndNamesWhatDiffersFir
         << replay.err;
     EXPECT_NE(replay.err.find("it matched at frame " + std::to_string(changed - 1)), std::string::npos)
         << replay.err;
+}
+
+TEST_F(RecordReplayTest, AnAdCallbackMovedToAnotherFrameLeavesTheRecording) {
+    const std::string file = dir / "session.qvrec";
+    ASSERT_EQ(Record(file, 30).status, 0);
+    Recording r = Decode(file);
+    size_t from = 0;
+    for (size_t i = 0; i < r.frames.size() && !from; ++i)
+        for (size_t k = 0; k < r.frames[i].outside.size(); ++k)
+            if (r.frames[i].outside[k].channel == "ads") {
+                r.frames[i + 1].outside.push_back(r.frames[i].outside[k]);
+                r.frames[i].outside.erase(r.frames[i].outside.begin() + static_cast<long>(k));
+                from = i + 1;
+                break;
+            }
+    ASSERT_GT(from, 0u) << "the session has no advertising callback";
+    const std::string edited = dir / "edited.qvrec";
+    WriteAll(edited, RecordingWriter::Encode(r));
+    const QuorvelRun replay = QuorvelRun::Of("--replay " + Quoted(edited));
+    EXPECT_EQ(replay.status, 1);
+    EXPECT_NE(replay.err.find("the replay leaves the recording at frame " + std::to_string(from) + " ("),
+              std::string::npos)
+        << replay.err;
+    EXPECT_NE(replay.err.find("ads event"), std::string::npos) << replay.err;
 }
 
 TEST_F(RecordReplayTest, TheFetchedConfigurationIsReplayedWithoutTheServer) {

@@ -46,7 +46,6 @@ protected:
             if (!given) config.push_back({key, "30"});
         }
         ab->androidElements = std::move(config);
-        ads = services->AddComponent<AdvertisementManager>();
         GameObject* particles = world().CreateGameObject("Particles");
         particles->dontDestroyOnLoad = true;
         auto* pm = particles->AddComponent<ParticleManager>();
@@ -59,6 +58,8 @@ protected:
         content::RegisterGameScenes(engine->scenes());
         engine->scenes().LoadScene("Game_Invert");
         Frames(2);
+        // The game scene brings its advertising manager.
+        ads = AdvertisementManager::_Instance.get();
     }
 
     // A new player on a new engine, for tables that load the game once per case.

@@ -80,7 +80,7 @@ TEST_F(Flyers, TappingOneAsksForItsRewardAndHidesWhetherOrNotTheAdIsWatched) {
             EXPECT_EQ(GameMaster::coin, testBuild && coin ? 300 : 100) << c.mode;
             EXPECT_EQ(GameMaster::keyCount, testBuild && !coin ? 2 : 1) << c.mode;
             if (!testBuild) {
-                EXPECT_EQ(ads->modeString, c.mode);
+                EXPECT_EQ(ads->pendingMode(), c.mode);
             }
         }
     }

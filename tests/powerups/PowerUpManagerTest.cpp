@@ -98,7 +98,12 @@ TEST_F(Clocks, NothingCountsWithoutAReadyAdInABonusLevelBehindAPanelOrBeforeTheS
         std::function<void()> set;
     };
     const Case cases[] = {
-        {"no ad ready", [this] { abTest->isInTest = false; }},
+        // Readiness is checked every 3 s; the check comes at once here.
+        {"no ad ready",
+         [this] {
+             abTest->isInTest = false;
+             ads->CheckConnection();
+         }},
         {"bonus level", [this] { lc->bonusLevel = true; }},
         {"panel open", [this] { windows->ShowPausePanel(); }},
         {"not started", [this] { lc->isGameStarted = false; }},
@@ -225,7 +230,7 @@ TEST_F(PowerUps, TappingAnOfferGrantsItsPowerUpWhenTheAdIsWatched) {
             EXPECT_EQ(bomb, testBuild && mode == "bomb") << mode;
             EXPECT_EQ(helper, testBuild && mode == "helperHand") << mode;
             if (!testBuild) {
-                EXPECT_EQ(ads->modeString, mode) << "asked for, not granted";
+                EXPECT_EQ(ads->pendingMode(), mode) << "asked for, not granted";
             }
         }
     }

@@ -12,7 +12,7 @@ TEST_F(Rewards, AModeWithoutARewardGrantsNothingAndClearsThePendingMode) {
     Time::timeScale = 0;
     ads->ShowReward("Key");  // modes are matched exactly
     EXPECT_EQ(GameMaster::keyCount, 1);
-    EXPECT_EQ(ads->modeString, "");
+    EXPECT_EQ(ads->pendingMode(), "");
     EXPECT_EQ(Time::timeScale, 2.0f);
     EXPECT_FALSE(RewardRouting::Grant(""));
 }
@@ -21,9 +21,9 @@ TEST_F(Rewards, ANormalBuildOnlyRemembersTheRequest) {
     GameMaster::keyCount = 1;
     ads->ShowReward("key");
     EXPECT_EQ(GameMaster::keyCount, 1);
-    EXPECT_EQ(ads->modeString, "key");
+    EXPECT_EQ(ads->pendingMode(), "key");
     ads->ShowReward("gift");  // a later request replaces it
-    EXPECT_EQ(ads->modeString, "gift");
+    EXPECT_EQ(ads->pendingMode(), "gift");
     EXPECT_EQ(GameMaster::giftCount, 0);
 }
 

@@ -19,3 +19,14 @@ inline Button* TopButtonAt(glm::vec2 at) {
     const auto hits = EventSystem::RaycastAll(at);
     return hits.empty() ? nullptr : EventSystem::ButtonFor(hits.front());
 }
+
+// A player's quick tap on a button: down on its middle, a frame, up there, a frame. `frames(n)` steps the
+// game n frames (a fixture's Frames).
+template <class StepFrames>
+void TapButton(const Button& button, StepFrames frames) {
+    const glm::vec2 at = CentreOf(button);
+    EventSystem::Process(at, true, false);
+    frames(1);
+    EventSystem::Process(at, false, true);
+    frames(1);
+}

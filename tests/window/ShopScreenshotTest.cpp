@@ -20,6 +20,7 @@
 #include "screens/ShopVIPScript.h"
 #include "screens/ThemeManager.h"
 #include "state/GameSceneTest.h"
+#include "support/UiTaps.h"
 #include "window/OffscreenWindow.h"
 
 namespace {
@@ -43,6 +44,11 @@ protected:
     void OpenShop() {
         Tap(ButtonAt("StaticPanel/TopBarInGame/ShopBtn"));
         Seconds(1.2);
+    }
+    // The shop fades away as it closes: the play area is seen once it has gone.
+    void CloseShop() {
+        Tap(ButtonAt("ShopPanel/CloseButton"));
+        Seconds(0.4);
     }
     void Flip() {
         Tap(ButtonAt("ShopPanel/NextPage"));
@@ -76,11 +82,7 @@ protected:
     }
     void Tap(const Button* button) {
         ASSERT_NE(button, nullptr);
-        const glm::vec2 at = Centre(button->gameObject);
-        EventSystem::Process(at, true, false);
-        Frames(1);
-        EventSystem::Process(at, false, true);
-        Frames(1);
+        TapButton(*button, [this](int n) { Frames(n); });
     }
     Button* ButtonAt(const std::string& path) {
         Transform* t = windows()->transform->Find(path);
@@ -149,7 +151,7 @@ TEST_P(ThemedPlayArea, RecolouredByEveryThemeBought) {
     OpenShop();
     Flip();
     Tap(ThemeTile(2)->buyBtn->GetComponent<Button>());
-    Tap(ButtonAt("ShopPanel/CloseButton"));
+    CloseShop();
     const std::vector<uint8_t> garden = Draw("play_garden_" + language);
     const Pixel grass = AtWorld(garden, openFloor);
     EXPECT_GT(grass.g, grass.r + 30) << grass.r << "," << grass.g << "," << grass.b;
@@ -159,7 +161,7 @@ TEST_P(ThemedPlayArea, RecolouredByEveryThemeBought) {
 
     OpenShop();
     Tap(ThemeTile(5)->buyBtn->GetComponent<Button>());
-    Tap(ButtonAt("ShopPanel/CloseButton"));
+    CloseShop();
     const std::vector<uint8_t> marble = Draw("play_marble_" + language);
     const Pixel stone = AtWorld(marble, openFloor);
     EXPECT_LT(std::abs(stone.r - stone.b), 30) << stone.r << "," << stone.g << "," << stone.b;

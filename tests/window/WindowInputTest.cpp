@@ -26,6 +26,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
+
+#include <glm/common.hpp>
 #include "powerups/HandScript.h"
 #include "state/GameSceneTest.h"
 #include "support/UiTaps.h"
@@ -257,9 +259,15 @@ TEST_F(WindowMenu, TheBackKeysQuitQuestionIsDrawnInFrontOfTheStartPanelAndTakesT
     const std::vector<uint8_t> shot = Draw("QuitQuestionOverTheStartPanel");
     // The question's buttons show their own colours; the start panel's find-one button is dimmed
     // behind the question's shade wherever it is not covered by the question's card.
-    const glm::vec4 c = PixelAt(shot, CentreOf(*cancel));
+    // Beside the caption, whose letters carry a dark rim: the button's own face.
+    auto face = [](const Button& b) {
+        const auto corners = b.gameObject->GetComponent<Graphic>()->ScreenCorners();
+        return glm::vec2(glm::mix(corners[0].x, corners[2].x, 0.1f),
+                         glm::mix(corners[0].y, corners[1].y, 0.45f));
+    };
+    const glm::vec4 c = PixelAt(shot, face(*cancel));
     EXPECT_GT(c.g, c.r + 0.25f) << "Cancel shows green";
-    const glm::vec4 q = PixelAt(shot, CentreOf(*quit));
+    const glm::vec4 q = PixelAt(shot, face(*quit));
     EXPECT_GT(q.r, q.g + 0.25f) << "Quit shows red";
     // A tap on Cancel only closes the question.
     Mouse(SDL_MOUSEBUTTONDOWN, CentreOf(*cancel));

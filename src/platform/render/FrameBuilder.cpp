@@ -52,6 +52,18 @@ glm::vec2 AnchorPivot(TextAnchor a) {
     return {0.5f, 0.5f};
 }
 
+// What of a text's look changes its image's pixels besides its words and layout.
+std::string EffectsKey(const render::detail::TextLook& look) {
+    std::string key;
+    auto add = [&key](float v) { key += '\x1f' + std::to_string(std::lround(v * 1000.0f)); };
+    const TextEffects& e = look.effects;
+    for (float v : {e.outlineWidth, e.outlineColor.r, e.outlineColor.g, e.outlineColor.b, e.outlineColor.a,
+                    e.shadowOffset.x, e.shadowOffset.y, e.shadowSoftness, e.shadowColor.r, e.shadowColor.g,
+                    e.shadowColor.b, e.shadowColor.a, look.color.r, look.color.g, look.color.b})
+        add(v);
+    return key;
+}
+
 TextAlignment HorizontalOf(TextAnchor a) {
     switch (a) {
         case TextAnchor::UpperLeft:
@@ -318,24 +330,36 @@ void FrameBuilder::AddUiGraphics(Canvas& canvas, FrameList& frame) {
                 unitsWide > 0 ? glm::length(across) / unitsWide : canvas.scaleFactor();
             if (pixelsPerUnit <= 0) continue;
             const TextAlignment align = HorizontalOf(text->alignment);
-            const std::string key = "ui\x1f" + text->text + '\x1f' + std::to_string(text->fontSize) + '\x1f' +
-                                    std::to_string(std::lround(pixelsPerUnit * 1000.0f)) + '\x1f' +
-                                    std::to_string(static_cast<int>(align)) + '\x1f' +
-                                    std::to_string(text->lineSpacing) + (text->richText ? "r" : "p");
+            // A rim or a shadow is drawn into the image in its own colours: the key names them and the
+            // letters' colour, and only the alpha tints it.
+            render::detail::TextLook look{text->face, text->effects.Scaled(pixelsPerUnit),
+                                          glm::vec4(glm::vec3(text->color), 1.0f)};
+            const bool effects = look.effects.any();
+            std::string key = "ui\x1f" + text->text + '\x1f' + std::to_string(text->fontSize) + '\x1f' +
+                              std::to_string(std::lround(pixelsPerUnit * 1000.0f)) + '\x1f' +
+                              std::to_string(static_cast<int>(align)) + '\x1f' +
+                              std::to_string(text->lineSpacing) + (text->richText ? "r" : "p") +
+                              (text->face == TextFace::Display ? "d" : "n");
+            if (effects) key += EffectsKey(look);
+            int margin = 0;
             const std::shared_ptr<Texture> t = texts_.Get(
-                key, [text] { return text->Lines(); }, pixelsPerUnit, align, text->lineSpacing);
+                key, [text] { return text->Lines(); }, pixelsPerUnit, align, text->lineSpacing, look,
+                &margin);
             if (!t) continue;
+            if (effects) color = glm::vec4(1.0f, 1.0f, 1.0f, color.a);
             const float w = glm::length(across), h = glm::length(up);
             if (w <= 0 || h <= 0) continue;
             const glm::vec2 size(static_cast<float>(t->width()) / w, static_cast<float>(t->height()) / h);
+            // The rim and shadow reach past the letters' block by `margin` on every side.
+            const glm::vec2 reach(static_cast<float>(margin) / w, static_cast<float>(margin) / h);
             const int a = static_cast<int>(text->alignment);
             const int column = a % 3, row = a / 3;  // row 0 upper, 2 lower
-            const glm::vec2 lo(column == 0   ? 0.0f
+            const glm::vec2 lo(column == 0   ? -reach.x
                                : column == 1 ? (1.0f - size.x) * 0.5f
-                                             : 1.0f - size.x,
-                               row == 0   ? 1.0f - size.y
+                                             : 1.0f - size.x + reach.x,
+                               row == 0   ? 1.0f - size.y + reach.y
                                : row == 1 ? (1.0f - size.y) * 0.5f
-                                          : 0.0f);
+                                          : -reach.y);
             glm::vec2 corner[4] = {place(lo), place(lo + glm::vec2(0, size.y)), place(lo + size),
                                    place(lo + glm::vec2(size.x, 0))};
             // Whole pixels keep an upright text sharp.

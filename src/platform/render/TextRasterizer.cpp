@@ -2,10 +2,162 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/vec3.hpp>
+#include <optional>
+#include <utility>
 
+#include "platform/log/Debug.h"
 #include "platform/render/detail/FontFace.h"
 
-TextRasterizer::TextRasterizer() : face_(std::make_unique<render::detail::FontFace>()) {}
+namespace {
+
+// The code points of a UTF-8 string; a malformed byte is skipped.
+std::vector<char32_t> CodePoints(const std::string& s) {
+    std::vector<char32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const int extra = c < 0x80           ? 0
+                          : (c >> 5) == 0x6  ? 1
+                          : (c >> 4) == 0xE  ? 2
+                          : (c >> 3) == 0x1E ? 3
+                                             : -1;
+        if (extra < 0 || i + static_cast<size_t>(extra) >= s.size() + (extra == 0 ? 1 : 0)) {
+            ++i;
+            continue;
+        }
+        char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3F);
+        out.push_back(cp);
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return out;
+}
+
+// A rim grown round `alpha` (w × h coverage) by `radius` pixels, with a soft edge one pixel wide.
+std::vector<float> Grow(const std::vector<float>& alpha, int w, int h, float radius) {
+    std::vector<float> out(alpha.size(), 0.0f);
+    const int r = static_cast<int>(std::ceil(radius)) + 1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
+            if (alpha[i] <= 0) continue;
+            // Spread each inked pixel into its neighbourhood: cheaper than gathering, as most pixels are
+            // clear.
+            for (int dy = -r; dy <= r; ++dy) {
+                const int ty = y + dy;
+                if (ty < 0 || ty >= h) continue;
+                for (int dx = -r; dx <= r; ++dx) {
+                    const int tx = x + dx;
+                    if (tx < 0 || tx >= w) continue;
+                    const float weight = std::clamp(
+                        radius + 1.0f - std::sqrt(static_cast<float>(dx * dx + dy * dy)), 0.0f, 1.0f);
+                    if (weight <= 0) continue;
+                    float& o =
+                        out[static_cast<size_t>(ty) * static_cast<size_t>(w) + static_cast<size_t>(tx)];
+                    o = std::max(o, alpha[i] * weight);
+                }
+            }
+        }
+    return out;
+}
+
+// A box blur of `radius` pixels, across then down.
+std::vector<float> Blur(const std::vector<float>& in, int w, int h, int radius) {
+    if (radius <= 0) return in;
+    std::vector<float> across(in.size()), out(in.size());
+    const float n = static_cast<float>(2 * radius + 1);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float sum = 0;
+            for (int k = -radius; k <= radius; ++k) {
+                const int tx = x + k;
+                if (tx >= 0 && tx < w)
+                    sum += in[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(tx)];
+            }
+            across[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = sum / n;
+        }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float sum = 0;
+            for (int k = -radius; k <= radius; ++k) {
+                const int ty = y + k;
+                if (ty >= 0 && ty < h)
+                    sum += across[static_cast<size_t>(ty) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+            }
+            out[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = sum / n;
+        }
+    return out;
+}
+
+uint8_t Byte(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+// Letters (the image's alpha, in `color`) with a rim and a shadow under them, in a larger image.
+void ApplyEffects(TextImage& image, glm::vec4 color, const TextEffects& fx) {
+    const float rim = fx.outline() ? fx.outlineWidth : 0.0f;
+    const float soft = fx.shadow() ? fx.shadowSoftness : 0.0f;
+    const glm::vec2 shift = fx.shadow() ? fx.shadowOffset : glm::vec2(0.0f);
+    const int m =
+        static_cast<int>(std::ceil(rim + soft + std::max(std::fabs(shift.x), std::fabs(shift.y)))) + 2;
+    const int w = image.width + 2 * m, h = image.height + 2 * m;
+    std::vector<float> letters(static_cast<size_t>(w) * static_cast<size_t>(h), 0.0f);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            letters[static_cast<size_t>(y + m) * static_cast<size_t>(w) + static_cast<size_t>(x + m)] =
+                image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) +
+                            static_cast<size_t>(x)) *
+                               4 +
+                           3] /
+                255.0f;
+    const std::vector<float> outline = rim > 0 ? Grow(letters, w, h, rim) : letters;
+    std::vector<float> shadow;
+    if (fx.shadow()) {
+        std::vector<float> moved(letters.size(), 0.0f);
+        const int sx = static_cast<int>(std::lround(shift.x)), sy = static_cast<int>(std::lround(shift.y));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int fx0 = x - sx, fy0 = y - sy;
+                if (fx0 < 0 || fy0 < 0 || fx0 >= w || fy0 >= h) continue;
+                moved[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+                    outline[static_cast<size_t>(fy0) * static_cast<size_t>(w) + static_cast<size_t>(fx0)];
+            }
+        shadow = Blur(moved, w, h, static_cast<int>(std::lround(soft / 2)));
+    }
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    for (size_t i = 0; i < letters.size(); ++i) {
+        // Shadow, then rim, then letters, each painted over what lies below.
+        glm::vec4 c(glm::vec3(color), 0.0f);
+        auto over = [&](glm::vec4 src, float cover) {
+            const float a = src.a * cover;
+            if (a <= 0) return;
+            const float out = a + c.a * (1.0f - a);
+            c = glm::vec4((glm::vec3(src) * a + glm::vec3(c) * c.a * (1.0f - a)) / out, out);
+        };
+        if (!shadow.empty()) over(fx.shadowColor, shadow[i]);
+        if (rim > 0) over(fx.outlineColor, outline[i]);
+        over(color, letters[i]);
+        rgba[i * 4] = Byte(c.r);
+        rgba[i * 4 + 1] = Byte(c.g);
+        rgba[i * 4 + 2] = Byte(c.b);
+        rgba[i * 4 + 3] = Byte(c.a);
+    }
+    image.width = w;
+    image.height = h;
+    image.margin = m;
+    image.rgba = std::move(rgba);
+}
+
+}  // namespace
+
+TextRasterizer::TextRasterizer() {
+    const FontChoice choice = FontChoice::Load();
+    for (int i = 0; i < kFontRoles; ++i)
+        faces_[static_cast<size_t>(i)] =
+            std::make_unique<render::detail::FontFace>(choice[static_cast<FontRole>(i)]);
+    if (!available()) Debug::LogError("Text: no font found; texts will not be drawn");
+}
 
 TextRasterizer::~TextRasterizer() = default;
 
@@ -15,15 +167,36 @@ TextRasterizer& TextRasterizer::Shared() {
 }
 
 bool TextRasterizer::available() const {
-    return face_->available();
+    return std::any_of(faces_.begin(), faces_.end(), [](const auto& f) { return f->available(); });
 }
 
-const std::string& TextRasterizer::fontPath() const {
-    return face_->path();
+const std::string& TextRasterizer::FacePath(FontRole role) const {
+    return faces_[static_cast<size_t>(role)]->path();
 }
 
 bool TextRasterizer::HasGlyph(char32_t codepoint) {
-    return face_->HasGlyph(codepoint);
+    return std::any_of(faces_.begin(), faces_.end(),
+                       [codepoint](const auto& f) { return f->available() && f->HasGlyph(codepoint); });
+}
+
+bool TextRasterizer::Covers(FontRole role, const std::string& utf8) {
+    render::detail::FontFace& face = FaceOf(role);
+    if (!face.available()) return false;
+    for (char32_t cp : CodePoints(utf8))
+        if (cp > 0x20 && !face.HasGlyph(cp)) return false;
+    return true;
+}
+
+FontRole TextRasterizer::RoleFor(TextFace face, const std::string& utf8) {
+    const FontRole own = face == TextFace::Display ? FontRole::Display : FontRole::Plain;
+    if (Covers(own, utf8)) return own;
+    if (face == TextFace::Display && Covers(FontRole::DisplayCjk, utf8)) return FontRole::DisplayCjk;
+    // Whatever is there, the fallback first: it covers the most.
+    for (FontRole r : {FontRole::Fallback, own, FontRole::DisplayCjk, FontRole::Plain, FontRole::Display})
+        if (Covers(r, utf8)) return r;
+    for (FontRole r : {FontRole::Fallback, own, FontRole::DisplayCjk, FontRole::Plain, FontRole::Display})
+        if (FaceOf(r).available()) return r;
+    return FontRole::Fallback;
 }
 
 TextImage TextRasterizer::Render(const std::string& text, int pixelSize, glm::vec4 color,
@@ -32,7 +205,8 @@ TextImage TextRasterizer::Render(const std::string& text, int pixelSize, glm::ve
 }
 
 TextImage TextRasterizer::Render(const std::vector<TextLine>& lines, float pixelsPerUnit, glm::vec4 color,
-                                 TextAlignment alignment, float lineSpacing) {
+                                 TextAlignment alignment, float lineSpacing, TextFace face,
+                                 const TextEffects& effects) {
     TextImage image;
     if (!available()) return image;
     using render::detail::GlyphRun;
@@ -47,12 +221,14 @@ TextImage TextRasterizer::Render(const std::vector<TextLine>& lines, float pixel
     for (const TextLine& line : lines) {
         LaidLine l;
         // An empty line still takes the height of its size.
-        const auto lineFont = face_->MetricsAt(pixels(line.size));
+        const FontRole lineRole = RoleFor(face, line.runs.empty() ? std::string() : line.runs.front().text);
+        const auto lineFont = FaceOf(lineRole).MetricsAt(pixels(line.size));
         if (!lineFont) return image;
         l.ascent = line.runs.empty() ? lineFont->ascent : 0;
         l.descent = line.runs.empty() ? lineFont->descent : 0;
         for (const TextRun& run : line.runs) {
-            std::optional<GlyphRun> piece = face_->Render(pixels(run.size), run.text);
+            std::optional<GlyphRun> piece =
+                FaceOf(RoleFor(face, run.text)).Render(pixels(run.size), run.text);
             if (!piece) continue;
             l.width += piece->width;
             l.ascent = std::max(l.ascent, piece->ascent);
@@ -117,5 +293,6 @@ TextImage TextRasterizer::Render(const std::vector<TextLine>& lines, float pixel
             top += lineHeight(l);
         }
     }
+    if (!image.empty() && effects.any()) ApplyEffects(image, color, effects);
     return image;
 }

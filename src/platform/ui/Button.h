@@ -4,6 +4,7 @@
 // but does not click. Clicks arrive through EventSystem::Process, before the frame's Update.
 
 #include <functional>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <vector>
 
@@ -37,6 +38,10 @@ public:
     glm::vec4 normalColor{1.0f};
     glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    // The button's own scale while it is held (1: it does not move), reached within pressTime seconds of
+    // real time. Its scale otherwise is whatever tweens and pulses give it.
+    float pressedScale = 1.0f;
+    float pressTime = 0.07f;
 
     bool isPressed() const { return pressed_; }
     // The button's answer to a finished click; false (and nothing called) when it cannot click now.
@@ -48,5 +53,9 @@ public:
 
 private:
     friend class EventSystem;
+    void ApplyPress(bool pressed);
     bool pressed_ = false;
+    float squeeze_ = 1.0f;  // the part of pressedScale now shown
+    glm::vec3 rest_{1.0f};
+    glm::vec3 written_{-1.0f};
 };

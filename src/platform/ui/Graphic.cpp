@@ -3,7 +3,14 @@
 #include <cassert>
 
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
+
+glm::vec4 Graphic::drawColor() const {
+    glm::vec4 c = color * tint;
+    c.a *= CanvasGroup::AlphaAt(*transform);
+    return c;
+}
 
 RectTransform* Graphic::rectTransform() const {
     auto* rt = dynamic_cast<RectTransform*>(transform);

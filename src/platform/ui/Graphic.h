@@ -23,7 +23,8 @@ public:
     // Multiplies color when drawn; a Button sets it on its target graphic for its pressed/disabled look.
     glm::vec4 tint{1.0f};
 
-    glm::vec4 drawColor() const { return color * tint; }
+    // Colour, tint and the alpha of the canvas groups above it.
+    glm::vec4 drawColor() const;
     RectTransform* rectTransform() const;
     Canvas* canvas() const;
 

@@ -8,6 +8,7 @@
 
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextAnchor.h"
+#include "platform/ui/TextStyle.h"
 
 struct TextRun {
     std::string text;  // UTF-8
@@ -29,6 +30,8 @@ public:
     bool richText = true;
     // Line height as a multiple of the line's size.
     float lineSpacing = 1.0f;
+    TextFace face = TextFace::Display;
+    TextEffects effects;
 
     // Parsed on demand and cached until text, fontSize or richText change.
     const std::vector<TextLine>& Lines() const;

@@ -5,38 +5,62 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <map>
 
 #include "platform/log/Debug.h"
+#include "platform/render/FontChoice.h"
 
 namespace render::detail {
 
 namespace {
 
-bool FindFont(std::string& path, int& index) {
-    // A private configuration, released at once: the font file is all we keep.
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) return false;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=zh-cn"));
-    bool found = false;
-    if (pattern) {
-        FcConfigSubstitute(config, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result = FcResultNoMatch;
-        if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
-            FcChar8* file = nullptr;
-            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-                path = reinterpret_cast<const char*>(file);
-                int face = 0;
-                index = FcPatternGetInteger(match, FC_INDEX, 0, &face) == FcResultMatch ? face : 0;
-                found = true;
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The face fontconfig gives for `choice`, if it is the family asked for; else the named file, if it is
+// there. A private configuration, released at once: the font file is all we keep.
+bool FindFont(const FontFaceChoice& choice, std::string& path, int& index) {
+    if (!choice.fontconfig.empty()) {
+        FcConfig* config = FcInitLoadConfigAndFonts();
+        FcPattern* pattern =
+            config ? FcNameParse(reinterpret_cast<const FcChar8*>(choice.fontconfig.c_str())) : nullptr;
+        bool found = false;
+        if (pattern) {
+            FcConfigSubstitute(config, pattern, FcMatchPattern);
+            FcDefaultSubstitute(pattern);
+            FcResult result = FcResultNoMatch;
+            if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+                // fontconfig always answers with something; a stand-in of another family does not count.
+                bool family = choice.family.empty();
+                FcChar8* name = nullptr;
+                for (int i = 0; !family && FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch;
+                     ++i)
+                    family = name && Lower(reinterpret_cast<const char*>(name)) == Lower(choice.family);
+                FcChar8* file = nullptr;
+                if (family && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+                    path = reinterpret_cast<const char*>(file);
+                    int face = 0;
+                    index = FcPatternGetInteger(match, FC_INDEX, 0, &face) == FcResultMatch ? face : 0;
+                    found = true;
+                }
+                FcPatternDestroy(match);
             }
-            FcPatternDestroy(match);
+            FcPatternDestroy(pattern);
         }
-        FcPatternDestroy(pattern);
+        if (config) FcConfigDestroy(config);
+        if (found) return true;
     }
-    FcConfigDestroy(config);
-    return found;
+    std::error_code error;
+    if (!choice.file.empty() && std::filesystem::exists(choice.file, error)) {
+        path = choice.file;
+        index = choice.index;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -62,14 +86,17 @@ struct FontFace::Impl {
     }
 };
 
-FontFace::FontFace() : impl_(std::make_unique<Impl>()) {
+FontFace::FontFace(const FontFaceChoice& choice) : impl_(std::make_unique<Impl>()) {
+    if (choice.fontconfig.empty() && choice.file.empty()) return;
     if (TTF_Init() != 0) {
         Debug::LogError(std::string("Text: cannot start the font library: ") + TTF_GetError());
         return;
     }
     impl_->ttfReady = true;
-    if (!FindFont(impl_->fontPath, impl_->faceIndex)) {
-        Debug::LogError("Text: no font found for sans-serif:lang=zh-cn; texts will not be drawn");
+    if (!FindFont(choice, impl_->fontPath, impl_->faceIndex)) {
+        Debug::LogWarning("Text: no font found for " +
+                          (choice.fontconfig.empty() ? choice.file : choice.fontconfig) +
+                          "; its texts take another face");
         impl_->fontPath.clear();
     }
 }

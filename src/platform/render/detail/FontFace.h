@@ -1,14 +1,16 @@
 #pragma once
-// The font backend under TextRasterizer: the one face with Latin and Simplified Chinese glyphs, its
-// metrics at a pixel size and a run of text drawn as coverage. SDL_ttf and fontconfig on the desktop
-// (FontFace.cpp), stb_truetype on the font the page's data carries in the browser (FontFace_web.cpp);
-// the layout above it is shared, so texts are laid out alike.
+// The font backend under TextRasterizer: one typeface of assets/fonts.json, its metrics at a pixel size
+// and a run of text drawn as coverage. SDL_ttf and fontconfig on the desktop (FontFace.cpp), stb_truetype
+// on the files the page's data carries in the browser (FontFace_web.cpp); the layout above it is shared,
+// so texts are laid out alike.
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+struct FontFaceChoice;
 
 namespace render::detail {
 
@@ -23,7 +25,7 @@ struct GlyphRun {
 class FontFace {
 public:
     // Finds and opens the face; when there is none, available() is false (the reason is logged).
-    FontFace();
+    explicit FontFace(const FontFaceChoice& choice);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;

@@ -1,4 +1,5 @@
-// FontFace in the browser: stb_truetype on the desktop's font, packed into the page's data at kFontPath,
+// FontFace in the browser: stb_truetype on the desktop's faces, packed into the page's data under /fonts/
+// by the file names assets/fonts.json gives (cmake/WebPage.cmake reads the same list),
 // in place of SDL_ttf and fontconfig. Sizes follow SDL_ttf's rules (a pixel size is the em; a run is
 // ascent + descent high), so texts are laid out as on the desktop.
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -8,15 +9,23 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <string>
 
 #include "platform/log/Debug.h"
+#include "platform/render/FontChoice.h"
 #include "platform/render/detail/FontFace.h"
 
 namespace render::detail {
 
 namespace {
 
-constexpr const char* kFontPath = "/fonts/wqy-microhei.ttc";
+constexpr const char* kFontFolder = "/fonts/";
+
+// Where the page's data holds the face `choice` names.
+std::string PackedPath(const FontFaceChoice& choice) {
+    const size_t slash = choice.file.find_last_of('/');
+    return kFontFolder + (slash == std::string::npos ? choice.file : choice.file.substr(slash + 1));
+}
 
 bool LoadFile(const char* path, std::vector<unsigned char>& out) {
     FILE* f = std::fopen(path, "rb");
@@ -81,19 +90,21 @@ struct FontFace::Impl {
     }
 };
 
-FontFace::FontFace() : impl_(std::make_unique<Impl>()) {
-    if (!LoadFile(kFontPath, impl_->bytes)) {
-        Debug::LogError(std::string("Text: no font found at ") + kFontPath + "; texts will not be drawn");
+FontFace::FontFace(const FontFaceChoice& choice) : impl_(std::make_unique<Impl>()) {
+    if (choice.file.empty() || !choice.web) return;
+    const std::string path = PackedPath(choice);
+    if (!LoadFile(path.c_str(), impl_->bytes)) {
+        Debug::LogWarning("Text: no font found at " + path + "; its texts take another face");
         return;
     }
-    const int offset = stbtt_GetFontOffsetForIndex(impl_->bytes.data(), 0);
+    const int offset = stbtt_GetFontOffsetForIndex(impl_->bytes.data(), choice.index);
     if (offset < 0 || !stbtt_InitFont(&impl_->info, impl_->bytes.data(), offset)) {
-        Debug::LogError(std::string("Text: cannot open ") + kFontPath);
+        Debug::LogError("Text: cannot open " + path);
         return;
     }
     int lineGap = 0;
     stbtt_GetFontVMetrics(&impl_->info, &impl_->ascent, &impl_->descent, &lineGap);
-    impl_->fontPath = kFontPath;
+    impl_->fontPath = path;
 }
 
 FontFace::~FontFace() = default;

@@ -1,0 +1,71 @@
+#include "platform/android/AdSdkOverlay.h"
+
+#include <cmath>
+
+#include "platform/android/AdSdk.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Text.h"
+
+namespace {
+void Show(const Ref<GameObject>& go, bool shown) {
+    if (go && go->activeSelf() != shown) go->SetActive(shown);
+}
+void Write(const Ref<Text>& text, const std::string& value) {
+    if (text && text->text != value) text->text = value;
+}
+
+std::string DownloadLine(const AdScreen& s) {
+    const std::string percent = std::to_string(static_cast<int>(std::lround(s.downloadProgress * 100))) + "%";
+    switch (s.download) {
+        case AdScreen::Download::Active:
+            return "Downloading " + percent + " - tap to pause";
+        case AdScreen::Download::Paused:
+            return "Paused at " + percent + " - tap to go on";
+        case AdScreen::Download::Failed:
+            return "Download failed - tap to retry";
+        case AdScreen::Download::Finished:
+            return "Downloaded - installing";
+        case AdScreen::Download::Installed:
+            return "Installed";
+        default:
+            return "Install the app";
+    }
+}
+}  // namespace
+
+std::string AdSdkOverlay::CountdownText(bool rewarded, double seconds) {
+    const int whole = static_cast<int>(std::ceil(seconds - 1e-9));
+    if (rewarded) return whole > 0 ? "Reward in " + std::to_string(whole) + " s" : "Reward earned";
+    return whole > 0 ? "Ad ends in " + std::to_string(whole) + " s" : "Ad";
+}
+
+void AdSdkOverlay::Update() {
+    const AdSdk* sdk = AdSdk::Current();
+    const AdScreen s = sdk ? sdk->Screen() : AdScreen{};
+    const bool rewarded = s.kind == AdScreen::Kind::Rewarded;
+    Show(cover, s.showing());
+    if (s.showing()) {
+        Write(countdown, CountdownText(rewarded, s.remaining()));
+        Show(closeControl, s.closable);
+        Show(skipControl, rewarded && !s.closable);
+        Write(downloadText, DownloadLine(s));
+    }
+    Show(banner, s.banner != 0);
+    if (s.banner) Write(bannerText, "Ad  ·  " + std::to_string(s.bannerSlide % 3 + 1) + "/3");
+}
+
+void AdSdkOverlay::Close() {
+    if (AdSdk* sdk = AdSdk::Current()) sdk->CloseAd();
+}
+
+void AdSdkOverlay::ClickBar() {
+    if (AdSdk* sdk = AdSdk::Current()) sdk->ClickAdBar();
+}
+
+void AdSdkOverlay::ClickBanner() {
+    if (AdSdk* sdk = AdSdk::Current()) sdk->ClickBanner();
+}
+
+void AdSdkOverlay::DislikeBanner() {
+    if (AdSdk* sdk = AdSdk::Current()) sdk->DislikeBanner(0);
+}

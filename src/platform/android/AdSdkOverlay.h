@@ -1,0 +1,36 @@
+#pragma once
+// What the advertising SDK puts over the game: a full-screen ad card with its countdown, a close control
+// (at once for a full-screen ad, at the end for a rewarded one, which can be skipped before that without
+// its reward) and the advertised app's download bar; and, apart from it, the express banner with its
+// dislike control. It follows the installed AdSdk's screen every frame; its controls are the player's
+// actions on the SDK. The scene builds its parts and sets the fields. Main loop only.
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+class GameObject;
+class Text;
+
+class AdSdkOverlay : public Component {
+public:
+    Ref<GameObject> cover;
+    Ref<Text> countdown;
+    Ref<GameObject> closeControl;
+    Ref<GameObject> skipControl;
+    Ref<Text> downloadText;
+    Ref<GameObject> banner;
+    Ref<Text> bannerText;
+
+    void Update() override;
+
+    // The player's actions, for the controls' click handlers.
+    static void Close();
+    static void ClickBar();
+    static void ClickBanner();
+    static void DislikeBanner();
+
+    // The countdown's text for `seconds` left of a rewarded or full-screen ad.
+    static std::string CountdownText(bool rewarded, double seconds);
+};

@@ -1,0 +1,180 @@
+// The icon art: the authored set loads whole, every icon the interface asks for is in it and paints at the
+// asked size as a picture with a clear surround, the shapes measure distances as drawn, and a damaged
+// document is refused with the place named. QUORVEL_SHOT_DIR=/some/dir keeps the painted icons as PNGs.
+
+#include "content/IconSet.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/render/Renderer.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
+
+namespace {
+
+using content::IconPixels;
+using content::IconShape;
+
+// The icons the interface builders name.
+const char* const kNeeded[] = {
+    "pause",        "daily",     "shop",     "settings",       "coin",    "key",      "gift",
+    "chest",        "chestBody", "chestLid", "chestLidInside", "magnet",  "bomb",     "hand",
+    "close",        "check",     "lock",     "play",           "soundOn", "soundOff", "vibrationOn",
+    "vibrationOff", "video",     "star",     "home",           "search"};
+
+struct Coverage {
+    int opaque = 0;        // alpha above one half
+    int clearCorners = 0;  // of the four corner pixels
+    int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
+};
+
+Coverage Measure(const IconPixels& p) {
+    Coverage c;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const uint8_t a =
+                p.rgba[(static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)) * 4 +
+                       3];
+            if (a <= 127) continue;
+            ++c.opaque;
+            c.minX = std::min(c.minX, x), c.minY = std::min(c.minY, y);
+            c.maxX = std::max(c.maxX, x), c.maxY = std::max(c.maxY, y);
+        }
+    for (int y : {0, p.height - 1})
+        for (int x : {0, p.width - 1})
+            c.clearCorners +=
+                p.rgba[(static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)) * 4 +
+                       3] == 0;
+    return c;
+}
+
+TEST(IconSet, EveryIconTheInterfaceNamesPaintsAtTheAskedSize) {
+    const content::IconSetResult loaded = content::LoadIconSet();
+    ASSERT_TRUE(loaded) << loaded.error;
+    for (const char* name : kNeeded) {
+        const content::IconArt* art = loaded.catalogue->Find(name);
+        ASSERT_NE(art, nullptr) << name;
+        // The smallest top-bar size on a 540-wide screen and the largest on a 1440-wide one.
+        for (int size : {40, 336}) {
+            const IconPixels p = content::PaintIcon(*art, size, size, loaded.catalogue->style);
+            ASSERT_EQ(p.width, size);
+            ASSERT_EQ(p.height, size);
+            ASSERT_EQ(p.rgba.size(), static_cast<size_t>(size * size * 4));
+            const Coverage c = Measure(p);
+            // A real picture: a good part of the square, not all of it, and nothing against the edges.
+            EXPECT_GT(c.opaque, size * size / 8) << name << " at " << size;
+            EXPECT_LT(c.opaque, size * size * 9 / 10) << name << " at " << size;
+            EXPECT_EQ(c.clearCorners, 4) << name << " at " << size;
+            const int w = c.maxX - c.minX, h = c.maxY - c.minY;
+            EXPECT_GT(std::max(w, h), size / 2) << name << " at " << size;
+            EXPECT_GT(std::min(w, h), size / 5) << name << " at " << size;
+            if (const char* dir = std::getenv("QUORVEL_SHOT_DIR"); dir && size > 100)
+                Renderer::WritePng(std::string(dir) + "/icon_" + name + ".png", p.width, p.height, p.rgba);
+        }
+    }
+}
+
+TEST(IconSet, ShapesMeasureTheirDistanceAsDrawn) {
+    struct Case {
+        const char* what;
+        IconShape shape;
+        glm::vec2 point;
+        float distance;
+    };
+    auto shape = [](IconShape::Kind kind, std::vector<float> params) {
+        IconShape s;
+        s.kind = kind;
+        s.params = std::move(params);
+        return s;
+    };
+    IconShape turned = shape(IconShape::Kind::Rect, {50, 20, 10, 20, 0});
+    turned.rotate = 90;  // clockwise about the middle: the bar now stands right of it, lying flat
+    IconShape teeth = shape(IconShape::Kind::Rect, {50, 20, 10, 20, 0});
+    teeth.repeat = 4;
+    IconShape star = shape(IconShape::Kind::Polygon, {50, 10, 90, 90, 10, 90});
+    star.round = 5;
+    const Case cases[] = {
+        {"circle centre", shape(IconShape::Kind::Circle, {50, 50, 20}), {50, 50}, -20},
+        {"circle outside", shape(IconShape::Kind::Circle, {50, 50, 20}), {80, 50}, 10},
+        {"ring middle of its band", shape(IconShape::Kind::Ring, {50, 50, 20, 6}), {70, 50}, -3},
+        {"ring hole", shape(IconShape::Kind::Ring, {50, 50, 20, 6}), {50, 50}, 17},
+        {"ellipse end of long axis", shape(IconShape::Kind::Ellipse, {50, 50, 30, 10}), {80, 50}, 0},
+        {"rect side", shape(IconShape::Kind::Rect, {50, 50, 40, 20, 0}), {50, 65}, 5},
+        {"rounded rect corner", shape(IconShape::Kind::Rect, {50, 50, 40, 40, 10}), {70, 70}, 14.142f - 10},
+        {"line beside it", shape(IconShape::Kind::Line, {10, 50, 90, 50, 10}), {50, 60}, 5},
+        {"line past its round end", shape(IconShape::Kind::Line, {10, 50, 90, 50, 10}), {100, 50}, 5},
+        {"polygon inside", shape(IconShape::Kind::Polygon, {10, 10, 90, 10, 90, 90, 10, 90}), {50, 30}, -20},
+        {"rounded polygon grows", star, {50, 95}, 0},
+        {"arc on its curve", shape(IconShape::Kind::Arc, {50, 50, 20, 4, -90, 90}), {50, 30}, -2},
+        {"arc's open side", shape(IconShape::Kind::Arc, {50, 50, 20, 4, -90, 90}), {50, 70}, 28.284f - 2},
+        {"turned rect", turned, {80, 50}, -5},
+        {"repeated teeth", teeth, {50, 85}, -5},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(c.shape.Distance(c.point), c.distance, 0.05f) << c.what;
+}
+
+TEST(IconSet, CutsMakeHolesWithARimInside) {
+    content::IconArt art;
+    IconShape disc;
+    disc.kind = IconShape::Kind::Circle;
+    disc.params = {50, 50, 40};
+    IconShape hole = disc;
+    hole.params = {50, 50, 20};
+    hole.cut = true;
+    art.shapes = {disc, hole};
+    const IconPixels p = content::PaintIcon(art, 100, 100);
+    auto alpha = [&](int x, int y) {
+        return p.rgba[(static_cast<size_t>(y) * 100 + static_cast<size_t>(x)) * 4 + 3];
+    };
+    EXPECT_EQ(alpha(50, 50), 0);    // the hole
+    EXPECT_EQ(alpha(50, 80), 255);  // the disc
+    EXPECT_EQ(alpha(50, 68), 255);  // the rim just inside the hole's edge
+}
+
+TEST(IconSet, RefusesDamagedDocumentsNamingThePlace) {
+    struct Case {
+        const char* document;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"[]", "document: expected an object"},
+        {R"({"icons": {}})", "icons: expected named icons"},
+        {R"({"icons": {"x": [{"circle": [1, 2]}]}})", "icons \"x\"[0]: circle: expected 3 numbers"},
+        {R"({"icons": {"x": [{"circle": [1, 2, 3]}]}})", "icons \"x\"[0]: missing \"fill\""},
+        {R"({"icons": {"x": [{"circle": [1, 2, 3], "fill": "red"}]}})",
+         "icons \"x\"[0]: fill: expected #rrggbb"},
+        {R"({"icons": {"x": [{"circle": [1, 2, 3], "rect": [1, 2, 3, 4, 5], "fill": "#ffffff"}]}})",
+         "icons \"x\"[0]: expected exactly one shape"},
+        {R"({"icons": {"x": [{"polygon": [1, 2, 3, 4], "fill": "#ffffff"}]}})",
+         "icons \"x\"[0]: polygon: expected three points"},
+        {R"({"icons": {"x": [{"circle": [1, 2, 3], "fill": "#ffffff", "colour": 1}]}})",
+         "icons \"x\"[0]: unknown key \"colour\""},
+        {R"({"icons": {"x": [{"circle": [1, 2, 3], "cut": true}]}})", "icons \"x\": only cuts"},
+        {R"({"icons": {"x": [{"circle": [1, 2, 9000], "fill": "#ffffff"}]}})", "far outside the box"},
+    };
+    for (const Case& c : cases) {
+        const content::IconSetResult r = content::ParseIconSet(c.document);
+        EXPECT_FALSE(r) << c.document;
+        EXPECT_NE(r.error.find(c.error), std::string::npos) << c.document << " gave: " << r.error;
+    }
+}
+
+TEST(IconSet, HeadlessSpritesAreSizedButUnpainted) {
+    content::ForceIconPainting(false);
+    ASSERT_FALSE(content::IconsPainted());
+    const auto bare = content::IconSprite("coin", 100);
+    EXPECT_EQ(bare->texture, nullptr);
+    EXPECT_FLOAT_EQ(bare->pixelSize().x, 100 * content::kIconPixelsPerUnit);
+    content::ForceIconPainting(true);
+    const auto painted = content::IconSprite("coin", 100);
+    ASSERT_NE(painted->texture, nullptr);
+    EXPECT_EQ(painted->texture->width(), 140);
+    EXPECT_EQ(content::IconSprite("coin", 100), painted);  // shared by size
+    content::ForceIconPainting(false);
+}
+
+}  // namespace
