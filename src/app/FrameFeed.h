@@ -18,6 +18,6 @@ public:
     // The frame begun last is the last one the feed will give (a replay's last recorded frame).
     virtual bool lastFrame() const { return false; }
 
-    // The screen a frame runs with, for input and every camera, as the window runner sets them.
+    // The screen a frame runs with, for input, every camera and every canvas, as a window sets them.
     static void ApplyScreen(Engine& engine, glm::ivec2 screen);
 };

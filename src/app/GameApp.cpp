@@ -19,6 +19,7 @@
 #include "content/ABTestContent.h"
 #include "content/GameScenes.h"
 #include "content/IconSet.h"
+#include "fx/PanelMotion.h"
 #include "platform/android/AdSdk.h"
 #include "platform/core/SceneManager.h"
 #include "platform/files/Assets.h"
@@ -222,6 +223,13 @@ int GameApp::Run() {
     content::SetConfigLaunchOptions({options_.testBuild, options_.configUrl});
     // A window draws the interface: its icons and pictures get pixels from the first scene on.
     if (!options_.headless) content::ForceIconPainting(true);
+    // What only a drawn game makes (panels' closing copies, painted pictures), a replay makes as the
+    // recorded session did, with or without a window of its own.
+    if (replay_) {
+        const bool drawn = replay_->header().Option("runner") == "window";
+        PanelMotion::SetCopiesMade(drawn);
+        if (drawn) content::ForceIconPainting(true);
+    }
     engine_ = std::make_unique<Engine>();
     Engine& engine = *engine_;
     if (ads.enabled) {

@@ -31,7 +31,7 @@ TEST_F(ReplayWindowTest, ARealTimeWindowSessionReplaysHeadlessToTheSameHash) {
     const std::string file = dir / "window.qvrec";
     // Frame times and the device clock as the machine gives them, the bot's touches through the window.
     const QuorvelRun live =
-        QuorvelRun::InWindow("--window 270x480 --autoplay --seconds 3 --seed 5 --data-dir '" + dir / "d" +
+        QuorvelRun::InWindow("--window 270x480 --autoplay --seconds 12 --seed 5 --data-dir '" + dir / "d" +
                              "' --record '" + file + "'");
     ASSERT_EQ(live.status, 0) << live.err;
     const std::string recorded = Hash(live.out, "recorded");
