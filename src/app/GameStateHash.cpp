@@ -101,13 +101,14 @@ uint64_t Player() {
 void Subtree(StateHasher& h, const GameObject& go) {
     h.Add(go.name);
     h.Add(go.tag);
-    h.Add(go.layer);
-    h.Add(go.activeSelf());
     const Transform& t = *go.transform;
-    h.Add(t.localPosition());
-    h.Add(t.localRotation());
-    h.Add(t.localScale());
-    h.Add(t.children().size());
+    // One run of bytes: a scene holds thousands of objects, and a checkpoint should cost little.
+    const glm::vec3 p = t.localPosition(), s = t.localScale();
+    const glm::quat q = t.localRotation();
+    const float pose[10] = {p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z};
+    h.Bytes(pose, sizeof pose);
+    h.Add((static_cast<uint64_t>(t.children().size()) << 33) |
+          (static_cast<uint64_t>(go.activeSelf()) << 32) | static_cast<uint32_t>(go.layer));
     for (const Transform* child : t.children()) Subtree(h, *child->gameObject);
 }
 
