@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <cassert>
 #include <cmath>
 #include <exception>
@@ -143,7 +142,7 @@ void AdSdk::ReportDelivered() {
     if (!tape) return;
     for (size_t i = 0; i < delivered.size(); ++i) {
         ByteWriter due;
-        due.U64(std::bit_cast<uint64_t>(delivered[i].second));
+        due.F64(delivered[i].second);
         tape->Heard({"ads", static_cast<uint32_t>(delivered[i].first), static_cast<uint32_t>(i), due.str()});
     }
 }

@@ -19,6 +19,11 @@ public:
         std::memcpy(&bits, &v, sizeof bits);
         U32(bits);
     }
+    void F64(double v) {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        U64(bits);
+    }
     void Varint(uint64_t v) {
         while (v >= 0x80) {
             bytes_.push_back(static_cast<uint8_t>(v | 0x80));
