@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BareBullet.h"
+#include "BigLevel.h"
 #include "StepStats.h"
 
 #include <algorithm>
@@ -35,13 +36,11 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
-#include "platform/files/DataFolder.h"
 #include "platform/files/SaveWriter.h"
 #include "platform/input/Input.h"
 #include "platform/loop/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/random/Random.h"
 #include "platform/time/Time.h"
 #include "state/GameMaster.h"
 
@@ -129,14 +128,7 @@ FrameStats Of(std::vector<double> us) {
 void BM_LevelFrameWithBot(benchmark::State& state) {
     const int objects = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        // The level saves as it goes; keep that out of the player's own folder.
-        const std::filesystem::path data = std::filesystem::temp_directory_path() / "quorvel-bench-level";
-        std::filesystem::create_directories(data);
-        DataFolder::SetPath(data.string());
-        GameMaster::RestoreStartValues();
-        Random::InitState(3);
-        GameMaster::level = 6;
-        GameMaster::levelObjCount = objects;  // a level in progress keeps its count
+        const std::filesystem::path data = big_level::Prepare("quorvel-bench-level", objects);
         Engine engine;
         engine.world().CreateGameObject("GameMaster")->AddComponent<GameMaster>();
         content::RegisterGameScenes(engine.scenes());

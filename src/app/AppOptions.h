@@ -18,10 +18,20 @@ struct AppOptions {
     std::string screenshot;
     std::optional<double> screenshotAt;
     std::string window;
+    // --window was given, with or without a size (a replay shows itself in a window then).
+    bool windowAsked = false;
     // The advertising stand-in's settings over assets/ads.json: "key=value,...".
     std::string ads;
     // The device clock's start: an instant with "Z" or an offset (see DeviceClock::Parse).
     std::string clock;
     // A screen to bring the game to (see ScreenStager): loading, start, play, complete, chest, …
     std::string screen;
+
+    // Recording and replay of sessions.
+    std::string record;
+    std::string replay;
+    std::optional<int> hashEvery;
+    std::optional<double> until;
+    std::string recordFailures;
+    std::optional<double> stuckAfter;
 };

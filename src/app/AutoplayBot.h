@@ -34,6 +34,16 @@ public:
     // carry it to. False when there is none now.
     bool SuggestMove(glm::vec2& pick, glm::vec2& drop);
 
+    // The level being played, or else the last one finished.
+    struct LevelInfo {
+        std::string mode;
+        int number = 0;
+        // Game time from its start to its end (finished levels).
+        double seconds = 0;
+        bool running = false;
+    };
+    LevelInfo level() const { return {mode_, levelNumber_, levelEnd_ - levelStart_, levelRunning_}; }
+
 private:
     enum class Phase { Idle, Picked, Dragging, Holding, Cooldown, Clicking };
 
@@ -86,7 +96,9 @@ private:
     Ref<ObjScript> target_;
     Ref<BoxScript> box_;
     Ref<GameObject> released_;
-    // Objects the bot could not pick up, skipped until everything has been tried once.
+    // Objects the bot could not pick up, skipped until everything has been tried once. Handles, not
+    // addresses: an object made later at a freed one's address is not taken for it, which would make the
+    // bot's choices depend on the allocator (and differ between builds).
     std::vector<Ref<ObjScript>> failed_;
     int idleFrames_ = 0;
 

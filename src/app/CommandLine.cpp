@@ -25,7 +25,10 @@ void CommandLine::AddGameOptions(CLI::App& cli, AppOptions& o) {
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --at seconds, then quit");
     cli.add_option("--at", o.screenshotAt, "Game time of the screenshot in seconds")
         ->check(OptionChecks::Seconds());
-    cli.add_option("--window", o.window, "Window size WxH (default 540x960)");
+    CLI::Option* window =
+        cli.add_option("--window", o.window,
+                       "Window size WxH (default 540x960); with --replay, show it in a window")
+            ->expected(0, 1);
     std::string adKeys;
     for (const std::string& key : AdSdkSettings::Keys()) adKeys += (adKeys.empty() ? "" : ", ") + key;
     cli.add_option("--ads", o.ads,
@@ -38,4 +41,28 @@ void CommandLine::AddGameOptions(CLI::App& cli, AppOptions& o) {
     cli.add_option(
         "--clock", o.clock,
         "Start the device clock at an instant, e.g. 2027-01-05T08:00:00Z or 2027-01-05T09:00:00+01:00");
+    cli.add_option("--record", o.record, "Record the session to FILE, to replay it with --replay")
+        ->check(OptionChecks::NonEmpty());
+    cli.add_option("--replay", o.replay,
+                   "Replay a recorded session (headless, or with --window) and print its state hash")
+        ->check(OptionChecks::NonEmpty());
+    cli.add_option(
+           "--hash-every", o.hashEvery,
+           "With --replay: print the state hash every N frames; with --record: keep a checkpoint every N "
+           "frames (default 30)")
+        ->check(OptionChecks::WholeNumber(1, std::numeric_limits<int>::max()));
+    cli.add_option("--until", o.until,
+                   "With --replay: stop at S seconds of game time (and take the --screenshot there)")
+        ->check(OptionChecks::Seconds());
+    cli.add_option(
+           "--record-failures", o.recordFailures,
+           "With --headless --autoplay: keep in DIR the recordings of levels that get stuck or take more "
+           "than three times the median time of their kind")
+        ->check(OptionChecks::NonEmpty());
+    cli.add_option("--stuck-after", o.stuckAfter,
+                   "With --record-failures: a level is stuck when none finishes for S seconds of game time "
+                   "(default 900); the run then ends")
+        ->check(OptionChecks::Seconds());
+    // --window alone (no size) still asks for a window.
+    cli.final_callback([&o, window] { o.windowAsked = window->count() > 0; });
 }

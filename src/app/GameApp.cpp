@@ -2,16 +2,24 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <limits>
 #include <memory>
 #include <random>
 #include <thread>
 
 #include "app/AutoplayBot.h"
+#include "app/GameStateHash.h"
 #include "app/ScreenStager.h"
+#include "app/SessionHeader.h"
+#include "app/SessionRecorder.h"
+#include "app/SessionReplay.h"
+#include "app/SoakWatch.h"
 #include "app/WindowRunner.h"
 #include "content/ABTestContent.h"
 #include "content/GameScenes.h"
 #include "content/IconSet.h"
+#include "fx/PanelMotion.h"
 #include "platform/android/AdSdk.h"
 #include "platform/core/SceneManager.h"
 #include "platform/files/Assets.h"
@@ -28,10 +36,13 @@
 
 std::string GameApp::ValidateWindowOptions() const {
     const bool shot = !options_.screenshot.empty();
-    if (options_.headless && (shot || options_.screenshotAt || !options_.window.empty()))
+    if (options_.headless &&
+        (shot || options_.screenshotAt || options_.windowAsked || !options_.window.empty()))
         return "--screenshot, --at and --window need window mode (leave out --headless)";
-    // A staged screen knows when it is ready to be photographed.
-    const bool at = options_.screenshotAt.has_value() || (shot && !options_.screen.empty());
+    // A staged screen knows when it is ready to be photographed; a replay's screenshot is taken at --until,
+    // or at the recording's end.
+    const bool at =
+        options_.screenshotAt.has_value() || (shot && (!options_.screen.empty() || !options_.replay.empty()));
     if (shot != at) return "--screenshot FILE and --at SECONDS go together";
     if (options_.screenshotAt && *options_.screenshotAt < 0) return "--at must not be negative";
     int w = 0, h = 0;
@@ -41,10 +52,56 @@ std::string GameApp::ValidateWindowOptions() const {
     return {};
 }
 
+std::string GameApp::ValidateSessionOptions() const {
+    if (options_.hashEvery && *options_.hashEvery < 1)
+        return "--hash-every takes a number of frames, 1 or more";
+    if (options_.hashEvery && options_.replay.empty() && options_.record.empty())
+        return "--hash-every needs --replay (or --record, for how often the recording keeps a checkpoint)";
+    if (options_.until && options_.replay.empty()) return "--until needs --replay";
+    if (options_.until && !(*options_.until >= 0)) return "--until must not be negative";
+    if (!options_.recordFailures.empty() && (!options_.autoplay || !options_.headless))
+        return "--record-failures needs --headless and --autoplay: it keeps the recordings of the bot's "
+               "levels";
+    if (options_.stuckAfter && options_.recordFailures.empty())
+        return "--stuck-after needs --record-failures";
+    if (options_.stuckAfter && !(*options_.stuckAfter > 0))
+        return "--stuck-after takes a number of seconds above 0";
+    if (!options_.record.empty()) {
+        const std::filesystem::path folder = std::filesystem::path(options_.record).parent_path();
+        std::error_code ec;
+        if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+            return "--record: the folder " + folder.string() + " does not exist";
+    }
+    if (options_.replay.empty()) return {};
+    // The recording holds what these would set.
+    const struct {
+        bool given;
+        const char* name;
+    } taken[] = {{!options_.record.empty(), "--record"},
+                 {!options_.recordFailures.empty(), "--record-failures"},
+                 {options_.seed.has_value(), "--seed"},
+                 {!options_.lang.empty(), "--lang"},
+                 {!options_.clock.empty(), "--clock"},
+                 {options_.testBuild, "--test-build"},
+                 {!options_.configUrl.empty(), "--config-url"},
+                 {!options_.ads.empty(), "--ads"},
+                 {!options_.screen.empty(), "--screen"},
+                 {options_.autoplay, "--autoplay"},
+                 {options_.levels.has_value(), "--levels"},
+                 {options_.seconds.has_value(), "--seconds"}};
+    for (const auto& t : taken)
+        if (t.given)
+            return std::string(t.name) + " cannot go with --replay: the recording holds the session's own" +
+                   (std::string(t.name) == "--seconds" ? " (--until S stops a replay early)" : "");
+    if (options_.screenshotAt) return "with --replay, --until S says when the screenshot is taken (not --at)";
+    return {};
+}
+
 std::string GameApp::Validate() const {
-    if (options_.fast && !options_.headless) return "--fast needs --headless";
+    if (options_.fast && !options_.headless && options_.replay.empty()) return "--fast needs --headless";
     if (options_.levels && !options_.autoplay) return "--levels needs --autoplay";
     if (const std::string reason = ValidateWindowOptions(); !reason.empty()) return reason;
+    if (const std::string reason = ValidateSessionOptions(); !reason.empty()) return reason;
     if (!options_.configUrl.empty() && options_.configUrl.rfind("http://", 0) != 0 &&
         options_.configUrl.rfind("https://", 0) != 0)
         return "--config-url takes an http:// or https:// URL";
@@ -66,6 +123,28 @@ GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() = default;
 
+int GameApp::OpenReplay() {
+    std::string error;
+    replay_ = SessionReplay::Open(options_.replay, error);
+    if (replay_) {
+        options_ = SessionHeader::ReplayOptions(replay_->header(), options_);
+        options_.headless = !options_.windowAsked && options_.screenshot.empty();
+        // A session played in a window is shown at the size its player had.
+        const auto& frames = replay_->recording().frames;
+        if (options_.window.empty() && replay_->header().Option("runner") == "window" && !frames.empty())
+            options_.window =
+                std::to_string(frames.front().screen.x) + "x" + std::to_string(frames.front().screen.y);
+        if (!options_.screenshot.empty())
+            options_.screenshotAt = options_.until.value_or(std::numeric_limits<double>::infinity());
+        replay_->SetHashEvery(static_cast<uint32_t>(options_.hashEvery.value_or(0)));
+        replay_->SetUntil(options_.until);
+        if (replay_->PrepareDataFolder(options_.dataDir, error)) return 0;
+        replay_.reset();
+    }
+    std::fprintf(stderr, "quorvel: %s: %s\n", options_.replay.c_str(), error.c_str());
+    return 2;
+}
+
 // What must hold before the first scene touches a save file; empty when it does.
 std::string GameApp::CheckStartUp() const {
     // A screenshot needs no display (the offscreen driver draws it); a window nobody can see does.
@@ -75,7 +154,9 @@ std::string GameApp::CheckStartUp() const {
     // Levels without kinds pour nothing and count as won; the find-one level would crash.
     if (const std::string reason = content::CheckShippedContent(); !reason.empty())
         return "the game's content cannot be read: " + reason;
-    DataFolder::SetPath(options_.dataDir.empty() ? DataFolder::DefaultPath() : options_.dataDir);
+    // A replay has its data folder already: the recorded files in an empty one.
+    if (!replay_)
+        DataFolder::SetPath(options_.dataDir.empty() ? DataFolder::DefaultPath() : options_.dataDir);
     // Saves that fail unseen would lose the whole session.
     if (const std::string reason = DataFolder::CheckWritable(); !reason.empty())
         return "the data folder " + reason;
@@ -90,15 +171,22 @@ AdSdkSettings GameApp::AdSettings(std::vector<std::string>& errors) const {
     else
         errors.push_back("assets/ads.json cannot be opened; using the built-in advertising settings");
     if (!options_.ads.empty()) settings.ApplyList(options_.ads, "--ads", errors);
-    // With nobody at the screen a simulated viewer watches every ad to its end.
-    settings.autoClose = options_.headless || !options_.screenshot.empty();
+    // With nobody at the screen a simulated viewer watches every ad to its end; a replay's ads end as the
+    // recorded session's did.
+    settings.autoClose = replay_ ? replay_->header().Option(SessionHeader::kAdsAutoClose) == "true"
+                                 : options_.headless || !options_.screenshot.empty();
     return settings;
 }
 
 int GameApp::Run() {
-    std::string reason = Validate();
-    if (reason.empty()) reason = CheckStartUp();
-    if (!reason.empty()) {
+    if (const std::string reason = Validate(); !reason.empty()) {
+        std::fprintf(stderr, "quorvel: %s\n", reason.c_str());
+        return 2;
+    }
+    // A replay starts as the recorded session did: its build, files, seed, language and clock.
+    if (!options_.replay.empty())
+        if (const int status = OpenReplay(); status != 0) return status;
+    if (const std::string reason = CheckStartUp(); !reason.empty()) {
         std::fprintf(stderr, "quorvel: %s\n", reason.c_str());
         return 2;
     }
@@ -110,26 +198,47 @@ int GameApp::Run() {
     const uint64_t seed = options_.seed.value_or((static_cast<uint64_t>(std::random_device{}()) << 32) ^
                                                  std::random_device{}());
     Random::InitState(seed);
+    // Frames back to back (--fast, a screenshot) step the device by exactly their own time; a replay reads
+    // the recorded clock. Frozen before --clock sets it, so that the start is the instant given and not a
+    // few ticks past it.
+    if ((options_.headless && options_.fast) || !options_.screenshot.empty() || replay_)
+        DeviceClock::Freeze();
     if (!options_.clock.empty()) DeviceClock::Apply(*DeviceClock::Parse(options_.clock));
-    // Frames back to back step the device by exactly their own time, so a seeded run replays.
-    if (options_.fast) DeviceClock::Freeze();
     std::vector<std::string> adErrors;
     AdSdkSettings ads = AdSettings(adErrors);
     for (const std::string& error : adErrors) std::fprintf(stderr, "quorvel: %s\n", error.c_str());
     ads.seed = seed;
 
+    if (!options_.record.empty() || !options_.recordFailures.empty()) {
+        const uint32_t every = options_.hashEvery ? static_cast<uint32_t>(*options_.hashEvery)
+                                                  : SessionRecorder::kDefaultCheckpointEvery;
+        RecordingHeader header = SessionHeader::Make(options_, seed, every);
+        header.options.emplace_back(SessionHeader::kAdsAutoClose, ads.autoClose ? "true" : "false");
+        recorder_ = std::make_unique<SessionRecorder>(header);
+        recorder_->Start();
+    }
+    if (replay_) replay_->Start();
+    FrameFeed* feed = replay_ ? static_cast<FrameFeed*>(replay_.get()) : recorder_.get();
+
     content::SetConfigLaunchOptions({options_.testBuild, options_.configUrl});
     // A window draws the interface: its icons and pictures get pixels from the first scene on.
     if (!options_.headless) content::ForceIconPainting(true);
+    // What only a drawn game makes (panels' closing copies, painted pictures), a replay makes as the
+    // recorded session did, with or without a window of its own.
+    if (replay_) {
+        const bool drawn = replay_->header().Option("runner") == "window";
+        PanelMotion::SetCopiesMade(drawn);
+        if (drawn) content::ForceIconPainting(true);
+    }
     engine_ = std::make_unique<Engine>();
     Engine& engine = *engine_;
     if (ads.enabled) {
         AdSdk::Install(engine, ads);
         Debug::Log("Advertising stand-in: " + ads.Describe());
     }
-    // Runs nobody watches step the SDK with the frames, so a seed replays exactly; a window run lets it
-    // deliver in its own time.
-    stepAds_ = options_.headless || !options_.screenshot.empty();
+    // Runs nobody watches step the SDK with the frames, so a seed replays exactly; so do recorded and
+    // replayed ones; a window run lets it deliver in its own time.
+    stepAds_ = options_.headless || !options_.screenshot.empty() || recorder_ || replay_;
     content::RegisterGameScenes(engine.scenes());
     engine.scenes().LoadScene(0);
 
@@ -139,6 +248,9 @@ int GameApp::Run() {
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);
         });
+    if (!options_.recordFailures.empty())
+        soak_ = std::make_unique<SoakWatch>(options_.recordFailures, *recorder_, *bot_,
+                                            options_.stuckAfter.value_or(SoakWatch::kStuckSeconds));
     // The bot decides each frame's input before the frame reads it, through the player's own path.
     engine.SetInputHook([this] {
         if (AdSdk* sdk = AdSdk::Current()) {
@@ -152,32 +264,69 @@ int GameApp::Run() {
             bot_->Tick();
             if (options_.levels && bot_->finishedLevels() >= *options_.levels) engine_->Quit();
         }
+        if (inputScript_) inputScript_();
         Input::BeginFrame();
         EventSystem::ProcessInput();
     });
 
     int status = 0;
     if (options_.headless) {
-        status = RunHeadless();
+        status = RunHeadless(feed, !options_.fast && !replay_);
     } else {
-        WindowRunner runner(engine, options_);
+        WindowRunner runner(engine, options_, feed);
         if (stager_) runner.SetShotReady([this] { return stager_->ready(); });
         status = runner.Run();
     }
+    return FinishSession(status);
+}
+
+int GameApp::FinishSession(int status) {
+    Engine& engine = *engine_;
+    // A runner that refused to start (status 2) leaves nothing worth keeping.
+    if (recorder_ && !options_.record.empty() && status != 2) {
+        std::string error;
+        if (recorder_->Write(engine, options_.record, error)) {
+            std::printf("recorded %u frames (%.2f s) to %s, hash %s\n", recorder_->frames(),
+                        Time::timeAsDouble, options_.record.c_str(),
+                        GameStateHash::Hex(recorder_->lastHash()).c_str());
+        } else {
+            std::fprintf(stderr, "quorvel: %s\n", error.c_str());
+            if (status == 0) status = 1;
+        }
+    }
+    if (soak_ && soak_->Finish() != 0 && status == 0) status = 1;
+    if (replay_) {
+        const int replayed = replay_->Finish(engine);
+        if (status == 0) status = replayed;
+    }
     Debug::SetLogFile("");
+    soak_.reset();
     bot_.reset();
     stager_.reset();
     engine_.reset();
+    recorder_.reset();
+    replay_.reset();
     return status;
 }
 
-int GameApp::RunHeadless() {
+int GameApp::RunHeadless(FrameFeed* feed, bool paced) {
     constexpr float kFrame = 1.0f / 60.0f;
+    Engine& engine = *engine_;
     double next = DeviceClock::MonotonicSeconds();
-    while (!engine_->quitRequested()) {
+    while (!engine.quitRequested()) {
         if (options_.seconds && Time::timeAsDouble + 1e-9 >= *options_.seconds) break;
-        engine_->Frame(kFrame);
-        if (options_.fast) {
+        if (feed && feed->exhausted()) break;
+        SessionTape::Frame frame{kFrame, {Input::screenWidth(), Input::screenHeight()}};
+        if (feed) {
+            frame = feed->Begin(frame);
+            FrameFeed::ApplyScreen(engine, frame.screen);
+        }
+        engine.Frame(frame.deltaTime);
+        const bool goOn = !feed || feed->End(engine);
+        if (soak_ && !soak_->AfterFrame(engine)) break;
+        if (!goOn) break;
+        if (!paced) {
+            // Frames back to back step the device by exactly their own time, so a seeded run replays.
             DeviceClock::Advance(kFrame);
         } else {
             next += kFrame;

@@ -6,12 +6,11 @@
 #include <memory>
 #include <thread>
 
+#include "app/FrameFeed.h"
 #include "content/SoundBank.h"
 #include "platform/audio/detail/AudioBackend.h"
 #include "platform/audio/detail/OpenAlAudioBackend.h"
-#include "platform/camera/Camera.h"
 #include "platform/core/World.h"
-#include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
 #include "platform/loop/Engine.h"
 #include "platform/render/Renderer.h"
@@ -55,8 +54,10 @@ int WindowRunner::Run() {
         return 1;
     }
     const double shotAt = options_.screenshotAt.value_or(0.0);
+    // A replay without a time for its screenshot takes it on its last frame.
     auto shotDue = [&] {
         if (!screenshot) return false;
+        if (feed_ && feed_->lastFrame()) return true;
         if (!options_.screenshotAt && shotReady_) return shotReady_();
         return Time::timeAsDouble + 1e-9 >= shotAt;
     };
@@ -76,19 +77,22 @@ int WindowRunner::Run() {
     while (!engine_.quitRequested()) {
         if (!window->PollEvents()) break;
         if (options_.seconds && Time::timeAsDouble + 1e-9 >= *options_.seconds) break;
-        // Cameras know the screen before input is turned into rays.
+        if (feed_ && feed_->exhausted()) break;
         const glm::ivec2 size = window->drawableSize();
-        for (Camera* c : engine_.world().FindObjectsOfType<Camera>())
-            c->SetScreenSize(std::max(1, size.x), std::max(1, size.y));
-        Input::SetScreenSize(std::max(1, size.x), std::max(1, size.y));
         const glm::ivec2 units = window->windowSize();
         SdlInput::SetWindowSize(std::max(1, units.x), std::max(1, units.y));
 
         const double now = DeviceClock::MonotonicSeconds();
         const auto real = static_cast<float>(now - last);
         last = now;
-        engine_.Frame(screenshot ? kFixedFrame : std::clamp(real, 0.0f, kLongestFrame));
+        SessionTape::Frame frame{screenshot ? kFixedFrame : std::clamp(real, 0.0f, kLongestFrame),
+                                 {std::max(1, size.x), std::max(1, size.y)}};
+        if (feed_) frame = feed_->Begin(frame);
+        // Cameras know the screen before input is turned into rays.
+        FrameFeed::ApplyScreen(engine_, frame.screen);
+        engine_.Frame(frame.deltaTime);
         if (screenshot) DeviceClock::Advance(kFixedFrame);
+        const bool goOn = !feed_ || feed_->End(engine_);
 
         if (shotDue()) {
             const std::vector<uint8_t> pixels = renderer->ReadPixels(size);
@@ -99,6 +103,7 @@ int WindowRunner::Run() {
             }
             break;
         }
+        if (!goOn) break;
         if (!screenshot) window->Present();
         if (!screenshot && !window->vsync())
             std::this_thread::sleep_for(

@@ -1,6 +1,7 @@
 #pragma once
 // The game loop in a window: real-time frames paced by vsync, drawn by the renderer; or, with a
-// screenshot asked for, fixed 1/60 s frames up to the requested game time, one PNG, then quit.
+// screenshot asked for, fixed 1/60 s frames up to the requested game time, one PNG, then quit. A feed
+// (a recording or a replay) sees every frame; a replay gives the frames' times and screen itself.
 
 #include <functional>
 #include <string>
@@ -8,10 +9,12 @@
 #include "app/AppOptions.h"
 
 class Engine;
+class FrameFeed;
 
 class WindowRunner {
 public:
-    WindowRunner(Engine& engine, const AppOptions& options) : engine_(engine), options_(options) {}
+    WindowRunner(Engine& engine, const AppOptions& options, FrameFeed* feed = nullptr)
+        : engine_(engine), options_(options), feed_(feed) {}
     // The process exit status.
     int Run();
     // With a screenshot asked for and no --at: the picture is taken on the first frame this says yes.
@@ -20,5 +23,6 @@ public:
 private:
     Engine& engine_;
     const AppOptions& options_;
+    FrameFeed* feed_;
     std::function<bool()> shotReady_;
 };

@@ -103,6 +103,11 @@ int WindowRunner::Run() {
         std::fprintf(stderr, "quorvel: --screenshot is for the desktop build; take one with the browser\n");
         return 2;
     }
+    // A recording would end with the page, unwritten; a replay needs the recording's file.
+    if (feed_) {
+        std::fprintf(stderr, "quorvel: --record and --replay are for the desktop build\n");
+        return 2;
+    }
     // Kept for the page's life: the frames use it after Run has left.
     auto* loop = new PageLoop;
     loop->engine = &engine_;

@@ -10,4 +10,14 @@ struct QuorvelRun {
 
     // `args` go to the shell as written. -1 when the binary is not known.
     static QuorvelRun Of(const std::string& args);
+    // The same for a run that opens a window: under the sanitizers the GL driver's own leftovers would
+    // fail the child's leak check, so that check is off for it.
+    static QuorvelRun InWindow(const std::string& args);
+
+    // The first line of `text` that starts with `prefix`, without its newline; empty when none does.
+    static std::string Line(const std::string& text, const std::string& prefix);
+    // The word after "hash " in a line the game prints ("end frame 120 time 4.00 hash 0123…").
+    static std::string Hash(const std::string& line);
+    // The text between `before` and the next `after` in `text`; empty when either is missing.
+    static std::string Between(const std::string& text, const std::string& before, const std::string& after);
 };

@@ -8,6 +8,8 @@
 
 #include "platform/android/AdSdkListeners.h"
 #include "platform/log/Debug.h"
+#include "platform/replay/ByteWriter.h"
+#include "platform/replay/SessionTape.h"
 
 namespace {
 std::atomic<AdSdk*> gInstance{nullptr};
@@ -127,6 +129,22 @@ void AdSdk::RunNext(std::unique_lock<std::mutex>& lock) {
     task.run = nullptr;
     lock.lock();
     running_ = false;
+    if (SessionTape::Current()) delivered_.emplace_back(task.order, task.due);
+}
+
+void AdSdk::ReportDelivered() {
+    SessionTape* tape = SessionTape::Current();
+    std::vector<std::pair<uint64_t, double>> delivered;
+    {
+        std::lock_guard lock(mutex_);
+        delivered.swap(delivered_);
+    }
+    if (!tape) return;
+    for (size_t i = 0; i < delivered.size(); ++i) {
+        ByteWriter due;
+        due.F64(delivered[i].second);
+        tape->Heard({"ads", static_cast<uint32_t>(delivered[i].first), static_cast<uint32_t>(i), due.str()});
+    }
 }
 
 void AdSdk::RunDueHere() {
@@ -161,14 +179,18 @@ void AdSdk::DeliverDue(double now) {
             clock_ = std::max(clock_, now);
         }
         RunDueHere();
+        ReportDelivered();
         return;
     }
-    std::unique_lock lock(mutex_);
-    clock_ = std::max(clock_, now);
-    delivering_ = true;
-    work_.notify_all();
-    idle_.wait(lock, [&] { return stop_ || (!running_ && !HasDue()); });
-    delivering_ = false;
+    {
+        std::unique_lock lock(mutex_);
+        clock_ = std::max(clock_, now);
+        delivering_ = true;
+        work_.notify_all();
+        idle_.wait(lock, [&] { return stop_ || (!running_ && !HasDue()); });
+        delivering_ = false;
+    }
+    ReportDelivered();
 }
 
 double AdSdk::clock() const {

@@ -12,6 +12,10 @@
 // the browser there are no threads: the SDK delivers inside the clock's calls, on the main loop.
 // Handles (AdSdkAds.h) and the entry points below may be used from any thread; Screen and the player's
 // actions are for the main loop.
+//
+// While a session is recorded or replayed (platform/replay/SessionTape.h), DeliverDue hands the session
+// tape every callback it delivered, by its order and due time, so a replay checks that the SDK, stepped
+// by the same frames, delivers the same ones at the same frames.
 
 #include <condition_variable>
 #include <cstdint>
@@ -133,6 +137,8 @@ private:
     void Run();
     // With the lock held: runs the earliest task, unlocked while it runs.
     void RunNext(std::unique_lock<std::mutex>& lock);
+    // On the main loop, after a delivery: what it delivered goes to the session tape, if one is installed.
+    void ReportDelivered();
     void RunDueHere();
     // With the lock held.
     void At(double due, std::function<void()> run);
@@ -166,6 +172,8 @@ private:
     bool stop_ = false;
     std::vector<Task> tasks_;
     uint64_t nextOrder_ = 0;
+    // The tasks run since the last report, while a session tape is installed: order and due time.
+    std::vector<std::pair<uint64_t, double>> delivered_;
     uint64_t nextAd_ = 1;
     std::unordered_map<uint64_t, std::unique_ptr<Ad>> ads_;
     std::vector<Request> requests_;

@@ -38,7 +38,8 @@ public:
     // False (and the old file untouched) on any failure.
     static bool WriteAtomic(const std::string& name, const std::vector<uint8_t>& bytes);
     static bool WriteAtomic(const std::string& name, const std::string& text);
-    // The same replace at a full path, at once: for SaveWriter's own thread.
+    // The same replace at a full path, at once: for SaveWriter's own thread and files outside the folder
+    // (a recording).
     static bool WriteAtomicToPath(const std::string& path, const std::vector<uint8_t>& bytes);
 
     // Storage that refuses every write and delete, as a read-only or full medium does; permissions cannot

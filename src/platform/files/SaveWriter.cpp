@@ -38,13 +38,13 @@ public:
                 threadId_ = thread_->get_id();
             }
         }
-        wake_.notify_one();
+        wake_->notify_one();
     }
 
     void Wait(const std::string* path) {
         if (std::this_thread::get_id() == threadId_) return;  // a Done callback must not wait on itself
         std::unique_lock lock(mutex_);
-        idle_.wait(lock, [&] {
+        idle_->wait(lock, [&] {
             if (path) return pending_.count(*path) == 0 && writing_ != *path;
             return order_.empty() && writing_.empty();
         });
@@ -61,7 +61,7 @@ public:
             const std::lock_guard lock(mutex_);
             stop_ = true;
         }
-        wake_.notify_all();
+        wake_->notify_all();
         if (thread_ && thread_->joinable()) thread_->join();
     }
 
@@ -75,6 +75,12 @@ private:
     void AfterFork() {
         (void)thread_.release();  // that thread does not exist here; its object cannot be joined
         threadId_ = std::thread::id();
+        // The parent's writer may have been waiting on a condition: in the child that waiter is a ghost that
+        // would swallow the new thread's wake-up, so the child starts with conditions nobody waits on.
+        (void)wake_.release();
+        (void)idle_.release();
+        wake_ = std::make_unique<std::condition_variable>();
+        idle_ = std::make_unique<std::condition_variable>();
         pending_.clear();
         order_.clear();
         writing_.clear();
@@ -84,7 +90,7 @@ private:
     void Run() {
         std::unique_lock lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [&] { return stop_ || !order_.empty(); });
+            wake_->wait(lock, [&] { return stop_ || !order_.empty(); });
             if (order_.empty()) return;
             const std::string path = std::move(order_.front());
             order_.pop_front();
@@ -98,12 +104,13 @@ private:
             lock.lock();
             writing_.clear();
             ++finished_;
-            idle_.notify_all();
+            idle_->notify_all();
         }
     }
 
     std::mutex mutex_;
-    std::condition_variable wake_, idle_;
+    std::unique_ptr<std::condition_variable> wake_ = std::make_unique<std::condition_variable>();
+    std::unique_ptr<std::condition_variable> idle_ = std::make_unique<std::condition_variable>();
     std::deque<std::string> order_;
     std::unordered_map<std::string, Job> pending_;
     std::string writing_;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/loop/Engine.h"
+#include "platform/replay/SessionTape.h"
 
 namespace {
 
@@ -171,6 +172,8 @@ void Input::BeginFrame() {
     }
     std::vector<InputEvent> events;
     events.swap(s.queue);
+    // A recording keeps what this frame applies; a replay applies the recorded events instead.
+    if (SessionTape* tape = SessionTape::Current()) tape->TakeInput(events);
     for (const InputEvent& e : events) Apply(e);
 }
 

@@ -37,6 +37,8 @@ struct InputEvent {
     int button = 0;            // pointer buttons: 0 primary, 1 secondary, 2 middle
     int finger = 0;            // touch events
     KeyCode key = KeyCode::None;
+
+    bool operator==(const InputEvent&) const = default;
 };
 
 class Input {

@@ -9,6 +9,9 @@
 #include <thread>
 
 #include "platform/loop/Engine.h"
+#include "platform/replay/ByteReader.h"
+#include "platform/replay/ByteWriter.h"
+#include "platform/replay/SessionTape.h"
 #include "platform/thread/MainThreadQueue.h"
 
 struct HttpRequest::State {
@@ -96,6 +99,40 @@ HttpResponse Perform(const std::string& url, long timeoutMs, size_t maxBody,
     }
     return r;
 }
+constexpr const char* kChannel = "http";
+
+// The whole response as an outside event's payload, so that a recording keeps it and a replay gets it back.
+std::string Encode(const HttpResponse& r) {
+    ByteWriter out;
+    out.U8(static_cast<uint8_t>((r.transferred ? 1 : 0) | (r.tooLarge ? 2 : 0)));
+    out.Signed(r.status);
+    out.Signed(r.errorCode);
+    out.Text(r.error);
+    out.Text(r.body);
+    return out.str();
+}
+
+HttpResponse Decode(const std::string& payload, size_t maxBody) {
+    ByteReader in(payload);
+    HttpResponse r;
+    const uint8_t flags = in.U8();
+    const int64_t status = in.Signed(), code = in.Signed();
+    r.error = in.Text(4096);
+    r.body = in.Text(maxBody);
+    if (!in.ok() || !in.atEnd() || flags > 3 || status < 0 || status > 999 || code < -1000000 ||
+        code > 1000000) {
+        // Only a recording made by hand gets here; the game sees a failed transfer, as with no network.
+        HttpResponse failed;
+        failed.errorCode = -1;
+        failed.error = "the recorded answer cannot be read";
+        return failed;
+    }
+    r.transferred = flags & 1;
+    r.tooLarge = flags & 2;
+    r.status = static_cast<long>(status);
+    r.errorCode = static_cast<int>(code);
+    return r;
+}
 }  // namespace
 
 std::unique_ptr<HttpRequest> HttpRequest::Get(const std::string& url, float timeoutSeconds,
@@ -105,16 +142,25 @@ std::unique_ptr<HttpRequest> HttpRequest::Get(const std::string& url, float time
     state->queue = &queue;
     // curl reads 0 as "no time-out"; keep at least a millisecond.
     const long timeoutMs = std::max(1L, std::lround(static_cast<double>(timeoutSeconds) * 1000.0));
-    std::thread([state, url, timeoutMs, maxBodyBytes] {
-        HttpResponse response = Perform(url, timeoutMs, maxBodyBytes, state->cancelled);
+    const auto complete = [state, maxBodyBytes](const std::string& payload) {
+        if (state->cancelled) return;
+        state->response = Decode(payload, maxBodyBytes);
+        state->done = true;
+    };
+    SessionTape* tape = SessionTape::Current();
+    const uint32_t ticket = tape ? tape->NextTicket(kChannel) : 0;
+    // A replay sends nothing: the answer the recording kept arrives at the frame it arrived then.
+    if (tape && tape->replaying()) {
+        tape->Expect(kChannel, ticket, complete);
+        return std::unique_ptr<HttpRequest>(new HttpRequest(std::move(state)));
+    }
+    std::thread([state, url, timeoutMs, maxBodyBytes, ticket, complete] {
+        const HttpResponse response = Perform(url, timeoutMs, maxBodyBytes, state->cancelled);
         // Under the mutex the owner cannot finish cancelling in between: either it is still alive and the
         // queue with it, or the completion is dropped.
         std::lock_guard lock(state->postMutex);
         if (state->cancelled) return;
-        state->queue->Post([state, response = std::move(response)]() mutable {
-            state->response = std::move(response);
-            state->done = true;
-        });
+        state->queue->PostOutside({kChannel, ticket, 0, Encode(response)}, complete);
     }).detach();
     return std::unique_ptr<HttpRequest>(new HttpRequest(std::move(state)));
 }

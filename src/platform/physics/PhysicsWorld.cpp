@@ -23,6 +23,7 @@
 #include "platform/physics/detail/ShapeFactory.h"
 #include "platform/physics/detail/SteadyPairAlgorithm.h"
 #include "platform/physics/detail/WorldTuning.h"
+#include "platform/replay/StateHasher.h"
 #include "platform/time/Time.h"
 
 static_assert(
@@ -978,6 +979,25 @@ std::string PhysicsWorld::DumpBodies() const {
         out << line;
     }
     return out.str();
+}
+
+void PhysicsWorld::Hash(StateHasher& into) const {
+    into.Add(impl_->records.size());
+    into.Add(impl_->steps);
+    for (const auto& r : impl_->records) {
+        into.Add(r->gameObject->name);
+        into.Add(r->kind);
+        into.Add(r->kinematic);
+        into.Add(r->seenLayer);
+        if (!r->object) continue;
+        const btTransform& pose = r->object->getWorldTransform();
+        into.Add(ToGlm(pose.getOrigin()));
+        into.Add(ToGlm(pose.getRotation()));
+        if (r->kind != RecordKind::Body) continue;
+        into.Add(ToGlm(r->body()->getLinearVelocity()));
+        into.Add(ToGlm(r->body()->getAngularVelocity()));
+        into.Add(r->body()->getActivationState());
+    }
 }
 
 int PhysicsWorld::bodyCount() const {

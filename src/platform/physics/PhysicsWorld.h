@@ -14,6 +14,7 @@
 
 class Collider;
 class Rigidbody;
+class StateHasher;
 
 class PhysicsWorld : public Engine::Facility {
 public:
@@ -38,6 +39,9 @@ public:
     void SetGravity(glm::vec3 value);
 
     std::string DumpBodies() const;
+    // Every body, trigger and static collider in registration order: its object's name, kind, layer,
+    // Bullet's pose, linear and angular velocity and whether it sleeps.
+    void Hash(StateHasher& into) const;
     int bodyCount() const;
     int stepCount() const;
 

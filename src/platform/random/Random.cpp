@@ -2,10 +2,13 @@
 
 #include <random>
 
+#include "platform/replay/StateHasher.h"
+
 namespace {
 __extension__ typedef unsigned __int128 U128;
 struct RandomState {
     std::mt19937_64 engine{0x5eed};
+    uint64_t seed = 0x5eed;
     uint64_t draws = 0;
 };
 RandomState& State() {
@@ -21,6 +24,7 @@ uint64_t Next() {
 
 void Random::InitState(uint64_t seed) {
     State().engine.seed(seed);
+    State().seed = seed;
     State().draws = 0;
 }
 
@@ -47,4 +51,13 @@ float Random::Range(float min, float max) {
 
 uint64_t Random::drawCount() {
     return State().draws;
+}
+
+uint64_t Random::seed() {
+    return State().seed;
+}
+
+void Random::Hash(StateHasher& into) {
+    into.Add(State().seed);
+    into.Add(State().draws);
 }

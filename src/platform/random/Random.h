@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class StateHasher;
+
 class Random {
 public:
     static void InitState(uint64_t seed);
@@ -14,4 +16,8 @@ public:
     // Uniform float in [0, 1], both ends included.
     static float value();
     static uint64_t drawCount();
+    // The engine's state: the seed it started from and how many numbers it has given since, which
+    // together fix every number to come.
+    static uint64_t seed();
+    static void Hash(StateHasher& into);
 };

@@ -6,6 +6,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Debug.h"
+#include "platform/replay/StateHasher.h"
 #include "platform/time/Time.h"
 
 using detail::RoutineEntry;
@@ -145,4 +146,16 @@ void RoutineScheduler::Compact() {
         }
         return false;
     });
+}
+
+void RoutineScheduler::Hash(StateHasher& into) const {
+    for (const auto& e : entries_) {
+        const Component* owner = e->owner.get();
+        if (e->done || !owner) continue;
+        into.Add(owner->gameObject ? owner->gameObject->name : owner->name);
+        into.Add(e->name);
+        into.Add(e->wait);
+        into.Add(e->resumeAt);
+        into.Add(e->suspendFrame);
+    }
 }

@@ -11,6 +11,7 @@
 #include "platform/routine/Routine.h"
 
 class Component;
+class StateHasher;
 
 namespace detail {
 struct RoutineEntry {
@@ -43,6 +44,9 @@ public:
     void StopAll(const Component& owner);
     bool IsRunning(const Component& owner, const std::string& name) const;
     int Count() const;
+    // Every live routine in start order: its owner's object name, its name, what it waits for and
+    // until when.
+    void Hash(StateHasher& into) const;
 
     void Tick();
     void Clear();

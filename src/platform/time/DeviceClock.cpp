@@ -26,7 +26,10 @@ struct State {
     double monoOffset = 0;
     double frozenMono = 0;
     std::optional<TimeSpan> localOffset;
+    std::optional<int64_t> pinnedWall;
 
+    // What the game reads: the pin if there is one.
+    int64_t Read() const { return pinnedWall ? *pinnedWall : Wall(); }
     int64_t Wall() const { return frozen ? frozenWall : MachineUtcTicks() + wallOffset; }
     double Mono() const { return frozen ? frozenMono : MachineSeconds() + monoOffset; }
 };
@@ -48,7 +51,27 @@ int64_t ClampTicks(int64_t ticks) {
 
 DateTime DeviceClock::UtcNow() {
     std::lock_guard lock(gMutex);
+    return DateTime(ClampTicks(gState.Read()), DateTimeKind::Utc);
+}
+
+DateTime DeviceClock::Sample() {
+    std::lock_guard lock(gMutex);
     return DateTime(ClampTicks(gState.Wall()), DateTimeKind::Utc);
+}
+
+void DeviceClock::Pin(DateTime utc) {
+    std::lock_guard lock(gMutex);
+    gState.pinnedWall = utc.Ticks();
+}
+
+void DeviceClock::Unpin() {
+    std::lock_guard lock(gMutex);
+    gState.pinnedWall.reset();
+}
+
+bool DeviceClock::pinned() {
+    std::lock_guard lock(gMutex);
+    return gState.pinnedWall.has_value();
 }
 
 DateTime DeviceClock::Now() {
@@ -56,7 +79,7 @@ DateTime DeviceClock::Now() {
     std::optional<TimeSpan> offset;
     {
         std::lock_guard lock(gMutex);
-        utc = ClampTicks(gState.Wall());
+        utc = ClampTicks(gState.Read());
         offset = gState.localOffset;
     }
     const TimeSpan zone = offset ? *offset : MachineZoneOffset(utc);
@@ -79,6 +102,7 @@ double DeviceClock::MonotonicSeconds() {
 
 void DeviceClock::Set(DateTime utc) {
     std::lock_guard lock(gMutex);
+    if (gState.pinnedWall) gState.pinnedWall = utc.Ticks();
     if (gState.frozen)
         gState.frozenWall = utc.Ticks();
     else
@@ -87,6 +111,7 @@ void DeviceClock::Set(DateTime utc) {
 
 void DeviceClock::Jump(TimeSpan by) {
     std::lock_guard lock(gMutex);
+    if (gState.pinnedWall) *gState.pinnedWall += by.Ticks();
     if (gState.frozen)
         gState.frozenWall += by.Ticks();
     else
@@ -98,6 +123,7 @@ void DeviceClock::Advance(TimeSpan by) {
     if (by.Ticks() < 0) return;
     std::lock_guard lock(gMutex);
     const double seconds = by.TotalSeconds();
+    if (gState.pinnedWall) *gState.pinnedWall += by.Ticks();
     if (gState.frozen) {
         gState.frozenWall += by.Ticks();
         gState.frozenMono += seconds;
@@ -143,6 +169,7 @@ void DeviceClock::Reset() {
     gState.frozen = false;
     gState.wallOffset = 0;
     gState.localOffset.reset();
+    gState.pinnedWall.reset();
     // A reading of the monotonic clock never goes back, even across a reset.
     gState.monoOffset = mono - MachineSeconds();
 }

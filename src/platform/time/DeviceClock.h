@@ -8,6 +8,10 @@
 // stops both, so that only Advance() moves them: tests, and the headless fast runner, which steps the
 // device by exactly each frame's time so that a seeded run replays.
 //
+// A recording or a replay pins the wall clock for each frame: while pinned, UtcNow() and Now() read the
+// pinned instant whatever the machine's clock does, so every read in a frame sees the one reading the
+// recording keeps. Set, Jump and Advance move the pinned instant with the clock beneath it.
+//
 // Thread-safe: every function may be called from any thread, and each reading is one consistent snapshot.
 // A reading costs one uncontended lock and one read of the machine's clock.
 
@@ -38,6 +42,12 @@ public:
     static void Freeze();
     static void Resume();
     static bool frozen();
+    // The wall clock as it runs beneath a pin (as UtcNow() reads it when nothing is pinned).
+    static DateTime Sample();
+    static void Pin(DateTime utc);
+    static void Unpin();
+    static bool pinned();
+
     // A fixed zone offset for local time, or the machine's zone (empty).
     static void SetLocalOffset(std::optional<TimeSpan> offset);
     // Follows the machine again: running, the machine's date and zone. The monotonic reading stays

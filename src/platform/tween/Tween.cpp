@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/loop/Engine.h"
+#include "platform/replay/StateHasher.h"
 #include "platform/time/Time.h"
 
 Tween& Tween::SetDelay(float seconds) {
@@ -204,3 +207,19 @@ int Kill(const std::string& id) {
     return M().KillById(id);
 }
 }  // namespace tween
+
+void TweenManager::Hash(StateHasher& into) const {
+    for (const auto& t : tweens_) {
+        if (!t->active()) continue;
+        const Object* target = t->target_.get();
+        const auto* component = dynamic_cast<const Component*>(target);
+        into.Add(component && component->gameObject ? component->gameObject->name : target->name);
+        into.Add(t->elapsed_);
+        into.Add(t->duration_);
+        into.Add(t->delay_);
+        into.Add(t->ease_);
+        into.Add(t->loops_);
+        into.Add(t->begun_);
+        into.Add(t->unscaled_);
+    }
+}

@@ -15,6 +15,7 @@
 #include "platform/core/Ref.h"
 #include "platform/tween/Ease.h"
 
+class StateHasher;
 class Transform;
 
 enum class LoopType { Restart, Yoyo };
@@ -74,6 +75,9 @@ public:
     int KillById(const std::string& id);
     bool IsTweening(const Object* target) const;
     int ActiveCount() const;
+    // Every running tween in creation order: its target's object name, how far it has played, its
+    // duration, delay, ease and loops. Not its id, which may be made from an address.
+    void Hash(StateHasher& into) const;
     void Clear() { tweens_.clear(); }
 
 private:

@@ -87,8 +87,10 @@ TEST_F(SaveWriterTest, APendingWriteStaysInTheFolderItWasPostedFor) {
 }
 
 TEST_F(SaveWriterTest, AForkedChildWritesWithAWriterOfItsOwn) {
-    // The parent's writer thread is running when the child is made.
+    // The parent's writer thread is running when the child is made, idle and waiting for work. (Forked in
+    // the middle of a write, the child could find the sanitizer's allocator locked by a thread it lacks.)
     SaveWriter::Post(DataFolder::PathOf("/parent.dat"), Bytes("parent"));
+    SaveWriter::Wait();
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {

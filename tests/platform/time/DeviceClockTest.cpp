@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <thread>
@@ -104,6 +105,31 @@ TEST(DeviceClock, RunningItFollowsTheMachineFromTheInstantSet) {
     DeviceClock::Reset();
     // Back on the machine's clock: no longer in 2027 (unless the machine is).
     EXPECT_FALSE(DeviceClock::frozen());
+}
+
+TEST(DeviceClock, APinHoldsTheDateWhileTheMachineRunsOn) {
+    DeviceClock::Reset();
+    const DateTime start = Utc(2027, 1, 5, 8, 0, 0);
+    DeviceClock::Set(start);
+    DeviceClock::Pin(start);
+    DeviceClock::SetLocalOffset(TimeSpan(1, 0, 0));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(DeviceClock::UtcNow(), start);
+    EXPECT_EQ(DeviceClock::Now().Ticks(), start.AddTicks(TimeSpan(1, 0, 0).Ticks()).Ticks());
+    // Beneath the pin the clock runs on, and what moves the clock moves the pin with it.
+    EXPECT_GT(DeviceClock::Sample(), start);
+    DeviceClock::Jump(TimeSpan(-2, 0, 0));
+    EXPECT_EQ(DeviceClock::UtcNow(), start.AddTicks(TimeSpan(-2, 0, 0).Ticks()));
+    DeviceClock::Advance(TimeSpan(0, 0, 30));
+    EXPECT_EQ(DeviceClock::UtcNow(), start.AddTicks(TimeSpan(-2, 0, 30).Ticks()));
+    DeviceClock::Set(start);
+    EXPECT_EQ(DeviceClock::UtcNow(), start);
+    DeviceClock::Unpin();
+    EXPECT_FALSE(DeviceClock::pinned());
+    EXPECT_GE(DeviceClock::UtcNow(), start);
+    DeviceClock::Pin(start);
+    DeviceClock::Reset();
+    EXPECT_FALSE(DeviceClock::pinned());
 }
 
 TEST(DeviceClock, TheMonotonicReadingNeverGoesBackOnAnyThread) {

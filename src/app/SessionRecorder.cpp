@@ -1,0 +1,70 @@
+#include "app/SessionRecorder.h"
+
+#include <cstdio>
+
+#include "app/GameStateHash.h"
+#include "platform/files/DataFolder.h"
+#include "platform/replay/RecordingFormat.h"
+
+SessionRecorder::SessionRecorder(const RecordingHeader& header)
+    : header_(header), writer_(header), tape_(header) {}
+
+SessionRecorder::~SessionRecorder() = default;
+
+void SessionRecorder::Start() {
+    tape_.Install();
+}
+
+SessionTape::Frame SessionRecorder::Begin(SessionTape::Frame live) {
+    if (full_) return live;
+    return tape_.BeginFrame(live);
+}
+
+bool SessionRecorder::End(Engine& engine) {
+    if (full_ || !tape_.inFrame()) return true;
+    Flush();
+    pendingFrame_ = tape_.EndFrame();
+    pending_ = true;
+    const uint32_t every = header_.checkpointEvery;
+    if (every > 0 && tape_.frame() % every == 0) Checkpoint(engine);
+    // A replay holds every frame in memory; past the format's limit the session goes on unrecorded.
+    if (frames() + 1 >= recording_format::kMaxFrames) {
+        Checkpoint(engine);
+        Flush();
+        tape_.Uninstall();
+        full_ = true;
+        std::fprintf(stderr, "quorvel: the recording is full at %u frames; the session goes on unrecorded\n",
+                     frames());
+    }
+    return true;
+}
+
+void SessionRecorder::Checkpoint(Engine& engine) {
+    if (!pending_) return;
+    if (pendingFrame_.checkpoint.empty()) pendingFrame_.checkpoint = GameStateHash::Parts(engine);
+    lastHash_ = GameStateHash::Combine(pendingFrame_.checkpoint);
+}
+
+void SessionRecorder::Flush() {
+    if (!pending_) return;
+    writer_.Append(pendingFrame_);
+    pending_ = false;
+}
+
+RecordingWriter::Mark SessionRecorder::Here(Engine& engine) {
+    Checkpoint(engine);
+    Flush();
+    return writer_.Here();
+}
+
+bool SessionRecorder::Write(Engine& engine, const std::string& path, std::string& error) {
+    const RecordingWriter::Mark mark = Here(engine);
+    return WriteFile(path, writer_.Finished(mark), error);
+}
+
+bool SessionRecorder::WriteFile(const std::string& path, const std::vector<uint8_t>& bytes,
+                                std::string& error) {
+    if (DataFolder::WriteAtomicToPath(path, bytes)) return true;
+    error = "cannot write " + path;
+    return false;
+}

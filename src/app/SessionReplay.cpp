@@ -1,0 +1,167 @@
+#include "app/SessionReplay.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/GameStateHash.h"
+#include "app/SessionHeader.h"
+#include "platform/files/DataFolder.h"
+#include "platform/loop/Engine.h"
+#include "platform/replay/RecordingFormat.h"
+#include "platform/replay/RecordingReader.h"
+#include "platform/time/Time.h"
+
+namespace {
+std::string Seconds(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", s);
+    return text;
+}
+
+std::string List(const std::vector<std::string>& names, size_t from) {
+    std::string s;
+    for (size_t i = from; i < names.size(); ++i) s += (i > from ? ", " : "") + names[i];
+    return s;
+}
+}  // namespace
+
+std::unique_ptr<SessionReplay> SessionReplay::Open(const std::string& path, std::string& error) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        error = "cannot read it (" + ec.message() + ")";
+        return nullptr;
+    }
+    if (size > recording_format::kMaxFileBytes) {
+        error = "it is larger than " + std::to_string(recording_format::kMaxFileBytes >> 20) + " MB";
+        return nullptr;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) {
+        error = "cannot read it";
+        return nullptr;
+    }
+    std::optional<Recording> recording = RecordingReader::Read(bytes, error);
+    if (!recording) return nullptr;
+    if (std::string reason = SessionHeader::CheckReplayable(recording->header); !reason.empty()) {
+        error = std::move(reason);
+        return nullptr;
+    }
+    return std::unique_ptr<SessionReplay>(new SessionReplay(std::move(*recording)));
+}
+
+SessionReplay::SessionReplay(Recording recording) : recording_(std::move(recording)), tape_(recording_) {}
+
+SessionReplay::~SessionReplay() {
+    tape_.Uninstall();
+    if (!temporaryFolder_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(temporaryFolder_, ec);
+    }
+}
+
+bool SessionReplay::PrepareDataFolder(const std::string& folder, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::string path = folder;
+    if (path.empty()) {
+        std::string pattern = (fs::temp_directory_path(ec) / "quorvel-replay-XXXXXX").string();
+        if (ec || !::mkdtemp(pattern.data())) {
+            error = "cannot make a temporary data folder";
+            return false;
+        }
+        path = temporaryFolder_ = pattern;
+    } else if (fs::exists(path, ec) && !fs::is_empty(path, ec)) {
+        // The recording's save files would replace the ones there.
+        error = "--data-dir " + path + " is not empty; a replay writes the recorded save files into it";
+        return false;
+    } else if (!fs::create_directories(path, ec) && ec) {
+        error = "cannot make the data folder " + path;
+        return false;
+    }
+    DataFolder::SetPath(path);
+    return SessionHeader::RestoreDataFolder(recording_.header, error);
+}
+
+void SessionReplay::Start() {
+    tape_.Install();
+}
+
+bool SessionReplay::exhausted() const {
+    return stopped_ || tape_.finished();
+}
+
+bool SessionReplay::lastFrame() const {
+    return tape_.frame() == recording_.frames.size();
+}
+
+SessionTape::Frame SessionReplay::Begin(SessionTape::Frame live) {
+    if (exhausted()) return live;
+    return tape_.BeginFrame(live);
+}
+
+void SessionReplay::Diverge(std::string reason) {
+    if (divergence_.empty()) divergence_ = std::move(reason);
+    stopped_ = true;
+}
+
+bool SessionReplay::End(Engine& engine) {
+    if (!tape_.inFrame()) return !exhausted();
+    tape_.EndFrame();
+    const uint32_t frame = tape_.frame();
+    const std::string at = "at frame " + std::to_string(frame) + " (" + Seconds(Time::timeAsDouble) + " s)";
+    if (!tape_.problem().empty()) {
+        Diverge("the replay leaves the recording " + at + ": " + tape_.problem());
+        return false;
+    }
+    const std::vector<uint64_t>& recorded = tape_.recordedCheckpoint();
+    if (!recorded.empty()) {
+        const std::vector<uint64_t> now = GameStateHash::Parts(engine);
+        const std::vector<std::string> differing =
+            GameStateHash::Differing(recorded, now, recording_.header.hashParts);
+        if (!differing.empty()) {
+            std::string reason = "the replay diverges from the recording " + at + ": " + differing.front() +
+                                 " differ" + (differing.front().back() == 's' ? "" : "s") + " first";
+            if (differing.size() > 1) reason += " (then " + List(differing, 1) + ")";
+            reason += lastMatch_ > 0 ? "; it matched at frame " + std::to_string(lastMatch_)
+                                     : "; no checkpoint before matched";
+            Diverge(std::move(reason));
+            return false;
+        }
+        ++checked_;
+        lastMatch_ = frame;
+    }
+    if (hashEvery_ > 0 && frame % hashEvery_ == 0) PrintHash("frame", engine);
+    if (until_ && Time::timeAsDouble + 1e-9 >= *until_) stopped_ = true;
+    return !exhausted();
+}
+
+void SessionReplay::PrintHash(const char* label, Engine& engine) const {
+    std::printf("%s %u time %s hash %s\n", label, tape_.frame(), Seconds(Time::timeAsDouble).c_str(),
+                GameStateHash::Hex(GameStateHash::Combine(GameStateHash::Parts(engine))).c_str());
+    std::fflush(stdout);
+}
+
+int SessionReplay::Finish(Engine& engine) {
+    // The game asking to quit before the recording ends has left it; a closed window only cut it short.
+    if (divergence_.empty() && !stopped_ && !tape_.finished() && engine.quitRequested())
+        Diverge("the replay diverges from the recording at frame " + std::to_string(tape_.frame()) +
+                ": the game quit there, and the recording goes on to frame " +
+                std::to_string(recording_.frames.size()));
+    if (!divergence_.empty()) {
+        std::fprintf(stderr, "quorvel: %s\n", divergence_.c_str());
+        return 1;
+    }
+    if (!stopped_ && !tape_.finished())
+        std::printf("stopped at frame %u of %zu\n", tape_.frame(), recording_.frames.size());
+    PrintHash("end frame", engine);
+    size_t total = 0;
+    for (size_t i = 0; i < tape_.frame() && i < recording_.frames.size(); ++i)
+        total += recording_.frames[i].checkpoint.empty() ? 0 : 1;
+    std::printf("checkpoints %u of %zu match\n", checked_, total);
+    return 0;
+}
