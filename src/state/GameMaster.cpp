@@ -10,6 +10,7 @@
 #include "platform/i18n/Localization.h"
 #include "platform/log/Debug.h"
 #include "platform/loop/Engine.h"
+#include "platform/thread/OutsideFlag.h"
 #include "state/PlayerData.h"
 #include "state/PlayerDataFile.h"
 
@@ -17,7 +18,9 @@ namespace {
 // After an unreadable main file, the backup is trusted only if it was written within this many days.
 constexpr double kDamagedMainAgeDays = 10;
 
-std::atomic<bool> gSaveFailedNoticeDue{false};
+// Raised on the writer thread; when that happens depends on the machine, so a recording keeps the frames
+// the game takes it up in.
+OutsideFlag gSaveFailedNoticeDue{"save-failed"};
 std::atomic<bool> gSaveFailedNoticeShown{false};
 
 nrbf::Result<PlayerData> ReadRecord(const std::string& name, std::vector<uint8_t>* bytesOut = nullptr) {
@@ -82,7 +85,7 @@ void GameMaster::Write(const std::string& name) {
     SaveWriter::Post(path, PlayerDataFile::Serialize(data), [path](bool ok) {
         if (ok) return;
         Debug::LogError("Could not write the save file " + path);
-        gSaveFailedNoticeDue = true;
+        gSaveFailedNoticeDue.Raise();
     });
     saving = false;
 }
@@ -99,7 +102,7 @@ void GameMaster::RefreshBackUp() {
 }
 
 bool GameMaster::TakeSaveFailedNotice() {
-    if (!gSaveFailedNoticeDue.exchange(false)) return false;
+    if (!gSaveFailedNoticeDue.Take()) return false;
     // Once a session: a folder that stopped taking writes fails every save after it.
     return !gSaveFailedNoticeShown.exchange(true);
 }
@@ -278,6 +281,6 @@ void GameMaster::RestoreStartValues() {
     taskCollected = notifAsked = notifAllowed = false;
     lastSaveDate = DateTime{};
     giftBoxCount = giftCount = 0;
-    gSaveFailedNoticeDue = false;
+    gSaveFailedNoticeDue.Clear();
     gSaveFailedNoticeShown = false;
 }

@@ -82,7 +82,8 @@ public:
     // Back to the state of a new player, and of a new session (a fresh process has both already).
     static void RestoreStartValues();
 
-    // True once after a save could not be written, until the player has been told; any thread may ask.
+    // True once after a save could not be written, until the player has been told; for the main loop,
+    // which a recorded session replays taking it up at the same frames.
     static bool TakeSaveFailedNotice();
 
     // What a save file may hold and the game still play; values outside are brought inside when a file

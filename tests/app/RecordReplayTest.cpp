@@ -1,11 +1,13 @@
 // Sessions recorded and replayed as a designer or CI meets them: a seeded two-level bot session recorded
 // (with the tutorial, a magnet dropped into a box that pulls its kind in, and the payouts) replays
-// to the same hashes in another process; one input changed, it diverges at that frame and names what
-// differs; another build's recording is refused; a damaged file gets one line and status 2.
+// to the same hashes in another process, and so does one whose saves failed for a while; one input
+// changed, it diverges at that frame and names what differs; another build's recording is refused; a
+// damaged file gets one line and status 2.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "level/ObjScript.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/files/DataFolder.h"
 #include "platform/i18n/Localization.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
@@ -25,6 +28,7 @@
 #include "platform/replay/RecordingWriter.h"
 #include "platform/time/DeviceClock.h"
 #include "powerups/HandScript.h"
+#include "screens/WindowManager.h"
 #include "services/ABTestData.h"
 #include "state/GameMaster.h"
 #include "support/LocalHttpServer.h"
@@ -61,28 +65,46 @@ protected:
         int status = -1;
     };
 
+    // Runs the binary's game in this process, with `script` called before each frame's input.
+    Seen RunHere(const AppOptions& o, std::function<void()> script) {
+        GameMaster::RestoreStartValues();
+        Input::Reset();
+        GameApp app(o);
+        app.SetInputScript(std::move(script));
+        Seen seen;
+        testing::internal::CaptureStdout();
+        seen.status = app.Run();
+        seen.out = testing::internal::GetCapturedStdout();
+        Localization::ClearOverride();
+        DeviceClock::Reset();
+        return seen;
+    }
+
+    // `quorvel --headless --fast --autoplay --seed 7 --record FILE`, in this process.
+    AppOptions BotSession(const std::string& file) {
+        AppOptions o;
+        o.headless = o.fast = o.autoplay = true;
+        o.seed = 7;
+        o.dataDir = dir / "recorded";
+        o.record = file;
+        return o;
+    }
+
     // Records `quorvel --headless --fast --autoplay --levels 2 --seed 7 --record FILE` in this process,
     // with the developer key M pressed once the second level's boxes stand in their row: a magnet pours
     // in, the bot drops it into a box, and the box pulls loose objects of its kind in, kinematic.
     Seen Record(const std::string& file, int hashEvery) {
-        GameMaster::RestoreStartValues();
-        Input::Reset();
-        AppOptions o;
-        o.headless = o.fast = o.autoplay = true;
+        AppOptions o = BotSession(file);
         o.levels = 2;
-        o.seed = 7;
-        o.dataDir = dir / "recorded";
-        o.record = file;
         o.hashEvery = hashEvery;
-        GameApp app(o);
-        Seen seen;
+        bool tutorial = false, magnetDrop = false;
         int frame = 0;
         bool pressed = false;
-        app.SetInputScript([&] {
+        Seen seen = RunHere(o, [&] {
             ++frame;
             const LevelController* lc = LevelController::_Instance.get();
             if (!lc || !lc->isGameStarted) return;
-            if (lc->hand && lc->hand->gameObject->activeInHierarchy()) seen.tutorial = true;
+            if (lc->hand && lc->hand->gameObject->activeInHierarchy()) tutorial = true;
             if (GameMaster::level != 2) return;
             if (!pressed && !lc->boxes.empty() && frame % 600 == 0) {
                 ScriptedInput::KeyPress(KeyCode::M);
@@ -99,17 +121,14 @@ protected:
                         magnetIn = true;
                     if (obj->objName == b->model && rb && rb->isKinematic) pulled = true;
                 }
-                seen.magnetDrop = seen.magnetDrop || (magnetIn && pulled);
+                magnetDrop = magnetDrop || (magnetIn && pulled);
             }
         });
-        testing::internal::CaptureStdout();
-        seen.status = app.Run();
-        seen.out = testing::internal::GetCapturedStdout();
+        seen.tutorial = tutorial;
+        seen.magnetDrop = magnetDrop;
         for (size_t at = seen.out.find(" coins "); at != std::string::npos;
              at = seen.out.find(" coins ", at + 1))
             ++seen.payouts;
-        Localization::ClearOverride();
-        DeviceClock::Reset();
         return seen;
     }
 
@@ -150,6 +169,36 @@ TEST_F(RecordReplayTest, ASeededBotSessionReplaysToTheSameHashesInAnotherProcess
     EXPECT_NE(replay.out.find("frame 600 time 20.00 hash "), std::string::npos) << replay.out;
     const QuorvelRun again = QuorvelRun::Of("--replay " + Quoted(file) + " --hash-every 600");
     EXPECT_EQ(again.out, replay.out);
+}
+
+// The writer thread learns that a save failed when it gets round to the write; the player is told at the
+// frame the game took that up, and the replay's own saves, which land, change nothing of it.
+TEST_F(RecordReplayTest, ASaveThatFailedWhileRecordingFailsAtTheSameFrameInTheReplay) {
+    const std::string file = dir / "session.qvrec";
+    AppOptions o = BotSession(file);
+    o.seconds = 80;
+    int frame = 0, noticeFrom = 0;
+    const Seen seen = RunHere(o, [&] {
+        ++frame;
+        // Long enough for the level's saves to fail; the storage mends before the recording is written.
+        DataFolder::SimulateReadOnly(frame >= 300 && frame < 1800);
+        const WindowManager* wm = WindowManager::_Instance.get();
+        const Transform* notice = wm ? wm->transform->Find("SaveFailedNotice/Panel") : nullptr;
+        if (!noticeFrom && notice && notice->gameObject->activeInHierarchy()) noticeFrom = frame;
+    });
+    DataFolder::SimulateReadOnly(false);
+    ASSERT_EQ(seen.status, 0) << seen.out;
+    ASSERT_GT(noticeFrom, 300) << "no save failed while the storage refused writes";
+    int failures = 0;
+    for (const RecordedFrame& f : Decode(file).frames)
+        for (const OutsideEvent& e : f.outside) failures += e.channel == "save-failed" ? 1 : 0;
+    EXPECT_GT(failures, 0);
+
+    const QuorvelRun replay = QuorvelRun::Of("--replay " + Quoted(file));
+    EXPECT_EQ(replay.status, 0) << replay.err;
+    EXPECT_EQ(QuorvelRun::Hash(QuorvelRun::Line(replay.out, "end frame ")),
+              QuorvelRun::Hash(QuorvelRun::Line(seen.out, "recorded ")))
+        << replay.out;
 }
 
 TEST_F(RecordReplayTest, OneInputChangedDivergesAtItsFrameAndNamesWhatDiffersFirst) {

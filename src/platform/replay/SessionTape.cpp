@@ -127,6 +127,22 @@ void SessionTape::Heard(const OutsideEvent& event) {
             ", which the recording does not have there");
 }
 
+bool SessionTape::TakeFlag(const std::string& channel, bool raised) {
+    // Between frames nothing is recorded, and a replay's game learns nothing the recording does not say.
+    if (!inFrame_) return replaying() ? false : raised;
+    if (!replaying()) {
+        if (raised) current_.outside.push_back({channel, NextTicket(channel), 0, {}});
+        return raised;
+    }
+    const RecordedFrame& f = recording_->frames[frame_ - 1];
+    for (size_t i = 0; i < f.outside.size(); ++i)
+        if (!used_[i] && f.outside[i].channel == channel) {
+            used_[i] = true;
+            return true;
+        }
+    return false;
+}
+
 void SessionTape::Expect(const std::string& channel, uint32_t ticket, Receiver receiver) {
     expected_.push_back({channel, ticket, std::move(receiver)});
 }

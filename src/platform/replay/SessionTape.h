@@ -7,11 +7,12 @@
 // gives the same back at the same frames instead, and the live sources stay quiet: input from the
 // window is dropped, an HTTP request is not sent and its recorded answer arrives in its place.
 //
-// An outside event comes in one of two ways. A source that stays quiet in a replay (HTTP) says who
+// An outside event comes in one of three ways. A source that stays quiet in a replay (HTTP) says who
 // takes its answer (Expect), and the recorded answer is delivered in its place. A source that runs in a
 // replay too, deterministically (an SDK stepped with the frames), posts its events as always, and the tape
-// checks that each one comes where the recording has it. Either way every recorded event of a frame must
-// be used in that frame, or the replay has left its recording.
+// checks that each one comes where the recording has it. A flag another thread raises (OutsideFlag) is
+// kept at the frame the game took it up, and a replay's take finds it there instead of the live one. Every
+// recorded event of a frame must be used in that frame, or the replay has left its recording.
 //
 // The device clock is held still through each frame (DeviceClock::Pin), so every read of the date in a
 // frame sees one reading, the one recorded. The zone offset is held for the whole session.
@@ -82,6 +83,11 @@ public:
         std::function<void()> run;
     };
     std::vector<Delivery> TakeDeliveries();
+
+    // A flag another thread raised (platform/thread/OutsideFlag.h), as the main loop takes it up with its
+    // live state `raised`. Recording: keeps a raised flag as an outside event of the frame and returns
+    // `raised`. Replaying: whether the recording has the flag raised in this frame; `raised` is ignored.
+    bool TakeFlag(const std::string& channel, bool raised);
 
     // Replaying: the first way the game left the recording (an outside event the recording does not have,
     // or one of the recording's that did not come), or empty. The replay stops there.

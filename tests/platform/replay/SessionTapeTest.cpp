@@ -9,6 +9,7 @@
 
 #include "platform/input/ScriptedInput.h"
 #include "platform/net/HttpRequest.h"
+#include "platform/thread/OutsideFlag.h"
 #include "platform/time/DateTime.h"
 #include "platform/time/DeviceClock.h"
 #include "support/DeviceClockFixture.h"
@@ -195,6 +196,66 @@ TEST_F(SessionTapeTest, ASourceThatRunsInTheReplayMustHandOverWhatItDidThen) {
         else
             EXPECT_EQ(tape.problem(), "");
     }
+}
+
+// A writer thread's "it failed" comes when that thread gets to it; the replay has it when the recording did.
+TEST_F(SessionTapeTest, AFlagFromAnotherThreadIsTakenUpAtItsRecordedFrameAndNoOther) {
+    OutsideFlag failed("save-failed");
+    std::vector<int> seen;
+    const auto frame = [&](SessionTape& tape, int n) {
+        tape.BeginFrame({});
+        engine->Frame(1.0f / 60.0f);
+        if (failed.Take()) seen.push_back(n);
+        return tape.EndFrame();
+    };
+    Recording recording;
+    recording.header = header;
+    {
+        SessionTape tape(header);
+        tape.Install();
+        for (int n = 1; n <= 4; ++n) {
+            if (n == 2) std::thread([&] { failed.Raise(); }).join();
+            recording.frames.push_back(frame(tape, n));
+        }
+    }
+    EXPECT_EQ(seen, std::vector<int>{2});
+    ASSERT_EQ(recording.frames[1].outside.size(), 1u);
+    EXPECT_EQ(recording.frames[1].outside[0].channel, "save-failed");
+
+    const struct {
+        const char* what;
+        int raisedAt;   // live, in the replay; 0: never
+        bool takenAt2;  // the replayed game takes the flag up at frame 2
+        const char* problem;
+    } cases[] = {
+        {"the replay's own writes land", 0, true, ""},
+        {"they fail a frame later", 3, true, ""},
+        {"the game does not look at frame 2", 0, false, "the recording has save-failed event 0 in frame 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        seen.clear();
+        failed.Clear();
+        SessionTape tape(recording);
+        tape.Install();
+        for (int n = 1; n <= 4 && tape.problem().empty(); ++n) {
+            if (n == c.raisedAt) failed.Raise();
+            tape.BeginFrame({});
+            engine->Frame(1.0f / 60.0f);
+            if ((n != 2 || c.takenAt2) && failed.Take()) seen.push_back(n);
+            tape.EndFrame();
+        }
+        if (*c.problem) {
+            EXPECT_NE(tape.problem().find(c.problem), std::string::npos) << tape.problem();
+        } else {
+            EXPECT_EQ(tape.problem(), "");
+            EXPECT_EQ(seen, std::vector<int>{2});
+        }
+    }
+    // Without a tape the flag is the live one.
+    failed.Raise();
+    EXPECT_TRUE(failed.Take());
+    EXPECT_FALSE(failed.Take());
 }
 
 TEST_F(SessionTapeTest, AReplayedHttpRequestSendsNothingAndGetsTheRecordedAnswer) {
