@@ -116,9 +116,14 @@ void AutoplayBot::TrackLevel() {
         heardFrom_ = lc;
         levelCompleted_ = lc->levelCompleted.Subscribe([this] { completionHeard_ = true; });
     }
-    if (lc->isGameStarted && !levelRunning_) {
+    WindowManager* wm = WindowManager::_Instance.get();
+    // The level-failed panel ends the level; the bot leaves it for the menu, and the next start is a new
+    // level.
+    const bool failedShown = wm && wm->levelFailedPanel && wm->levelFailedPanel->activeInHierarchy();
+    if (lc->isGameStarted && !levelRunning_ && !failedShown) {
         if (awaitingPayout_) FinishLevel(false);
         levelRunning_ = true;
+        lastFailed_ = false;
         tripleAsked_ = false;
         mode_ = ModeName(*lc);
         levelNumber_ = GameMaster::level;
@@ -141,25 +146,38 @@ void AutoplayBot::TrackLevel() {
         awaitingPayout_ = true;
         levelEnd_ = Time::timeAsDouble;
     }
+    if (levelRunning_ && failedShown) FailLevel();
     // The level pays what its boxes earned once the level-complete panel offers it; every box has
     // left and paid in by then.
-    WindowManager* wm = WindowManager::_Instance.get();
     if (awaitingPayout_ && wm && wm->levelCompletePanel && wm->levelCompletePanel->activeInHierarchy())
         FinishLevel(true);
+}
+
+std::string AutoplayBot::LevelLine() const {
+    char line[160];
+    std::snprintf(line, sizeof line, "%s level %d objects %zu boxes %d seconds %.1f", mode_.c_str(),
+                  levelNumber_, objects_, boxCount_, levelEnd_ - levelStart_);
+    return line;
 }
 
 void AutoplayBot::FinishLevel(bool coinsKnown) {
     awaitingPayout_ = false;
     ++finishedLevels_;
     LevelController* lc = LC();
-    char line[200];
-    int n = std::snprintf(line, sizeof line, "%s level %d objects %zu boxes %d seconds %.1f", mode_.c_str(),
-                          levelNumber_, objects_, boxCount_, levelEnd_ - levelStart_);
-    if (coinsKnown && n > 0 && static_cast<size_t>(n) < sizeof line) {
+    std::string line = LevelLine();
+    if (coinsKnown) {
         const int coins = lc && lc->findOne ? lc->findOneMoney : GameMaster::sessionCoin;
-        std::snprintf(line + n, sizeof line - static_cast<size_t>(n), " coins %d", coins);
+        line += " coins " + std::to_string(coins);
     }
     report_(line);
+}
+
+void AutoplayBot::FailLevel() {
+    levelRunning_ = false;
+    lastFailed_ = true;
+    levelEnd_ = Time::timeAsDouble;
+    ++failedLevels_;
+    report_(LevelLine() + " failed");
 }
 
 bool AutoplayBot::ClickButton(Button& button) {

@@ -1,7 +1,7 @@
 #pragma once
 // Plays the game as a person would, only through scripted pointer input: taps the keys it sees, picks an
 // object that fits an open box, drags it onto the box and lets go there; follows the tutorial hand; takes
-// the payouts and moves on.
+// the payouts and moves on; leaves a failed level (a find-one level whose time ran out) for the menu.
 // It reads the game's state to decide but never moves objects, calls level operations or draws randoms.
 
 #include <functional>
@@ -29,6 +29,8 @@ public:
     // Decides this frame's input; call once before each frame.
     void Tick();
     int finishedLevels() const { return finishedLevels_; }
+    // Levels that ended without being completed: the level-failed panel came up while they ran.
+    int failedLevels() const { return failedLevels_; }
     // The move the bot would make next, for a person's hand to make instead (the browser tests drag by
     // touch): a screen point that picks an object an open box takes, and the point over that box to
     // carry it to. False when there is none now.
@@ -38,11 +40,15 @@ public:
     struct LevelInfo {
         std::string mode;
         int number = 0;
-        // Game time from its start to its end (finished levels).
+        // Game time from its start to its end (ended levels).
         double seconds = 0;
         bool running = false;
+        // It ended, and not completed.
+        bool failed = false;
     };
-    LevelInfo level() const { return {mode_, levelNumber_, levelEnd_ - levelStart_, levelRunning_}; }
+    LevelInfo level() const {
+        return {mode_, levelNumber_, levelEnd_ - levelStart_, levelRunning_, !levelRunning_ && lastFailed_};
+    }
 
 private:
     enum class Phase { Idle, Picked, Dragging, Holding, Cooldown, Clicking };
@@ -65,6 +71,9 @@ private:
     // Where to put down an object that no open box takes: a free corner away from the next target.
     glm::vec3 SetAsideSpot(glm::vec3 from) const;
     void FinishLevel(bool coinsKnown);
+    void FailLevel();
+    // "<mode> level <n> objects <count> boxes <count> seconds <s>", the start of a level's report line.
+    std::string LevelLine() const;
     Ref<BoxScript> OpenBoxFor(int kind) const;
     // The standing open box a magnet fills best: the one lacking most that the loose objects can fill.
     Ref<BoxScript> BoxForMagnet() const;
@@ -113,6 +122,8 @@ private:
     double levelStart_ = 0;
     double levelEnd_ = 0;
     int finishedLevels_ = 0;
+    int failedLevels_ = 0;
+    bool lastFailed_ = false;
 
     // The level-complete panel's tripled payout is asked for once per level, so a reward that does not
     // come leaves the plain payout.

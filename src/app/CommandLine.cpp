@@ -56,11 +56,11 @@ void CommandLine::AddGameOptions(CLI::App& cli, AppOptions& o) {
         ->check(OptionChecks::Seconds());
     cli.add_option(
            "--record-failures", o.recordFailures,
-           "With --headless --autoplay: keep in DIR the recordings of levels that get stuck or take more "
-           "than three times the median time of their kind")
+           "With --headless --autoplay: keep in DIR the recordings of levels that fail, get stuck or take "
+           "more than three times the median time of their kind")
         ->check(OptionChecks::NonEmpty());
     cli.add_option("--stuck-after", o.stuckAfter,
-                   "With --record-failures: a level is stuck when none finishes for S seconds of game time "
+                   "With --record-failures: a level is stuck when none ends for S seconds of game time "
                    "(default 900); the run then ends")
         ->check(OptionChecks::Seconds());
     // --window alone (no size) still asks for a window.

@@ -30,17 +30,24 @@ bool SoakWatch::AfterFrame(Engine& engine) {
     if (!stuckReason_.empty()) return false;
     if (bot_.finishedLevels() > static_cast<int>(levels_.size())) {
         const AutoplayBot::LevelInfo info = bot_.level();
-        levels_.push_back({info.mode, info.number, info.seconds, recorder_.Here(engine)});
-        lastFinish_ = Time::timeAsDouble;
+        levels_.push_back({info.mode, info.number, info.seconds, recorder_.Here(engine), ++ended_});
+        lastEnd_ = Time::timeAsDouble;
     }
-    if (Time::timeAsDouble - lastFinish_ <= stuckSeconds_) return true;
+    if (bot_.failedLevels() > failed_) {
+        ++failed_;
+        const AutoplayBot::LevelInfo info = bot_.level();
+        Keep(Name(++ended_, info.mode, info.number, "failed"), recorder_.Here(engine),
+             info.mode + " level " + std::to_string(info.number) + " failed after " + Seconds(info.seconds));
+        lastEnd_ = Time::timeAsDouble;
+    }
+    if (Time::timeAsDouble - lastEnd_ <= stuckSeconds_) return true;
     const AutoplayBot::LevelInfo info = bot_.level();
     const std::string mode = info.running ? info.mode : "between";
     const int number = info.running ? info.number : info.number + 1;
-    stuckReason_ = "no level finished in " + Seconds(stuckSeconds_) + " of game time" +
+    stuckReason_ = "no level ended in " + Seconds(stuckSeconds_) + " of game time" +
                    (info.running ? " (" + mode + " level " + std::to_string(number) + " was being played)"
                                  : " (the bot was between levels)");
-    if (!Keep(Name(levels_.size() + 1, mode, number, "stuck"), recorder_.Here(engine), stuckReason_))
+    if (!Keep(Name(ended_ + 1, mode, number, "stuck"), recorder_.Here(engine), stuckReason_))
         stuckReason_ += "; its recording could not be kept";
     return false;
 }
@@ -76,7 +83,7 @@ int SoakWatch::Finish() {
         std::snprintf(why, sizeof why, "%s level %d took %s, %.1f times the median %s of %zu %s levels",
                       l.mode.c_str(), l.number, Seconds(l.seconds).c_str(), l.seconds / median,
                       Seconds(median).c_str(), count, l.mode.c_str());
-        Keep(Name(i + 1, l.mode, l.number, "slow"), l.mark, why);
+        Keep(Name(l.ordinal, l.mode, l.number, "slow"), l.mark, why);
     }
     if (!stuckReason_.empty()) std::fprintf(stderr, "quorvel: %s\n", stuckReason_.c_str());
     return !stuckReason_.empty() || failedWrite_ ? 1 : 0;

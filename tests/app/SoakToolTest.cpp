@@ -1,14 +1,29 @@
-// The soak tool as CI runs it: the bot plays, and the recording of a level that gets stuck or is slow for
-// its kind is kept, ready for --replay.
+// The soak tool as CI runs it: the bot plays, and the recording of a level that fails, gets stuck or is
+// slow for its kind is kept, ready for --replay.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/GameApp.h"
 #include "app/SoakWatch.h"
+#include "level/LevelController.h"
+#include "platform/core/World.h"
+#include "platform/files/DataFolder.h"
+#include "platform/i18n/Localization.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/loop/Engine.h"
+#include "platform/time/DeviceClock.h"
+#include "services/ABTestData.h"
+#include "state/GameMaster.h"
+#include "state/PlayerData.h"
+#include "state/PlayerDataFile.h"
 #include "support/QuorvelRun.h"
 #include "support/TempDir.h"
+#include "support/UiTaps.h"
 
 namespace {
 std::vector<std::string> Files(const std::string& folder) {
@@ -64,7 +79,7 @@ TEST_F(SoakBinaryTest, AStuckLevelEndsTheRunAndItsRecordingReplays) {
                        "' --record-failures '" + kept + "' --stuck-after 8");
     EXPECT_EQ(soak.status, 1);
     EXPECT_NE(
-        soak.err.find("quorvel: no level finished in 8.0 s of game time (main level 1 was being played)\n"),
+        soak.err.find("quorvel: no level ended in 8.0 s of game time (main level 1 was being played)\n"),
         std::string::npos)
         << soak.err;
     ASSERT_EQ(Files(kept), std::vector<std::string>{"001-main-level-1-stuck.qvrec"});
@@ -85,5 +100,67 @@ TEST_F(SoakBinaryTest, ASoakOfLevelsThatEndInTheirTimeKeepsNothing) {
     EXPECT_EQ(soak.status, 0) << soak.err;
     EXPECT_TRUE(Files(kept).empty());
     EXPECT_EQ(soak.out.find("kept "), std::string::npos) << soak.out;
+}
+// A find-one level whose time runs out fails: the soak keeps its recording, numbered among the levels
+// ended, and plays on. The player has reached level 5, where the search opens, and the configuration cache
+// gives a search half a second; a finger taps the search control on the start panel, through the input a replay
+// gives again, and the bot plays the rest.
+TEST_F(SoakBinaryTest, AFailedLevelIsKeptAndPlayOnGoes) {
+    const std::string data = dir / "data", kept = dir / "kept";
+    std::filesystem::create_directories(data);
+    PlayerData player;
+    player.level = 5;
+    player.lastSaveDate = DateTime::Now();
+    ASSERT_TRUE(DataFolder::WriteAtomicToPath(data + "/Quorvel.dat", PlayerDataFile::Serialize(player)));
+    nrbf::Dictionary<std::string, std::string> config;
+    config.Set("findOneTime", "0.5");
+    ASSERT_TRUE(DataFolder::WriteAtomicToPath(data + "/ABTest.dat", ABTestData::ToBytes("", false, config)));
+
+    GameMaster::RestoreStartValues();
+    Input::Reset();
+    AppOptions o;
+    o.headless = o.fast = o.autoplay = true;
+    o.seed = 2;
+    o.levels = 1;
+    o.dataDir = data;
+    o.recordFailures = kept;
+    GameApp app(o);
+    bool searched = false;
+    glm::vec2 tapAt{0};
+    app.SetInputScript([&] {
+        if (tapAt != glm::vec2(0)) {
+            ScriptedInput::PointerUp(std::exchange(tapAt, glm::vec2(0)));
+            return;
+        }
+        const LevelController* lc = LevelController::_Instance.get();
+        if (searched || !lc || lc->isGameStarted) return;
+        for (const Button* b : Engine::Current().world().FindObjectsOfType<Button>())
+            if (b->gameObject->name == "FindOneButton" && b->interactable &&
+                b->gameObject->activeInHierarchy()) {
+                tapAt = CentreOf(*b);
+                ScriptedInput::PointerDown(tapAt);
+                searched = true;
+            }
+    });
+    testing::internal::CaptureStdout();
+    const int status = app.Run();
+    const std::string out = testing::internal::GetCapturedStdout();
+    Localization::ClearOverride();
+    DeviceClock::Reset();
+
+    EXPECT_EQ(status, 0) << out;
+    ASSERT_TRUE(searched);
+    const std::string failed = QuorvelRun::Line(out, "findone level 5 objects ");
+    EXPECT_NE(failed.find(" failed"), std::string::npos) << out;
+    ASSERT_EQ(Files(kept), std::vector<std::string>{"001-findone-level-5-failed.qvrec"}) << out;
+    EXPECT_NE(out.find("kept " + kept + "/001-findone-level-5-failed.qvrec: findone level 5 failed after "),
+              std::string::npos)
+        << out;
+    // The bot left for the menu and played the main level after it, to its end.
+    EXPECT_NE(out.find("main level 5 objects "), std::string::npos) << out;
+
+    const QuorvelRun replay = QuorvelRun::Of("--replay '" + kept + "/001-findone-level-5-failed.qvrec'");
+    EXPECT_EQ(replay.status, 0) << replay.err;
+    EXPECT_EQ(QuorvelRun::Hash(QuorvelRun::Line(replay.out, "end frame ")).size(), 16u) << replay.out;
 }
 }  // namespace
