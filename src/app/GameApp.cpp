@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -33,6 +34,36 @@
 #include "platform/time/DeviceClock.h"
 #include "platform/time/Time.h"
 #include "platform/ui/EventSystem.h"
+
+namespace {
+volatile std::sig_atomic_t gStopAsked = 0;
+
+void AskStop(int) {
+    gStopAsked = 1;
+}
+
+// Ctrl-C or a kill ends a headless session as a closed window ends a windowed one: at a frame's end, with
+// the session's own end after it (its recording written), rather than in the middle of everything.
+class StopOnSignal {
+public:
+    StopOnSignal() {
+        gStopAsked = 0;
+        interrupt_ = std::signal(SIGINT, AskStop);
+        terminate_ = std::signal(SIGTERM, AskStop);
+    }
+    ~StopOnSignal() {
+        if (interrupt_ != SIG_ERR) std::signal(SIGINT, interrupt_);
+        if (terminate_ != SIG_ERR) std::signal(SIGTERM, terminate_);
+    }
+    StopOnSignal(const StopOnSignal&) = delete;
+    StopOnSignal& operator=(const StopOnSignal&) = delete;
+    static bool asked() { return gStopAsked != 0; }
+
+private:
+    void (*interrupt_)(int) = SIG_DFL;
+    void (*terminate_)(int) = SIG_DFL;
+};
+}  // namespace
 
 std::string GameApp::ValidateWindowOptions() const {
     const bool shot = !options_.screenshot.empty();
@@ -312,8 +343,9 @@ int GameApp::FinishSession(int status) {
 int GameApp::RunHeadless(FrameFeed* feed, bool paced) {
     constexpr float kFrame = 1.0f / 60.0f;
     Engine& engine = *engine_;
+    const StopOnSignal stop;
     double next = DeviceClock::MonotonicSeconds();
-    while (!engine.quitRequested()) {
+    while (!engine.quitRequested() && !StopOnSignal::asked()) {
         if (options_.seconds && Time::timeAsDouble + 1e-9 >= *options_.seconds) break;
         if (feed && feed->exhausted()) break;
         SessionTape::Frame frame{kFrame, {Input::screenWidth(), Input::screenHeight()}};

@@ -5,6 +5,7 @@
 // damaged file gets one line and status 2.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -194,6 +195,25 @@ TEST_F(RecordReplayTest, ASaveThatFailedWhileRecordingFailsAtTheSameFrameInTheRe
         for (const OutsideEvent& e : f.outside) failures += e.channel == "save-failed" ? 1 : 0;
     EXPECT_GT(failures, 0);
 
+    const QuorvelRun replay = QuorvelRun::Of("--replay " + Quoted(file));
+    EXPECT_EQ(replay.status, 0) << replay.err;
+    EXPECT_EQ(QuorvelRun::Hash(QuorvelRun::Line(replay.out, "end frame ")),
+              QuorvelRun::Hash(QuorvelRun::Line(seen.out, "recorded ")))
+        << replay.out;
+}
+
+// A designer stops a long headless session with Ctrl-C: the session ends at that frame, as a closed window
+// ends one, and its recording is written.
+TEST_F(RecordReplayTest, AHeadlessSessionStoppedByAnInterruptIsStillRecorded) {
+    const std::string file = dir / "session.qvrec";
+    AppOptions o = BotSession(file);
+    int frame = 0;
+    const Seen seen = RunHere(o, [&] {
+        if (++frame == 900) std::raise(SIGINT);
+    });
+    ASSERT_EQ(seen.status, 0) << seen.out;
+    EXPECT_NE(seen.out.find("recorded 900 frames (30.00 s) to " + file), std::string::npos) << seen.out;
+    EXPECT_EQ(Decode(file).frames.size(), 900u);
     const QuorvelRun replay = QuorvelRun::Of("--replay " + Quoted(file));
     EXPECT_EQ(replay.status, 0) << replay.err;
     EXPECT_EQ(QuorvelRun::Hash(QuorvelRun::Line(replay.out, "end frame ")),
