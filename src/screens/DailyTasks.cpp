@@ -5,6 +5,7 @@
 #include "level/LevelController.h"
 #include "level/ObjScript.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Saturating.h"
 #include "platform/core/Service.h"
 #include "platform/log/Debug.h"
 #include "platform/random/Random.h"
@@ -98,7 +99,8 @@ void DailyTasks::CheckAvailabality(TaskMode _mode, Models _objMode) {
         // A task is an object of its own: changing it is not a change of the list.
         TaskObject& task = tasks.Edit(i);
         if (task.mode != _mode) continue;
-        if (_mode != TaskMode::objectCollect || task.objModel == _objMode) task.currentCount += 1;
+        if (_mode != TaskMode::objectCollect || task.objModel == _objMode)
+            task.currentCount = SaturatingAdd(task.currentCount, 1);
         if (task.currentCount >= task.maxCount) {
             task.currentCount = task.maxCount;
             if (!task.isDone && notif) notif->SetActive(true);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "level/LevelController.h"
+#include "platform/android/AdSdk.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Service.h"
 #include "platform/i18n/Localization.h"
@@ -59,7 +60,16 @@ void WindowManager::Update() {
     if (Input::touchCount() >= 3 && ConfigInTest() && Input::GetTouch(2).phase == TouchPhase::Began)
         SwitchToCheat();
     if (Input::GetKeyDown(KeyCode::I)) SwitchToCheat();
-    if (Input::GetKeyDown(KeyCode::Escape)) Back();
+    if (Input::GetKeyDown(KeyCode::Escape)) {
+        // While an ad covers the game the back key is the ad's, as on a phone, where the ad has the
+        // screen: it closes the ad once the ad may be closed and never reaches the panels behind it.
+        AdSdk* sdk = AdSdk::Current();
+        const AdScreen ad = sdk ? sdk->Screen() : AdScreen{};
+        if (!ad.showing())
+            Back();
+        else if (ad.closable)
+            sdk->CloseAd();
+    }
 }
 
 void WindowManager::Back() {

@@ -11,13 +11,14 @@
 
 #include "platform/ui/Button.h"
 #include "state/GameSceneTest.h"
+#include "support/QuorvelRun.h"
 #include "support/TempDir.h"
 
 namespace {
 class AutoplayBinaryTest : public GameSceneTest {
 protected:
     void SetUp() override {
-        if (!std::getenv("QUORVEL_BINARY")) GTEST_SKIP() << "QUORVEL_BINARY is not set";
+        if (QuorvelRun::Binary().empty()) GTEST_SKIP() << "QUORVEL_BINARY is not set";
     }
 
     // Past level 1 the bot needs the level-complete panel's collect control (hidden until a level ends).
@@ -30,17 +31,13 @@ protected:
 
     static std::vector<std::string> RunBot(int levels, int seed, int& status) {
         TempDir data;
-        const std::string outFile = data / "stdout.txt";
-        const std::string command = std::string("'") + std::getenv("QUORVEL_BINARY") +
-                                    "' --headless --fast --autoplay --levels " + std::to_string(levels) +
-                                    " --seed " + std::to_string(seed) + " --data-dir '" + data.path() +
-                                    "' >'" + outFile + "' 2>/dev/null";
-        const int raw = std::system(command.c_str());
-        status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-        std::ifstream in(outFile);
+        const QuorvelRun run =
+            QuorvelRun::Of("--headless --fast --autoplay --levels " + std::to_string(levels) + " --seed " +
+                           std::to_string(seed) + " --data-dir '" + data.path() + "'");
+        status = run.status;
         std::vector<std::string> lines;
         // A report line: "<mode> level L objects O boxes B seconds S[ coins C]".
-        for (std::string line; std::getline(in, line);) {
+        for (const std::string& line : QuorvelRun::Lines(run.out)) {
             char mode[16] = {};
             int level = 0, objects = 0, boxes = 0;
             double seconds = 0;

@@ -10,50 +10,34 @@
 #include <sstream>
 #include <string>
 
+#include "support/QuorvelRun.h"
 #include "support/TempDir.h"
 
 namespace {
-struct Result {
-    int status = -1;
-    std::string err;
-};
-
 // `env` goes before the command (VAR=value, or env -u VAR); a data folder of the test's own is added
 // unless the arguments name one.
-Result RunQuorvel(const std::string& args, const std::string& env = "") {
-    const char* binary = std::getenv("QUORVEL_BINARY");
-    if (!binary || !*binary) return {};
+QuorvelRun RunQuorvel(const std::string& args, const std::string& env = "") {
     TempDir dir;
-    const std::string errFile = dir / "stderr.txt";
     const std::string dataDir =
         args.find("--data-dir") == std::string::npos ? " --data-dir '" + dir.path() + "'" : "";
-    const std::string command =
-        env + " '" + binary + "' " + args + dataDir + " >/dev/null 2>'" + errFile + "'";
-    const int raw = std::system(command.c_str());
-    Result r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    std::ifstream in(errFile);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    r.err = ss.str();
-    return r;
+    return QuorvelRun::Of(args + dataDir + " >/dev/null", env);
 }
 
 class BinaryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("QUORVEL_BINARY")) GTEST_SKIP() << "QUORVEL_BINARY is not set";
+        if (QuorvelRun::Binary().empty()) GTEST_SKIP() << "QUORVEL_BINARY is not set";
     }
 };
 }  // namespace
 
 TEST_F(BinaryTest, HeadlessFastRunEndsNormally) {
-    const Result r = RunQuorvel("--headless --seconds 1 --fast --seed 1");
+    const QuorvelRun r = RunQuorvel("--headless --seconds 1 --fast --seed 1");
     EXPECT_EQ(r.status, 0) << r.err;
 }
 
 TEST_F(BinaryTest, OptionsThatDoNotGoTogetherExitWithOneLineReason) {
-    const Result r = RunQuorvel("--headless --fast --levels 2 --seconds 1");
+    const QuorvelRun r = RunQuorvel("--headless --fast --levels 2 --seconds 1");
     EXPECT_NE(r.status, 0);
     ASSERT_FALSE(r.err.empty());
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "exactly one line: " << r.err;
@@ -67,7 +51,7 @@ TEST_F(BinaryTest, BadOptionsExitNonZero) {
 }
 
 namespace {
-void ExpectRefusedWithOneLine(const Result& r, const std::string& mentions, const std::string& what) {
+void ExpectRefusedWithOneLine(const QuorvelRun& r, const std::string& mentions, const std::string& what) {
     EXPECT_EQ(r.status, 2) << what << ": " << r.err;
     ASSERT_FALSE(r.err.empty()) << what;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << what << ": exactly one line: " << r.err;
@@ -106,7 +90,7 @@ TEST_F(BinaryTest, EveryRefusedValueGetsOneLineAndStatusTwo) {
 
 // SDL falls back to a driver that draws into nothing: the window would never be seen.
 TEST_F(BinaryTest, NoDisplaySaysSoAndHowToRunWithout) {
-    Result r = RunQuorvel("--seconds 1", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    QuorvelRun r = RunQuorvel("--seconds 1", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
     // SDL's own lines from probing its drivers may come first; ours is the last.
     const size_t ours = r.err.rfind("quorvel: ");
     ASSERT_NE(ours, std::string::npos) << r.err;
@@ -166,7 +150,7 @@ TEST_F(BinaryTest, AStartSweepsTheTemporaryFilesOfKilledSaves) {
     const std::string stale = data + "/Quorvel.dat.tmp" + std::to_string(dead) + "_3";
     std::ofstream(stale) << "half a save";
     std::ofstream(data + "/notes.tmp") << "not ours";
-    const Result r = RunQuorvel("--headless --fast --seconds 1 --data-dir '" + data + "'");
+    const QuorvelRun r = RunQuorvel("--headless --fast --seconds 1 --data-dir '" + data + "'");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(std::filesystem::exists(stale));
     EXPECT_TRUE(std::filesystem::exists(data + "/notes.tmp"));

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include "platform/nrbf/Reader.h"
 #include "platform/nrbf/Writer.h"
 #include "state/PlayerDataFile.h"
+#include "support/QuorvelRun.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -25,31 +25,14 @@ std::vector<uint8_t> Bytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
-struct ToolRun {
-    int status;
-    std::string out, err;
-};
-
-ToolRun Quorvel(const std::string& args, const TempDir& dir) {
-    const char* bin = std::getenv("QUORVEL_BINARY");
-    EXPECT_TRUE(bin) << "QUORVEL_BINARY is not set";
-    const std::string errFile = dir / "stderr.txt";
-    const std::string cmd = std::string(bin ? bin : "quorvel") + " " + args + " 2>" + errFile;
-    ToolRun r{};
-    FILE* p = popen(cmd.c_str(), "r");
-    char buf[4096];
-    size_t n = 0;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream e(errFile);
-    r.err.assign(std::istreambuf_iterator<char>(e), std::istreambuf_iterator<char>());
-    return r;
+QuorvelRun Quorvel(const std::string& args) {
+    EXPECT_FALSE(QuorvelRun::Binary().empty()) << "QUORVEL_BINARY is not set";
+    return QuorvelRun::Of(args);
 }
 
 TEST(SaveTool, DumpPrintsEveryMemberWithListsCutToTheirCountAndDatesWithTheirKind) {
     TempDir dir;
-    const ToolRun r = Quorvel("save dump " + Vector("playerdata_basic.bin"), dir);
+    const QuorvelRun r = Quorvel("save dump " + Vector("playerdata_basic.bin"));
     ASSERT_EQ(r.status, 0) << r.err;
     const auto json = nlohmann::ordered_json::parse(r.out);
     std::ifstream jf(Vector("playerdata_basic.json"));
@@ -65,7 +48,7 @@ TEST(SaveTool, DumpPrintsEveryMemberWithListsCutToTheirCountAndDatesWithTheirKin
     EXPECT_EQ(json["taskStartDate"]["date"], "2024-03-14T00:00:00.0000000");
     EXPECT_EQ(json.begin().key(), "level");  // file order
 
-    const ToolRun local = Quorvel("save dump " + Vector("playerdata_local_emptytasks.bin"), dir);
+    const QuorvelRun local = Quorvel("save dump " + Vector("playerdata_local_emptytasks.bin"));
     ASSERT_EQ(local.status, 0) << local.err;
     EXPECT_EQ(nlohmann::json::parse(local.out)["lastSaveDate"]["kind"], "Local");
     EXPECT_TRUE(nlohmann::json::parse(local.out)["keyObjOwn"].is_null());
@@ -73,12 +56,12 @@ TEST(SaveTool, DumpPrintsEveryMemberWithListsCutToTheirCountAndDatesWithTheirKin
 
 TEST(SaveTool, DumpPrintsTheConfigurationCache) {
     TempDir dir;
-    const ToolRun r = Quorvel("save dump " + Vector("abtest_3.bin"), dir);
+    const QuorvelRun r = Quorvel("save dump " + Vector("abtest_3.bin"));
     ASSERT_EQ(r.status, 0) << r.err;
     const auto json = nlohmann::ordered_json::parse(r.out);
     EXPECT_EQ(json["abTestVariables"].dump(), R"({"color":"red","speed":"fast","ads":"on"})");
     EXPECT_EQ(json["caseName"], "caseB");
-    const ToolRun empty = Quorvel("save dump " + Vector("abtest_emptydict.bin"), dir);
+    const QuorvelRun empty = Quorvel("save dump " + Vector("abtest_emptydict.bin"));
     EXPECT_EQ(nlohmann::json::parse(empty.out)["abTestVariables"], nlohmann::json::object());
 }
 
@@ -100,14 +83,14 @@ TEST(SaveTool, ADamagedOrMissingFileExitsNonZeroWithOneLine) {
     std::ofstream(dir / "cut.dat", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     for (const std::string& file : {dir / "cut.dat", dir / "missing.dat"}) {
-        const ToolRun r = Quorvel("save dump " + file, dir);
+        const QuorvelRun r = Quorvel("save dump " + file);
         EXPECT_NE(r.status, 0) << file;
         EXPECT_TRUE(r.out.empty());
         ASSERT_FALSE(r.err.empty());
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
         EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
     }
-    EXPECT_NE(Quorvel("save rewrite " + (dir / "cut.dat") + " " + (dir / "out.dat"), dir).status, 0);
+    EXPECT_NE(Quorvel("save rewrite " + (dir / "cut.dat") + " " + (dir / "out.dat")).status, 0);
     EXPECT_FALSE(std::ifstream(dir / "out.dat").good());
 }
 
@@ -117,7 +100,7 @@ TEST(SaveTool, RewriteGivesTheSameBytes) {
          {"playerdata_basic.bin", "playerdata_local_emptytasks.bin", "playerdata_tasks5.bin", "abtest_3.bin",
           "abtest_emptydict.bin", "abtest_nulldict.bin"}) {
         const std::string out = dir / "out.dat";
-        const ToolRun r = Quorvel("save rewrite " + Vector(name) + " " + out, dir);
+        const QuorvelRun r = Quorvel("save rewrite " + Vector(name) + " " + out);
         ASSERT_EQ(r.status, 0) << name << ": " << r.err;
         EXPECT_EQ(Bytes(out), Bytes(Vector(name))) << name;
     }
@@ -167,7 +150,7 @@ TEST(SaveTool, RewriteRefusesWhatItWouldChangeAndNamesIt) {
         const std::string in = dir / "in.dat", out = dir / "out.dat";
         std::ofstream(in, std::ios::binary | std::ios::trunc)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        const ToolRun r = Quorvel("save rewrite " + in + " " + out, dir);
+        const QuorvelRun r = Quorvel("save rewrite " + in + " " + out);
         EXPECT_EQ(r.status, 1) << c.name;
         EXPECT_NE(r.err.find(c.where), std::string::npos) << c.name << ": " << r.err;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
@@ -179,14 +162,14 @@ TEST(SaveTool, RewriteRefusesWhatItWouldChangeAndNamesIt) {
     const auto bytes = nrbf::Write(g);
     std::ofstream(dir / "absent.dat", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    const ToolRun r = Quorvel("save rewrite " + (dir / "absent.dat") + " " + (dir / "absent-out.dat"), dir);
+    const QuorvelRun r = Quorvel("save rewrite " + (dir / "absent.dat") + " " + (dir / "absent-out.dat"));
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Bytes(dir / "absent-out.dat"), bytes);
 }
 
 TEST(SaveTool, TheGameOptionsStillParse) {
     TempDir dir;
-    const ToolRun r = Quorvel("--headless --fast --seconds 0.1 --data-dir " + dir.path(), dir);
+    const QuorvelRun r = Quorvel("--headless --fast --seconds 0.1 --data-dir " + dir.path());
     EXPECT_EQ(r.status, 0) << r.err;
 }
 

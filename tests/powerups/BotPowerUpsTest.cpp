@@ -22,6 +22,7 @@
 #include "platform/ui/Graphic.h"
 #include "powerups/PowerUpManager.h"
 #include "state/GameSceneTest.h"
+#include "support/QuorvelRun.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -116,23 +117,14 @@ TEST_F(BotPowerUps, InTheLevelScreenEveryOfferAndFlyingRewardTakesItsOwnTap) {
 
 // quorvel --headless --fast --autoplay --test-build --levels 10 --seed 4, as the issue asks for it.
 TEST(BotPowerUpsBinary, TenLevelsOfATestBuildUseEveryPowerUpAndAFlyingReward) {
-    const char* binary = std::getenv("QUORVEL_BINARY");
-    if (!binary) GTEST_SKIP() << "QUORVEL_BINARY is not set";
+    if (QuorvelRun::Binary().empty()) GTEST_SKIP() << "QUORVEL_BINARY is not set";
     if (!std::getenv("QUORVEL_LONG_BOT")) GTEST_SKIP() << "set QUORVEL_LONG_BOT=1 for this minute-long run";
     TempDir data;
-    const std::string outFile = data / "stdout.txt";
-    const std::string command =
-        std::string("'") + binary +
-        "' --headless --fast --autoplay --test-build --levels 10 --seed 4 --data-dir '" + data.path() +
-        "' >'" + outFile + "' 2>/dev/null";
-    const int raw = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(raw));
-    EXPECT_EQ(WEXITSTATUS(raw), 0);
-    std::ifstream in(outFile);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    std::string all;
-    for (const auto& l : lines) all += l + "\n";
+    const QuorvelRun run = QuorvelRun::Of(
+        "--headless --fast --autoplay --test-build --levels 10 --seed 4 --data-dir '" + data.path() + "'");
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = QuorvelRun::Lines(run.out);
+    const std::string& all = run.out;
     int levels = 0;
     for (const auto& l : lines)
         levels += l.find(" level ") != std::string::npos && l.find(" objects ") != std::string::npos;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/vec2.hpp>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -216,6 +217,16 @@ TEST_F(DailyTasksTest, CountingFollowsTheKindsNamedAndStopsAtTheTargets) {
     daily()->AddTaskCount(TaskMode::objectCollect, Models::Banana_01);
     EXPECT_EQ(GameMaster::tasks[1].currentCount, 3);
     EXPECT_EQ(GameMaster::tasks[0].currentCount, 2);
+}
+
+// A save may carry a target at the top of int; counting up to it must stop there, not wrap.
+TEST_F(DailyTasksTest, ACountAtTheTopOfIntStaysThere) {
+    constexpr int kTop = std::numeric_limits<int>::max();
+    Hold({Task(TaskMode::mainLevel, kTop, kTop), Task(TaskMode::bonusLevel, 2)});
+    Start();
+    daily()->AddTaskCount(TaskMode::mainLevel, Models::Avocado_01);
+    EXPECT_EQ(GameMaster::tasks[0].currentCount, kTop);
+    EXPECT_FALSE(daily()->isTodayDone);
 }
 
 TEST_F(DailyTasksTest, TheRowsShowEachTasksIconTextAndTick) {

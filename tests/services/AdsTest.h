@@ -28,6 +28,7 @@ protected:
         // As the headless runner does, the SDK delivers what is due before each frame; as a window does,
         // it delivers in its own time while the frames go on.
         engine->SetInputHook([this] {
+            Input::BeginFrame();
             if (InItsOwnTime())
                 sdk->AdvanceClock(Time::unscaledTimeAsDouble);
             else

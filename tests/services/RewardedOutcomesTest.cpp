@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AdsTest.h"
+#include "platform/input/ScriptedInput.h"
 
 namespace {
 using Strings = std::vector<std::string>;
@@ -133,6 +134,36 @@ TEST_F(RewardedOutcomes, EachEndingPaysAsItShouldAndTheGameRunsAgainWithinASecon
         EXPECT_EQ(sdk->Requests().size() - requestsBefore, 1u);
         if (windows->levelCompletePanel->activeSelf()) windows->CloseCompletePanel();
     }
+}
+
+// On a phone the ad has the screen, so the back key is the ad's: before the end it does nothing, at the end
+// it closes the ad, and the quit question never opens behind it.
+TEST_F(RewardedOutcomes, TheBackKeyDuringAnAdIsTheAdsAndNeverReachesThePanelsBehind) {
+    // The panels' scene has no quit question of its own; a stand-in shows whether one was asked.
+    GameObject* exit = world().CreateGameObject("ExitPanel");
+    exit->SetActive(false);
+    windows->exitPanel = exit;
+    windows->isWindowOpen = false;
+    ASSERT_TRUE(ReadyToShow());
+    ads->ShowReward("gift");
+    ASSERT_TRUE(RunUntil([&] { return sdk->Screen().showing(); }));
+    ASSERT_FALSE(sdk->Screen().closable);
+    ScriptedInput::KeyPress(KeyCode::Escape);
+    Frames(1);
+    EXPECT_TRUE(sdk->Screen().showing()) << "a rewarded ad cannot be left by the back key before its end";
+    EXPECT_FALSE(exit->activeSelf());
+    ASSERT_TRUE(RunUntil([&] { return sdk->Screen().closable; }));
+    ScriptedInput::KeyPress(KeyCode::Escape);
+    Frames(1);
+    EXPECT_FALSE(exit->activeSelf());
+    EXPECT_FALSE(sdk->Screen().showing()) << "closed by the back key";
+    ASSERT_TRUE(RunUntil([&] { return !sdk->Screen().showing() && ads->pendingMode().empty(); }));
+    EXPECT_EQ(GameMaster::giftCount, 1) << "closed at its end, the ad pays";
+    EXPECT_FALSE(exit->activeSelf());
+    // With the ad gone the key is the game's again.
+    ScriptedInput::KeyPress(KeyCode::Escape);
+    Frames(1);
+    EXPECT_TRUE(exit->activeSelf());
 }
 
 TEST_F(RewardedOutcomes, ASpentAdThatStillLooksReadyShowsNothingAndLeavesTheGameRunning) {

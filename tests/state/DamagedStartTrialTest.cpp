@@ -5,7 +5,6 @@
 // of the shards makes (CI keeps the default, a trial outside it may run thousands).
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -21,6 +20,7 @@
 #include "platform/nrbf/Reader.h"
 #include "services/ABTestData.h"
 #include "state/PlayerDataFile.h"
+#include "support/QuorvelRun.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -41,11 +41,6 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 int StartsPerShard() {
     const char* env = std::getenv("QUORVEL_TRIAL_STARTS");
     return env && std::atoi(env) > 0 ? std::atoi(env) : kDefaultStartsPerShard;
-}
-
-int RunShell(const std::string& command) {
-    const int raw = std::system(command.c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
 }
 
 // One file's damage, applied to a healthy copy; says what it did so a failure can be replayed.
@@ -122,13 +117,12 @@ class DamagedStartTrial : public ::testing::TestWithParam<int> {};
 }  // namespace
 
 TEST_P(DamagedStartTrial, EveryStartEndsNormallyAndLeavesFilesThatRead) {
-    const char* binary = std::getenv("QUORVEL_BINARY");
-    if (!binary || !*binary) GTEST_SKIP() << "QUORVEL_BINARY is not set";
+    if (QuorvelRun::Binary().empty()) GTEST_SKIP() << "QUORVEL_BINARY is not set";
     TempDir dir;
     // Healthy files as the game writes them, with daily tasks and a configuration cache.
     const std::string seedDir = dir / "seed";
-    ASSERT_EQ(RunShell(std::string("'") + binary + "' --headless --fast --seconds 4 --seed 1 --data-dir '" +
-                       seedDir + "' >/dev/null 2>&1"),
+    ASSERT_EQ(QuorvelRun::Of("--headless --fast --seconds 4 --seed 1 --data-dir '" + seedDir + "' >/dev/null")
+                  .status,
               0);
     std::vector<std::vector<uint8_t>> healthy;
     for (const char* name : kFiles) {
@@ -151,15 +145,11 @@ TEST_P(DamagedStartTrial, EveryStartEndsNormallyAndLeavesFilesThatRead) {
                 std::filesystem::file_size(path, ec) < (1u << 20))
                 planted[f] = ReadBytes(path);
         }
-        const std::string err = data + "/stderr.txt";
-        const std::string command = std::string("'") + binary + "' --headless --fast --seconds 4 --seed " +
-                                    std::to_string(start) + " --data-dir '" + data + "' >/dev/null 2>'" +
-                                    err + "'";
-        const int status = RunShell(command);
-        std::stringstream log;
-        log << std::ifstream(err).rdbuf();
-        ASSERT_EQ(status, 0) << "shard " << GetParam() << " start " << start << ":" << what << "\n"
-                             << log.str();
+        const QuorvelRun run =
+            QuorvelRun::Of("--headless --fast --seconds 4 --seed " + std::to_string(start) + " --data-dir '" +
+                           data + "' >/dev/null");
+        ASSERT_EQ(run.status, 0) << "shard " << GetParam() << " start " << start << ":" << what << "\n"
+                                 << run.err;
         // Whatever the game wrote must read back; a file it left alone may stay as damaged as it was.
         for (size_t f = 0; f < 3; ++f) {
             const std::string path = data + "/" + kFiles[f];

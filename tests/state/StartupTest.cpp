@@ -14,6 +14,7 @@
 #include "platform/nrbf/Graph.h"
 #include "platform/nrbf/Writer.h"
 #include "state/GameController.h"
+#include "support/QuorvelRun.h"
 
 using Startup = StateTest;
 
@@ -78,25 +79,13 @@ TEST_F(Startup, AFileWithoutTheNewerListsLoadsWithBothAbsent) {
     EXPECT_FALSE(again.VIPOwn.has_value());
 }
 
-namespace {
-// QUORVEL_BINARY, else the game beside this test program in the build tree.
-std::string GameBinary() {
-    if (const char* env = std::getenv("QUORVEL_BINARY"); env && *env) return env;
-    std::error_code ec;
-    const auto beside =
-        std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "src/quorvel";
-    return !ec && std::filesystem::exists(beside) ? beside.string() : std::string();
-}
-}  // namespace
-
 // The shipped binary on an empty data folder: through the loading scene into the game, both files left.
 TEST(StartupBinary, FiveHeadlessSecondsLeaveBothSaveFiles) {
-    const std::string binary = GameBinary();
-    if (binary.empty()) GTEST_SKIP() << "the quorvel binary was not found (set QUORVEL_BINARY)";
+    if (QuorvelRun::Binary().empty()) GTEST_SKIP() << "QUORVEL_BINARY is not set";
     TempDir dir;
     const std::string data = dir / "data";
-    const std::string cmd = binary + " --headless --seconds 5 --data-dir " + data + " 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    const QuorvelRun run = QuorvelRun::Of("--headless --seconds 5 --data-dir '" + data + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
     DataFolder::SetPath(data);
     for (const char* name : {"/Quorvel.dat", "/QuorvelBackup.dat"}) {
         auto bytes = DataFolder::Read(name);
@@ -105,10 +94,9 @@ TEST(StartupBinary, FiveHeadlessSecondsLeaveBothSaveFiles) {
         ASSERT_TRUE(record) << name << ": " << record.error();
         EXPECT_EQ(record->level, 1);
         // The maintainer's tool reads what the game wrote.
-        const std::string dump = binary + " save dump " + data + name + " > " + (dir / "dump.json");
-        EXPECT_EQ(std::system(dump.c_str()), 0) << dump;
-        std::ifstream in(dir / "dump.json");
-        const std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const QuorvelRun dump = QuorvelRun::Of("save dump '" + data + name + "'");
+        EXPECT_EQ(dump.status, 0) << dump.err;
+        const std::string& json = dump.out;
         EXPECT_NE(json.find("\"level\": 1,"), std::string::npos) << name;
     }
 }

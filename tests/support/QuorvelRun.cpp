@@ -13,11 +13,11 @@
 namespace {
 QuorvelRun Run(const std::string& prefix, const std::string& args) {
     QuorvelRun r;
-    const char* binary = std::getenv("QUORVEL_BINARY");
-    if (!binary || !*binary) return r;
+    const std::string binary = QuorvelRun::Binary();
+    if (binary.empty()) return r;
     TempDir dir;
     const std::string errFile = dir / "stderr.txt";
-    const std::string command = prefix + "'" + std::string(binary) + "' " + args + " 2>'" + errFile + "'";
+    const std::string command = prefix + " '" + binary + "' " + args + " 2>'" + errFile + "'";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
     char buf[4096];
@@ -31,13 +31,33 @@ QuorvelRun Run(const std::string& prefix, const std::string& args) {
 }
 }  // namespace
 
-QuorvelRun QuorvelRun::Of(const std::string& args) {
-    return Run("", args);
+std::string QuorvelRun::Binary() {
+    const char* binary = std::getenv("QUORVEL_BINARY");
+    return binary ? binary : "";
 }
 
-QuorvelRun QuorvelRun::InWindow(const std::string& args) {
+QuorvelRun QuorvelRun::Of(const std::string& args, const std::string& env) {
+    return Run(env, args);
+}
+
+QuorvelRun QuorvelRun::InWindow(const std::string& args, const std::string& env) {
     const char* asan = std::getenv("ASAN_OPTIONS");
-    return Run(asan ? "ASAN_OPTIONS='" + std::string(asan) + ":detect_leaks=0' " : "", args);
+    const std::string sanitizer = asan ? "ASAN_OPTIONS='" + std::string(asan) + ":detect_leaks=0' " : "";
+    return Run(sanitizer +
+                   "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null MESA_GL_VERSION_OVERRIDE=3.3 "
+                   "MESA_GLSL_VERSION_OVERRIDE=330 " +
+                   env,
+               args);
+}
+
+std::vector<std::string> QuorvelRun::Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return lines;
 }
 
 std::string QuorvelRun::Line(const std::string& text, const std::string& prefix) {

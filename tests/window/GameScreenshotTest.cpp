@@ -14,22 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "support/QuorvelRun.h"
 #include "support/TempDir.h"
 
 namespace {
 
 int RunGame(const std::string& args) {
-    const char* binary = std::getenv("QUORVEL_BINARY");
-    if (!binary) return -1;
-    // The GL driver's own leftovers would fail the child's leak check under the sanitizers.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string sanitizer = asan ? "ASAN_OPTIONS='" + std::string(asan) + ":detect_leaks=0' " : "";
-    const std::string command = sanitizer +
-                                "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null MESA_GL_VERSION_OVERRIDE=3.3 "
-                                "MESA_GLSL_VERSION_OVERRIDE=330 " +
-                                std::string(binary) + " " + args + " >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return QuorvelRun::InWindow(args + " >/dev/null").status;
 }
 
 struct Rgb {
@@ -78,7 +69,7 @@ Rgb Dominant(const Image& im, float x0, float y0, float x1, float y1, double& sh
 }
 
 TEST(GameScreenshot, LevelOneShowsThePlayAreaItsObjectsAndTheBoxes) {
-    ASSERT_NE(std::getenv("QUORVEL_BINARY"), nullptr);
+    ASSERT_FALSE(QuorvelRun::Binary().empty());
     TempDir dir;
     const std::string data = dir / "data", early = dir / "loading.png", shot = dir / "level1.png";
     // The loading screen first: only the background, to tell the scene from it.
@@ -145,7 +136,7 @@ std::vector<bool> ButtonText(const Image& im, int& buttonPixels, int& textPixels
 }
 
 TEST(GameScreenshot, StartPanelInSimplifiedChineseShowsChineseGlyphs) {
-    ASSERT_NE(std::getenv("QUORVEL_BINARY"), nullptr);
+    ASSERT_FALSE(QuorvelRun::Binary().empty());
     TempDir dir;
     // A save past level 1, made by the bot playing it, so that the start panel shows.
     const std::string played = dir / "played";

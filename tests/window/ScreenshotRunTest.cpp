@@ -7,22 +7,13 @@
 #include <filesystem>
 #include <string>
 
+#include "support/QuorvelRun.h"
 #include "support/TempDir.h"
 
 namespace {
 
 int RunGame(const std::string& args) {
-    const char* binary = std::getenv("QUORVEL_BINARY");
-    if (!binary) return -1;
-    // Under the sanitizers the GL driver's own leftovers would fail the child's leak check; the
-    // renderer's memory is leak-checked by the in-process window tests.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string sanitizer = asan ? "ASAN_OPTIONS='" + std::string(asan) + ":detect_leaks=0' " : "";
-    const std::string command =
-        sanitizer + "SDL_VIDEODRIVER=offscreen MESA_GL_VERSION_OVERRIDE=3.3 MESA_GLSL_VERSION_OVERRIDE=330 " +
-        std::string(binary) + " " + args + " 2>/dev/null";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return QuorvelRun::InWindow(args + " >/dev/null").status;
 }
 
 // Width and height from a PNG's header.
@@ -39,7 +30,7 @@ bool PngSize(const std::string& path, unsigned& width, unsigned& height) {
 }
 
 TEST(ScreenshotRun, WritesThePngAtTheGivenSizeAndQuits) {
-    ASSERT_NE(std::getenv("QUORVEL_BINARY"), nullptr);
+    ASSERT_FALSE(QuorvelRun::Binary().empty());
     TempDir dir;
     const std::string shot = dir / "frame.png";
     ASSERT_EQ(RunGame("--data-dir " + dir.path() + " --window 270x480 --screenshot " + shot + " --at 0.5"),
@@ -51,7 +42,7 @@ TEST(ScreenshotRun, WritesThePngAtTheGivenSizeAndQuits) {
 }
 
 TEST(ScreenshotRun, RefusesBadWindowOptions) {
-    ASSERT_NE(std::getenv("QUORVEL_BINARY"), nullptr);
+    ASSERT_FALSE(QuorvelRun::Binary().empty());
     TempDir dir;
     const std::string base = "--data-dir " + dir.path() + " ";
     EXPECT_EQ(RunGame(base + "--window 0x10 --seconds 0"), 2);

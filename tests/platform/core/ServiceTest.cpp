@@ -42,8 +42,9 @@ TEST_F(ServiceTest, ALiveServiceTakesMembersDataAndCallables) {
     Counter* counter = world().CreateGameObject("counter")->AddComponent<Counter>();
     Counter::_Instance = counter;
     IfPresent(Counter::_Instance, &Counter::Add, 3);
-    IfPresent(Counter::_Instance, [](Counter& c, const std::string& word) { c.heard.push_back(word); },
-              std::string("hello"));
+    IfPresent(
+        Counter::_Instance, [](Counter& c, const std::string& word) { c.heard.push_back(word); },
+        std::string("hello"));
     EXPECT_EQ(counter->count, 3);
     EXPECT_EQ(counter->heard, std::vector<std::string>{"hello"});
     EXPECT_EQ(PresentOr(Counter::_Instance, -1, &Counter::Twice, 4), 8);

@@ -2,34 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/files/DataFolder.h"
 #include "services/ABTestData.h"
 #include "support/LocalHttpServer.h"
+#include "support/QuorvelRun.h"
 #include "support/TempDir.h"
 
 namespace {
-std::string Binary() {
-    const char* b = std::getenv("QUORVEL_BINARY");
-    return b ? b : "build/release/src/quorvel";
-}
-
 int RunGame(const std::string& args) {
-    return std::system((Binary() + " " + args + " >/dev/null 2>&1").c_str());
+    return QuorvelRun::Of(args).status;
 }
 
 // `quorvel save dump FILE` as parsed JSON; null when the tool fails.
-nlohmann::json Dump(const std::string& file, const TempDir& dir) {
-    const std::string out = dir / "dump.json";
-    if (std::system((Binary() + " save dump " + file + " >" + out + " 2>/dev/null").c_str()) != 0)
-        return nullptr;
-    std::ifstream f(out);
-    return nlohmann::json::parse(f, nullptr, false);
+nlohmann::json Dump(const std::string& file) {
+    const QuorvelRun run = QuorvelRun::Of("save dump '" + file + "'");
+    return run.status == 0 ? nlohmann::json::parse(run.out, nullptr, false) : nlohmann::json();
 }
 
 TEST(ConfigFetchTest, TheGameJoinsACaseFromTheCommandLineUrlAndKeepsIt) {
@@ -52,7 +42,7 @@ TEST(ConfigFetchTest, TheGameJoinsACaseFromTheCommandLineUrlAndKeepsIt) {
     EXPECT_EQ(*data->abTestVariables.Find("bonusTime"), "44");
     EXPECT_EQ(*data->abTestVariables.Find("findOneTime"), "18");
 
-    const nlohmann::json dumped = Dump(DataFolder::PathOf("/ABTest.dat"), dir);
+    const nlohmann::json dumped = Dump(DataFolder::PathOf("/ABTest.dat"));
     ASSERT_TRUE(dumped.is_object()) << dumped.dump();
     EXPECT_EQ(dumped["__class__"], "ABTestData");
     EXPECT_EQ(dumped["caseName"], "solo");
