@@ -101,10 +101,11 @@ TEST_F(SoakBinaryTest, ASoakOfLevelsThatEndInTheirTimeKeepsNothing) {
     EXPECT_TRUE(Files(kept).empty());
     EXPECT_EQ(soak.out.find("kept "), std::string::npos) << soak.out;
 }
+
 // A find-one level whose time runs out fails: the soak keeps its recording, numbered among the levels
 // ended, and plays on. The player has reached level 5, where the search opens, and the configuration cache
-// gives a search half a second; a finger taps the search control on the start panel, through the input a replay
-// gives again, and the bot plays the rest.
+// gives a search half a second; a finger taps the search control on the start panel, through the input a
+// replay gives again, and the bot plays the rest.
 TEST_F(SoakBinaryTest, AFailedLevelIsKeptAndPlayOnGoes) {
     const std::string data = dir / "data", kept = dir / "kept";
     std::filesystem::create_directories(data);
