@@ -2,7 +2,9 @@
 //   BM_RecordingOverhead: a big main level (169 objects) played by the bot, recorded as --record does:
 //     the recorder's own work around each frame (the clock pin, the frame's record, a state hash
 //     checkpoint every 30 frames) against the frame itself. Counters in microseconds per frame;
-//     overhead_pct = mean recorder work / median frame. The goal is under 1 %.
+//     overhead_pct = mean recorder work / median frame. The goal is under 1 %. checkpoint_frame_med_us
+//     is the recorder's work on the frames that take a checkpoint, right after the frame (hash_med_us:
+//     the same hash taken 100 times in a row, with the state in the caches).
 //   BM_ReplaySpeed: three levels of the game as `quorvel --headless --fast --autoplay --record` plays
 //     them, then `quorvel --replay` of that recording (checking every checkpoint): game seconds per wall
 //     second of each, start-up included, and their ratio.
@@ -57,6 +59,7 @@ void BM_RecordingOverhead(benchmark::State& state) {
         Engine engine;
         AutoplayBot bot([](const std::string&) {});
         big_level::Load(engine, bot);
+        std::vector<double> checkpointed;
         auto frame = [&](std::vector<double>* own, std::vector<double>* whole) {
             SessionTape::Frame f;
             const double begin = TimeUs([&] { f = recorder.Begin({kFrame, {1080, 1920}}); });
@@ -64,6 +67,8 @@ void BM_RecordingOverhead(benchmark::State& state) {
             const double end = TimeUs([&] { recorder.End(engine); });
             DeviceClock::Advance(kFrame);
             if (own) own->push_back(begin + end);
+            if (own && recorder.frames() % SessionRecorder::kDefaultCheckpointEvery == 0)
+                checkpointed.push_back(begin + end);
             if (whole) whole->push_back(run);
         };
         for (int i = 0; i < 2; ++i) frame(nullptr, nullptr);
@@ -80,6 +85,7 @@ void BM_RecordingOverhead(benchmark::State& state) {
         state.counters["recorder_mean_us"] = mean;
         state.counters["recorder_p99_us"] = work.p99;
         state.counters["hash_med_us"] = hash.median;
+        state.counters["checkpoint_frame_med_us"] = Summarize(checkpointed).median;
         state.counters["overhead_pct"] = 100.0 * mean / frames.median;
         state.counters["bytes_per_frame"] =
             static_cast<double>(recorder.Finished(mark).size()) / static_cast<double>(mark.frames);
