@@ -150,15 +150,8 @@ void BM_LevelFrameWithBot(benchmark::State& state) {
             ++steps;
             lastStep = Clock::now();
         });
-        LevelController* lc = LevelController::_Instance.get();
-        lc->StartTheGame();
         // Until the first batch stands in the row and the bot is at work.
-        for (int i = 0; i < 60 * 60; ++i) {
-            engine.Frame(kFrame);
-            if (lc->boxes.size() == 4 && !engine.tweens().IsTweening(lc->boxes[0]->transform) &&
-                !engine.tweens().IsTweening(lc->boxes[3]->transform))
-                break;
-        }
+        LevelController* lc = big_level::Start(engine, [&] { engine.Frame(kFrame); });
         Follower bare;
         for (Collider* c : engine.world().FindObjectsOfType<Collider>())
             if (!c->attachedRigidbody()) bare.AddStatic(*c);

@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BigLevel.h"
 #include "StepStats.h"
 
 #include <algorithm>
@@ -62,14 +63,7 @@ void BM_BombInTheLargestLevel(benchmark::State& state) {
         });
         engine.RunFrames(2, kFrame);
         Time::timeScale = kPlayTimeScale;
-        LevelController* lc = LevelController::_Instance.get();
-        lc->StartTheGame();
-        for (int i = 0; i < 60 * 60; ++i) {
-            engine.Frame(kFrame);
-            if (lc->boxes.size() == 4 && !engine.tweens().IsTweening(lc->boxes[0]->transform) &&
-                !engine.tweens().IsTweening(lc->boxes[3]->transform))
-                break;
-        }
+        LevelController* lc = big_level::Start(engine, [&] { engine.Frame(kFrame); });
         const size_t objectsAtStart = lc->allObjects.size();
 
         std::vector<double> ordinary, fizz, suction, blast, after;

@@ -43,13 +43,8 @@ void NumberTicker::LateUpdate() {
     auto* own = gameObject->GetComponent<Text>();
     if (!src || !own) return;
     // Lettered as the source is, whatever the builder or a theme set on it since.
-    own->fontSize = src->fontSize;
+    own->CopyLettering(*src);
     own->color = src->color;
-    own->alignment = src->alignment;
-    own->face = src->face;
-    own->effects = src->effects;
-    own->richText = src->richText;
-    own->lineSpacing = src->lineSpacing;
 
     if (src->text != seen_) {
         seen_ = src->text;

@@ -68,12 +68,7 @@ Transform* CopyLook(World& world, const Transform& from, Transform* parent, cons
     if (const auto* text = from.gameObject->GetComponent<Text>(); text && text->enabled()) {
         auto* copy = go->AddComponent<Text>();
         copy->text = text->text;
-        copy->fontSize = text->fontSize;
-        copy->alignment = text->alignment;
-        copy->richText = text->richText;
-        copy->lineSpacing = text->lineSpacing;
-        copy->face = text->face;
-        copy->effects = text->effects;
+        copy->CopyLettering(*text);
         copy->color = text->color * text->tint;
         copy->raycastTarget = false;
     }

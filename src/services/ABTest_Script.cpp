@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Service.h"
 #include "platform/files/DataFolder.h"
 #include "platform/log/Debug.h"
-#include "platform/loop/Engine.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/random/Random.h"
 #include "services/ABTestData.h"
@@ -54,13 +54,7 @@ bool ParseFloat(const std::string& text, float& out) {
 }  // namespace
 
 void ABTest_Script::Awake() {
-    if (!_Instance) {
-        _Instance = this;
-        gameObject->dontDestroyOnLoad = true;
-    } else if (_Instance.get() != this) {
-        ::Destroy(gameObject);
-        return;
-    }
+    if (!KeepFirst(_Instance, *this)) return;
 
     if (isInTest) {
         Debug::Log("ANdroid_Test-Build");

@@ -7,20 +7,14 @@
 
 #include "platform/android/AnalyticsSdk.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Service.h"
 #include "platform/log/Debug.h"
-#include "platform/loop/Engine.h"
 #include "services/AdBuildSettings.h"
 #include "services/ParamObj.h"
 #include "state/GameMaster.h"
 
 void AnalyticsManager::Awake() {
-    if (!_Instance) {
-        _Instance = this;
-        gameObject->dontDestroyOnLoad = true;
-    } else if (_Instance.get() != this) {
-        ::Destroy(gameObject);
-        return;
-    }
+    if (!KeepFirst(_Instance, *this)) return;
     _androidApiKey = AdBuildSettings::kAnalyticsKey;
     AnalyticsInit();
 }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Service.h"
 #include "platform/files/DataFolder.h"
 #include "platform/files/SaveWriter.h"
 #include "platform/i18n/Localization.h"
@@ -43,12 +44,7 @@ void Clamp(int& value, int low, int high, const char* name) {
 }  // namespace
 
 void GameMaster::Awake() {
-    if (!_Instance) {
-        _Instance = this;
-        gameObject->dontDestroyOnLoad = true;
-    } else if (_Instance.get() != this) {
-        ::Destroy(gameObject);
-    }
+    KeepFirst(_Instance, *this);
 
     if (IsFileExists(fileNameBackup) && !IsFileExists(fileName)) {
         LoadBackUp();

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,24 @@
 #include "platform/core/World.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+
+// The frame `renderer` draws of `world` at `size`, rows from the top; kept as <name>.png when
+// QUORVEL_SHOT_DIR names a folder.
+inline std::vector<uint8_t> DrawFrame(Renderer& renderer, World& world, glm::ivec2 size,
+                                      const std::string& name) {
+    renderer.Render(world, size);
+    std::vector<uint8_t> rgba = renderer.ReadPixels(size);
+    if (const char* dir = std::getenv("QUORVEL_SHOT_DIR"))
+        Renderer::WritePng(std::string(dir) + "/" + name + ".png", size.x, size.y, rgba);
+    return rgba;
+}
+
+// The colour (0–1) of such a frame at a screen point, y up as the game's screen points are.
+inline glm::vec4 PixelAt(const std::vector<uint8_t>& rgba, glm::ivec2 size, glm::vec2 screen) {
+    const int x = static_cast<int>(screen.x), y = size.y - 1 - static_cast<int>(screen.y);
+    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(size.x) + static_cast<size_t>(x)) * 4;
+    return glm::vec4(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]) / 255.0f;
+}
 
 struct OffscreenWindow {
     std::unique_ptr<Window> window;
@@ -38,12 +57,7 @@ struct OffscreenWindow {
 
     // The frame's pixels, rows from the top; kept as <name>.png (the test's name by default).
     std::vector<uint8_t> Draw(World& world, std::string name = {}) {
-        renderer->Render(world, size());
-        std::vector<uint8_t> rgba = renderer->ReadPixels(size());
-        if (const char* dir = std::getenv("QUORVEL_SHOT_DIR")) {
-            if (name.empty()) name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-            Renderer::WritePng(std::string(dir) + "/" + name + ".png", size().x, size().y, rgba);
-        }
-        return rgba;
+        if (name.empty()) name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        return DrawFrame(*renderer, world, size(), name);
     }
 };

@@ -31,6 +31,7 @@
 #include "powerups/HandScript.h"
 #include "state/GameSceneTest.h"
 #include "support/UiTaps.h"
+#include "window/OffscreenWindow.h"
 
 namespace {
 
@@ -166,18 +167,10 @@ protected:
             std::string error;
             EXPECT_TRUE(renderer->Init(error)) << error;
         }
-        const glm::ivec2 size = window->drawableSize();
-        renderer->Render(world(), size);
-        std::vector<uint8_t> rgba = renderer->ReadPixels(size);
-        if (const char* dir = std::getenv("QUORVEL_SHOT_DIR"))
-            Renderer::WritePng(std::string(dir) + "/" + name + ".png", size.x, size.y, rgba);
-        return rgba;
+        return DrawFrame(*renderer, world(), window->drawableSize(), name);
     }
     glm::vec4 PixelAt(const std::vector<uint8_t>& rgba, glm::vec2 screen) const {
-        const glm::ivec2 size = window->drawableSize();
-        const int x = static_cast<int>(screen.x), y = size.y - 1 - static_cast<int>(screen.y);
-        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(size.x) + static_cast<size_t>(x)) * 4;
-        return glm::vec4(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]) / 255.0f;
+        return ::PixelAt(rgba, window->drawableSize(), screen);
     }
     static Button* Named(GameObject* panel, const std::string& name) {
         for (Button* b : panel->GetComponentsInChildren<Button>())

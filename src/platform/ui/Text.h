@@ -33,6 +33,16 @@ public:
     TextFace face = TextFace::Display;
     TextEffects effects;
 
+    // Lettered as `from` is: size, alignment, tags, line spacing, face and effects — not its words or colour.
+    void CopyLettering(const Text& from) {
+        fontSize = from.fontSize;
+        alignment = from.alignment;
+        richText = from.richText;
+        lineSpacing = from.lineSpacing;
+        face = from.face;
+        effects = from.effects;
+    }
+
     // Parsed on demand and cached until text, fontSize or richText change.
     const std::vector<TextLine>& Lines() const;
     // The text without tags, lines joined by '\n' (what a player reads; handy in tests and logs).
