@@ -47,7 +47,9 @@ Button* Control(World& world, const std::string& name, Transform* parent, glm::v
 // The card's download bar sits high on the card, clear of the band near the bottom where the game's own
 // buttons (Collect, the tripled payout, Claim, the key offer) were a moment before: a fast second tap
 // on one of them must not start the advertised download.
-constexpr glm::vec2 kBarPosition{0, 500};
+constexpr glm::vec2 kCardPosition{0, 150};
+constexpr glm::vec2 kCardSize{900, 1000};
+constexpr glm::vec2 kBarPosition{0, 350};
 constexpr glm::vec2 kBarSize{760, 160};
 
 void BuildCover(World& world, Transform* root, AdParts& parts) {
@@ -67,15 +69,15 @@ void BuildCover(World& world, Transform* root, AdParts& parts) {
                           AdSdkOverlay::Say("adClose", "Close  x"), 48, kWhite, &AdSdkOverlay::Close);
     overlay->closeControl = parts.close->gameObject;
 
-    GameObject* card = UiRect(world, "AdCard", c, {0, 0}, {900, 1300});
+    GameObject* card = UiRect(world, "AdCard", c, kCardPosition, kCardSize);
     card->AddComponent<Image>()->color = kCard;
     Transform* k = card->transform;
-    GameObject* picture = UiRect(world, "AdPicture", k, {0, 90}, {760, 600});
+    GameObject* picture = UiRect(world, "AdPicture", k, {0, -20}, {760, 560});
     auto* image = picture->AddComponent<Image>();
     image->color = kPicture;
     image->raycastTarget = false;
     UiCaption(world, picture->transform, 260, AdSdkOverlay::Say("adTag", "Ad"), kWhite);
-    UiLabel(world, "AdLine", k, {0, -330}, {800, 100}, 54, AdSdkOverlay::Say("adLine", "A sponsored message"),
+    UiLabel(world, "AdLine", k, {0, -390}, {800, 100}, 54, AdSdkOverlay::Say("adLine", "A sponsored message"),
             kInk);
     Text* bar = nullptr;
     parts.bar = Control(world, "AdBarButton", k, kBarPosition, kBarSize, kBar, "", 50, kWhite,

@@ -2,6 +2,7 @@
 
 #include "platform/input/Input.h"
 
+#include <algorithm>
 #include <glm/geometric.hpp>
 
 #include "platform/core/GameObject.h"
@@ -18,6 +19,8 @@ struct PointerState {
     int frame = 0;
     glm::vec2 position{0.0f};
     glm::vec2 pressedAt{0.0f};
+    // The farthest the pointer has gone from pressedAt during this press.
+    float travel = 0;
     bool held = false;
     Ref<Button> pressed;
 };
@@ -84,10 +87,12 @@ Button* EventSystem::ButtonFor(Graphic* hit) {
 void EventSystem::Process(glm::vec2 pointerPosition, bool down, bool up) {
     PointerState& s = State();
     s.position = pointerPosition;
+    if (s.held) s.travel = std::max(s.travel, glm::length(pointerPosition - s.pressedAt));
     if (down) {
         if (Button* old = s.pressed.get()) old->pressed_ = false;
         s.held = true;
         s.pressedAt = pointerPosition;
+        s.travel = 0;
         s.pressed = ButtonFor(Topmost(pointerPosition));
         if (Button* b = s.pressed.get()) b->pressed_ = true;
     }
@@ -99,8 +104,8 @@ void EventSystem::Process(glm::vec2 pointerPosition, bool down, bool up) {
         pressed->pressed_ = false;
         const float screenHeight =
             static_cast<float>(Input::screenHeight() > 0 ? Input::screenHeight() : 1920);
-        if (pressed->tapOnly && glm::length(pointerPosition - s.pressedAt) > kTapTravel * screenHeight)
-            return;
+        const float travel = std::max(s.travel, glm::length(pointerPosition - s.pressedAt));
+        if (pressed->tapOnly && travel > kTapTravel * screenHeight) return;
         if (ButtonFor(Topmost(pointerPosition)) == pressed) pressed->Click();
     }
 }
