@@ -201,6 +201,8 @@ TEST_F(AdOverlayTest, AFlyingRewardTakesATapButNotADragThatStartsOnIt) {
     EventSystem::Process(at + glm::vec2(far, 0), false, false);
     EventSystem::Process(at, false, true);
     Frames(2);
+    EXPECT_FALSE(sdk->Screen().showing()) << "a drag that came back is still a drag";
+    EXPECT_TRUE(ads->pendingMode().empty());
     EventSystem::Process(at, true, false);
     Frames(1);
     EventSystem::Process(at + glm::vec2(2, 1), false, true);
