@@ -136,6 +136,10 @@ TEST_F(Advertising, AFullScreenAdShowsOnlyWhenEveryRuleAllowsIt) {
     ads->interstitialCheck = 11;
     EXPECT_FALSE(ads->ShowInterstitial());
     EXPECT_TRUE(log.Contains("请先加载广告"));
+    for (const LogLine& l : log.lines())
+        if (l.text == "请先加载广告") {
+            EXPECT_EQ(l.level, LogLevel::Error);
+        }
     Frames(2);
     EXPECT_TRUE(sdk->Screen().showing());
     EXPECT_EQ(Time::timeScale, 2.0f) << "a full-screen ad leaves the time scale alone";
