@@ -111,7 +111,17 @@ const Outcome kOutcomes[] = {
     {"the show fails", "showFails=true", false, false, 0, 0, {}, "rewardVideoAd error"},
 };
 
-class RewardedOutcomes : public AdsTest {};
+class RewardedOutcomes : public AdsTest {
+protected:
+    // Every rule lets a full-screen ad show now; false when none loaded in time.
+    bool ShowAnInterstitial() {
+        SetConfig("interstitialEnable", "true");
+        SetConfig("interstitialDelay", "0");
+        SetConfig("interstitialMinLevel", "0");
+        ads->interstitialCheck = 1;
+        return RunUntil([&] { return ads->fullScreenLoaded(); }) && ads->ShowInterstitial();
+    }
+};
 }  // namespace
 
 TEST_F(RewardedOutcomes, EachEndingPaysAsItShouldAndTheGameRunsAgainWithinASecond) {
@@ -504,12 +514,7 @@ TEST_F(RewardedOutcomes, TheShowsErrorReportsAreLoggedAtTheirLevels) {
     LogCapture log;
     ads->ShowReward("bomb");
     ASSERT_TRUE(RunUntil([&] { return log.Contains("rewardVideoAd error"); }, 2));
-    SetConfig("interstitialEnable", "true");
-    SetConfig("interstitialDelay", "0");
-    SetConfig("interstitialMinLevel", "0");
-    ads->interstitialCheck = 1;
-    ASSERT_TRUE(RunUntil([&] { return ads->fullScreenLoaded(); }));
-    ASSERT_TRUE(ads->ShowInterstitial());
+    ASSERT_TRUE(ShowAnInterstitial());
     ASSERT_TRUE(RunUntil([&] { return log.Contains("fullScreenVideoAd OnVideoError"); }, 2));
     for (const LogLine& l : log.lines()) {
         if (l.text == "rewardVideoAd error") {
@@ -524,12 +529,7 @@ TEST_F(RewardedOutcomes, TheShowsErrorReportsAreLoggedAtTheirLevels) {
 // The full-screen close gives the game its time back at once (the watch of the screen would take
 // half a second).
 TEST_F(RewardedOutcomes, AFullScreenCloseRestoresTheTimeScale) {
-    SetConfig("interstitialEnable", "true");
-    SetConfig("interstitialDelay", "0");
-    SetConfig("interstitialMinLevel", "0");
-    ads->interstitialCheck = 1;
-    ASSERT_TRUE(RunUntil([&] { return ads->fullScreenLoaded(); }));
-    ASSERT_TRUE(ads->ShowInterstitial());
+    ASSERT_TRUE(ShowAnInterstitial());
     ASSERT_TRUE(RunUntil([&] { return sdk->Screen().showing(); }));
     Time::timeScale = 0;
     sdk->CloseAd();
