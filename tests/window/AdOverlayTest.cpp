@@ -13,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Text.h"
 #include "services/AdvertisementManager.h"
 #include "state/GameSceneTest.h"
 #include "support/UiTaps.h"
@@ -208,4 +209,21 @@ TEST_F(AdOverlayTest, AFlyingRewardTakesATapButNotADragThatStartsOnIt) {
     EventSystem::Process(at + glm::vec2(2, 1), false, true);
     ASSERT_TRUE(RunUntil([&] { return sdk->Screen().showing(); })) << "a tap takes the reward";
     EXPECT_EQ(ads->pendingMode(), "fly_coin");
+}
+
+// An offer pressed with no ad to show is answered by a short notice over the game, in the player's language.
+TEST_F(AdOverlayTest, AnOfferWithNoAdToShowIsAnsweredByANotice) {
+    AdvertisementManager* ads = AdvertisementManager::_Instance.get();
+    ASSERT_TRUE(ads->noVideoToast);
+    ads->isReady = false;
+    ads->ShowReward("bomb");
+    Frames(1);
+    EXPECT_TRUE(ads->noVideoToast->activeInHierarchy());
+    EXPECT_EQ(ads->noVideoText->text, "No video right now");
+    const auto corners = ads->noVideoText->ScreenCorners();
+    EXPECT_FALSE(EventSystem::IsPointerOverUIObject((corners[0] + corners[2]) * 0.5f))
+        << "the notice lets taps through to the game";
+    Draw("no-video");
+    for (int i = 0; i < 200 && ads->noVideoToast->activeSelf(); ++i) Frames(1);
+    EXPECT_FALSE(ads->noVideoToast->activeSelf());
 }
