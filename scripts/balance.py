@@ -320,7 +320,7 @@ def fmt(value, digits=1):
     if value is None:
         return "–"
     if isinstance(value, float) and not value.is_integer():
-        return f"{value:.{digits}f}"
+        return f"{value:,.{digits}f}".replace(",", " ")
     return f"{int(value):,}".replace(",", " ")
 
 
@@ -460,10 +460,19 @@ def arm_section(arm):
                   fmt(lv["seconds"]), fmt(medians[lv["mode"]]), f"{lv['seconds'] / medians[lv['mode']]:.2f}×"]
                  for lv in slow]
     slowest = table(["level", "kind and number", "session", "seconds", "median of its kind", "ratio"], slow_rows)
+    kind_rows = []
+    for k in KINDS:
+        mine = [lv for lv in arm.levels if lv["mode"] == k]
+        if mine:
+            kind_rows.append([k, len(mine), fmt(medians[k]), fmt(median([lv["objects"] for lv in mine])),
+                              fmt(median([lv["coins"] for lv in mine if lv["coins"] is not None])),
+                              sum(lv["failed"] for lv in mine)])
+    kinds = table(["kind", "levels", "duration s (median)", "objects (median)", "coins earned (median)", "failed"],
+                  kind_rows)
     rates = (f"<p>{len(arm.sessions)} sessions, {len(arm.levels)} levels, {fmt(arm.game_seconds / 60)} minutes of "
              f"game time. Per 10 minutes of play: {arm.per_ten_minutes('interstitials'):.2f} full-screen ads, "
              f"{arm.per_ten_minutes('rewarded_ads'):.2f} rewarded ads.</p>")
-    return (f"<h2>Arm: {html.escape(arm.name)}</h2>{rates}<h3>Per level</h3>{per_level}"
+    return (f"<h2>Arm: {html.escape(arm.name)}</h2>{rates}<h3>By kind</h3>{kinds}<h3>Per level</h3>{per_level}"
             f"<h3>Shop prices</h3><p>The level after which the player held the price (the bot buys nothing, so "
             f"this is the first moment it could).</p>{afford}<h3>Slowest levels against their kind's median</h3>"
             f"{slowest}")
@@ -477,9 +486,10 @@ def comparison(arms):
         ("levels played", lambda a: float(len(a.levels))),
         ("game minutes", lambda a: a.game_seconds / 60),
         ("coins earned (median per level)", lambda a: median([lv["coins"] for lv in a.levels if lv["coins"] is not None])),
-        ("balance after the last level (median)",
-         lambda a: median([max((lv for lv in a.levels if lv["session_id"] == s), key=lambda lv: lv["position"])
-                           ["money_after"] or 0 for s in a.sessions if any(lv["session_id"] == s for lv in a.levels)])),
+        ("balance held at the last level's start (median)",
+         lambda a: median([mine[-1]["money_at_start"] for s in a.sessions
+                           for mine in [[lv for lv in a.levels if lv["session_id"] == s]]
+                           if mine and mine[-1]["money_at_start"] is not None])),
         ("failed levels", lambda a: float(sum(lv["failed"] for lv in a.levels))),
         ("power-ups taken per level", lambda a: statistics.mean([lv["power_ups"] for lv in a.levels]) if a.levels else None),
     ] + [(f"{k} level duration s (median)", lambda a, k=k: a.kind_medians()[k]) for k in KINDS]
