@@ -207,8 +207,10 @@ void ABTest_Script::FirstAssignment() {
         if (dict.Root()["ABtests"].Has(forcedCase))
             caseName = forcedCase;
         else
-            Debug::LogWarning("The forced case " + forcedCase + " is not in the document; the device takes the "
-                              "drawn one (" + caseName + ")");
+            Debug::LogWarning("The forced case " + forcedCase +
+                              " is not in the document; the device takes the "
+                              "drawn one (" +
+                              caseName + ")");
     }
     if (caseName != "none") {
         SetSpecificCaseValues();
