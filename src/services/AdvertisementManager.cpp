@@ -237,6 +237,8 @@ bool AdvertisementManager::ShowInterstitial() {
 }
 
 void AdvertisementManager::ShowFullScreen(FullScreenVideoAd ad) {
+    // Whichever shows first is the one that was due.
+    due_ = Due::None;
     interstitialCheck = 0;
     IfPresent(AnalyticsManager::_Instance, &AnalyticsManager::Log_Event, "Interstitial_Shown");
     Watch(ad.handle, false);
@@ -262,9 +264,9 @@ void AdvertisementManager::ShowDueInterstitial() {
 
 void AdvertisementManager::SetInterTime(bool _start) {
     if (_start) {
-        // The next level starts: a full-screen ad that waited for the panel's choice shows first; one whose
-        // panel never came is dropped.
-        // A rewarded ad still on the screen (the tripled payout starts the next level) goes first.
+        // The next level starts: a full-screen ad that waited for the panel's choice shows first, unless a
+        // rewarded ad is still on the screen (the tripled payout starts the next level), after which it
+        // follows; one whose panel never came is dropped.
         if (due_ == Due::PanelShown && ScreenFree()) ShowDueInterstitial();
         if (due_ == Due::Waiting) due_ = Due::None;
         startInterTimer = true;
