@@ -30,6 +30,15 @@ void HandParticle(glm::vec3 at) {
 Rigidbody* Body(ObjScript& o) {
     return o.gameObject->GetComponent<Rigidbody>();
 }
+
+// Lies loose in the play area: not in the player's hand, not pulled by a magnet, not taken by a box.
+bool Free(ObjScript& o, const LevelController& lc) {
+    if (o.isDone || !o.gameObject->CompareTag("obj")) return false;
+    if (Rigidbody* rb = Body(o); rb && rb->isKinematic) return false;
+    for (const Ref<ObjScript>& listed : lc.allObjects)
+        if (listed.get() == &o) return true;
+    return false;
+}
 }  // namespace
 
 void HelperHand::OnEnable() {
@@ -47,15 +56,28 @@ void HelperHand::OnEnable() {
 void HelperHand::OnDisable() {
     // Only what the hand holds is let go: an object it was still reaching for may meanwhile be carried
     // by the player, pulled by a magnet or taken by a box, and must stay as it is.
-    if (obj && hand && obj->transform->parent() == hand.get()) Drop(*obj);
+    if (obj && hand && holding && obj->transform->parent() == hand.get()) Drop(*obj);
     obj = nullptr;
+    holding = false;
     HandParticle(transform->position());
     StopAllRoutines();
 }
 
 void HelperHand::Update() {
-    if (obj && hand && obj->transform->parent() == hand.get())
+    if (!obj || !hand || !holding) return;
+    if (obj->transform->parent() == hand.get() && obj->gameObject->CompareTag("obj")) {
         obj->transform->SetLocalPosition(glm::vec3(0.0f));
+        return;
+    }
+    // Taken out of the hand: the player's pick wins (the body stays as the player's carry set it), and
+    // so does a box. That was no move of ours; choose again.
+    if (obj->transform->parent() == hand.get()) {
+        LevelController* lc = LevelController::_Instance.get();
+        obj->transform->SetParent(lc ? lc->objHolder.get() : nullptr, true);
+    }
+    obj = nullptr;
+    holding = false;
+    Select();
 }
 
 Routine HelperHand::SelectWait() {
@@ -66,6 +88,7 @@ Routine HelperHand::SelectWait() {
 void HelperHand::Select() {
     obj = nullptr;
     box = nullptr;
+    holding = false;
     LevelController* lc = LevelController::_Instance.get();
     WindowManager* wm = WindowManager::_Instance.get();
     if (!lc || lc->boxes.empty()) {
@@ -83,9 +106,7 @@ void HelperHand::Select() {
     // The walk runs from the end, so the candidate nearest the start of the list is the last one met.
     for (auto it = lc->allObjects.rbegin(); it != lc->allObjects.rend(); ++it) {
         ObjScript* o = it->get();
-        if (!o || o->objName != box->model || o->isDone) continue;
-        Rigidbody* rb = Body(*o);
-        if (rb && rb->isKinematic) continue;
+        if (!o || o->objName != box->model || !Free(*o, *lc)) continue;
         obj = o;
     }
     if (!obj || (wm && wm->isWindowOpen)) {
@@ -136,17 +157,26 @@ Routine HelperHand::Anim() {
     Pose(tap.get(), kReachSeconds);
     co_await Wait(kReachSeconds);
 
-    if (obj && hand) {
+    // Two seconds have passed since the choice: a box, the player or a magnet may have the object now.
+    // Grabbing it then would pull it back out of the box or the player's hand; choose again instead.
+    LevelController* lc = LevelController::_Instance.get();
+    if (!obj || !lc || !Free(*obj, *lc)) {
+        Select();
+        co_return;
+    }
+    if (hand) {
         obj->transform->SetParent(hand.get(), true);
         if (Rigidbody* rb = Body(*obj)) rb->isKinematic = true;
+        holding = true;
     }
     tween::Move(transform, BoxPoint(kCarryHeight), kCarrySeconds).SetEase(Ease::InOutSine);
     co_await Wait(kCarryWait);
 
     tween::Move(transform, BoxPoint(kDropHeight), kDropSeconds).SetEase(Ease::InOutSine);
     Pose(release.get(), kDropSeconds);
-    if (obj) Drop(*obj);
+    if (obj && holding) Drop(*obj);
     obj = nullptr;
+    holding = false;
     co_await Wait(kDropSeconds);
 
     counter += 1;

@@ -43,4 +43,6 @@ private:
     void Drop(ObjScript& o);
 
     int counter = 0;
+    // `obj` is in the hand (grabbed, not yet let go).
+    bool holding = false;
 };

@@ -4,7 +4,10 @@
 
 #include <vector>
 
+#include <string>
+
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Template.h"
 
@@ -21,6 +24,10 @@ public:
     Ref<GameObject> flyCoin;
     Ref<GameObject> flyKey;
     Ref<GameObject> helperHand;
+
+    // Every reward a watched ad has paid, by its reward mode, as it is paid (the bot reports the level's
+    // offers from it).
+    Event<const std::string&> rewardGranted;
 
     // Counted play between two power-up offers, and the button's life on screen.
     static constexpr float kOfferSeconds = 60.0f;

@@ -153,5 +153,6 @@ bool RewardRouting::Grant(const std::string& mode) {
             analytics->Log_Event(event);
     }
     route->grant();
+    if (PowerUpManager* pm = PowerUps()) pm->rewardGranted.Invoke(mode);
     return true;
 }
