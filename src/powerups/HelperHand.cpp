@@ -56,27 +56,23 @@ void HelperHand::OnEnable() {
 void HelperHand::OnDisable() {
     // Only what the hand holds is let go: an object it was still reaching for may meanwhile be carried
     // by the player, pulled by a magnet or taken by a box, and must stay as it is.
-    if (obj && hand && holding && obj->transform->parent() == hand.get()) Drop(*obj);
+    if (obj && hand && obj->transform->parent() == hand.get()) Drop(*obj);
     obj = nullptr;
-    holding = false;
     HandParticle(transform->position());
     StopAllRoutines();
 }
 
 void HelperHand::Update() {
-    if (!obj || !hand || !holding) return;
-    if (obj->transform->parent() == hand.get() && obj->gameObject->CompareTag("obj")) {
+    if (!obj || !hand || obj->transform->parent() != hand.get()) return;
+    if (obj->gameObject->CompareTag("obj")) {
         obj->transform->SetLocalPosition(glm::vec3(0.0f));
         return;
     }
-    // Taken out of the hand: the player's pick wins (the body stays as the player's carry set it), and
-    // so does a box. That was no move of ours; choose again.
-    if (obj->transform->parent() == hand.get()) {
-        LevelController* lc = LevelController::_Instance.get();
-        obj->transform->SetParent(lc ? lc->objHolder.get() : nullptr, true);
-    }
+    // The player took it out of the hand (the helper never changes a tag): the player's pick wins. The
+    // body stays as the player's carry set it; that was no move of ours, so choose again.
+    LevelController* lc = LevelController::_Instance.get();
+    obj->transform->SetParent(lc ? lc->objHolder.get() : nullptr, true);
     obj = nullptr;
-    holding = false;
     Select();
 }
 
@@ -88,7 +84,6 @@ Routine HelperHand::SelectWait() {
 void HelperHand::Select() {
     obj = nullptr;
     box = nullptr;
-    holding = false;
     LevelController* lc = LevelController::_Instance.get();
     WindowManager* wm = WindowManager::_Instance.get();
     if (!lc || lc->boxes.empty()) {
@@ -167,16 +162,14 @@ Routine HelperHand::Anim() {
     if (hand) {
         obj->transform->SetParent(hand.get(), true);
         if (Rigidbody* rb = Body(*obj)) rb->isKinematic = true;
-        holding = true;
     }
     tween::Move(transform, BoxPoint(kCarryHeight), kCarrySeconds).SetEase(Ease::InOutSine);
     co_await Wait(kCarryWait);
 
     tween::Move(transform, BoxPoint(kDropHeight), kDropSeconds).SetEase(Ease::InOutSine);
     Pose(release.get(), kDropSeconds);
-    if (obj && holding) Drop(*obj);
+    if (obj) Drop(*obj);
     obj = nullptr;
-    holding = false;
     co_await Wait(kDropSeconds);
 
     counter += 1;

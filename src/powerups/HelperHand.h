@@ -43,6 +43,4 @@ private:
     void Drop(ObjScript& o);
 
     int counter = 0;
-    // `obj` is in the hand (grabbed, not yet let go).
-    bool holding = false;
 };

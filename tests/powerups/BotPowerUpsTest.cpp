@@ -6,20 +6,25 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/AutoplayBot.h"
 #include "level/BoxScript.h"
 #include "level/ObjScript.h"
+#include "platform/android/AdSdk.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/random/Random.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
+#include "powerups/BombScript.h"
+#include "powerups/HelperHand.h"
 #include "powerups/PowerUpManager.h"
 #include "state/GameSceneTest.h"
 #include "support/QuorvelRun.h"
@@ -32,7 +37,11 @@ int Count(const std::vector<std::string>& lines, const std::string& prefix) {
     return n;
 }
 
-class BotPowerUps : public GameSceneTest {};
+class BotPowerUps : public GameSceneTest {
+protected:
+    // The bot may leave its finger down mid-carry; the next test starts with none.
+    void TearDown() override { Input::Reset(); }
+};
 
 TEST_F(BotPowerUps, TakesEachOfferedPowerUpTapsFlyingRewardsAndFinishesTheLevel) {
     Random::InitState(4);
@@ -59,7 +68,17 @@ TEST_F(BotPowerUps, TakesEachOfferedPowerUpTapsFlyingRewardsAndFinishesTheLevel)
         for (const auto& p : manager->powerups)
             if (p && p->name == name) p->SetActive(true);
     };
+    // What each grant did in the level, not only what the bot said.
     Ref<ObjScript> magnet;
+    Ref<BoxScript> magnetBox;  // the box the magnet went into
+    int magnetBoxAtTake = 0, magnetBoxMost = 0;
+    bool magnetBoxDone = false;
+    std::vector<std::pair<Ref<ObjScript>, glm::vec3>> beforeBlast;
+    int thrown = -1;  // objects the blast moved
+    bool bombSeen = false;
+    std::vector<Ref<ObjScript>> carried;
+    bool helperSorted = false;
+    auto* helper = manager->helperHand->GetComponent<HelperHand>();
     const double start = Time::timeAsDouble;
     struct Step {
         double at;
@@ -68,7 +87,7 @@ TEST_F(BotPowerUps, TakesEachOfferedPowerUpTapsFlyingRewardsAndFinishesTheLevel)
     };
     Step steps[] = {{16, "MagnetButton"}, {36, "BombButton"}, {52, "HelperButton"}};
     while (Count(lines, "main level 4 ") == 0 && Time::timeAsDouble - start < 400) {
-        Frames(30);
+        Frames(5);
         for (Step& s : steps)
             if (!s.done && Time::timeAsDouble - start >= s.at && level()->isGameStarted) {
                 offer(s.button);
@@ -76,6 +95,29 @@ TEST_F(BotPowerUps, TakesEachOfferedPowerUpTapsFlyingRewardsAndFinishesTheLevel)
             }
         for (const auto& o : level()->addedObjects)
             if (o && o->objName == Models::Magnet) magnet = o;
+        if (magnet && !magnetBox && magnet->gameObject->CompareTag("none") && magnet->transform->parent()) {
+            magnetBox = magnet->transform->parent()->gameObject->GetComponent<BoxScript>();
+            if (magnetBox) magnetBoxAtTake = magnetBoxMost = magnetBox->currentCount;
+        }
+        if (magnetBox) {
+            magnetBoxMost = std::max(magnetBoxMost, magnetBox->currentCount);
+            magnetBoxDone = magnetBoxDone || magnetBox->isDone;
+        }
+        if (world().FindObjectOfType<BombScript>()) {
+            bombSeen = true;
+            beforeBlast.clear();
+            for (const auto& o : level()->allObjects)
+                if (o) beforeBlast.emplace_back(o, o->transform->position());
+        } else if (bombSeen && thrown < 0) {
+            thrown = 0;
+            for (const auto& [o, at] : beforeBlast)
+                thrown += o && glm::distance(o->transform->position(), at) > 0.5f;
+        }
+        if (helper->obj && (carried.empty() || carried.back() != helper->obj)) carried.push_back(helper->obj);
+        for (const Ref<ObjScript>& o : carried)
+            if (o && o->gameObject->CompareTag("none") && o->transform->parent() &&
+                o->transform->parent()->gameObject->GetComponent<BoxScript>())
+                helperSorted = true;
     }
     engine->SetInputHook(nullptr);
     std::string all;
@@ -86,9 +128,41 @@ TEST_F(BotPowerUps, TakesEachOfferedPowerUpTapsFlyingRewardsAndFinishesTheLevel)
     EXPECT_GE(Count(lines, "flying reward fly_coin in main level 4 at "), 1) << all;
     EXPECT_EQ(Count(lines, "main level 4 objects "), 1) << "the level ended:\n" << all;
     EXPECT_TRUE(magnet.identity()) << "the magnet came out of the pipe";
-    if (magnet) {
-        EXPECT_EQ(magnet->gameObject->tag, "none") << "the bot dropped the magnet into a box";
-    }
+    ASSERT_TRUE(magnetBox.identity()) << "the bot dropped the magnet into a box";
+    EXPECT_TRUE(magnetBoxDone || magnetBoxMost > magnetBoxAtTake) << "the magnet pulled its box's kind in";
+    EXPECT_GT(thrown, 10) << "the bomb went off and threw the pile";
+    EXPECT_TRUE(helperSorted) << "the helper moved an object into a box";
+}
+
+// Not a test build and no ad to be had: the bot's taps get nothing, and it says so, once a tap, with no
+// line of a grant.
+TEST_F(BotPowerUps, SaysSoWhenATapGotNothing) {
+    Random::InitState(4);
+    GameMaster::level = 4;
+    StartGameMaster();
+    Configure({{"delayBetweenFlies", "100000"}, {"keyChest", "false"}})->isInTest = false;
+    content::RegisterGameScenes(engine->scenes());
+    engine->scenes().LoadScene("Game_Invert");
+    Frames(1);
+    ASSERT_EQ(AdSdk::Current(), nullptr) << "no advertising SDK here: no ad is ever ready";
+    std::vector<std::string> lines;
+    AutoplayBot bot([&](const std::string& line) { lines.push_back(line); });
+    engine->SetInputHook([&] {
+        bot.Tick();
+        Input::BeginFrame();
+        EventSystem::ProcessInput();
+    });
+    Frames(1);
+    level()->StartTheGame();
+    Seconds(20);
+    PowerUpManager* manager = PowerUpManager::_Instance.get();
+    manager->flyCoin->SetActive(true);
+    Seconds(12);
+    engine->SetInputHook(nullptr);
+    std::string all;
+    for (const auto& l : lines) all += l + "\n";
+    EXPECT_EQ(Count(lines, "flying reward fly_coin tapped, nothing granted in main level 4 at "), 1) << all;
+    EXPECT_EQ(Count(lines, "flying reward fly_coin in "), 0) << all;
 }
 
 // Each offer and flying reward of the real level screen is the topmost control where it shows, so a

@@ -5,6 +5,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -23,6 +25,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "powerups/BombScript.h"
+#include "powerups/HelperHand.h"
 #include "powerups/PowerUpManager.h"
 #include "state/GameSceneTest.h"
 #include "support/UiTaps.h"
@@ -134,6 +137,38 @@ protected:
         return ::PixelAt(rgba, window->drawableSize(), screen);
     }
 
+    // What one part adds to the frame: the pixels that change when it is hidden, their extent on screen
+    // and their mean colour as drawn.
+    struct Footprint {
+        int pixels = 0;
+        glm::ivec2 lo{INT32_MAX}, hi{INT32_MIN};
+        glm::vec3 colour{0.0f};
+        int width() const { return pixels ? hi.x - lo.x + 1 : 0; }
+        int height() const { return pixels ? hi.y - lo.y + 1 : 0; }
+    };
+    Footprint FootprintOf(GameObject* part, const std::string& name) {
+        const std::vector<uint8_t> with = Draw(name);
+        part->SetActive(false);
+        const std::vector<uint8_t> without = Draw(name + "Hidden");
+        part->SetActive(true);
+        Footprint f;
+        const glm::ivec2 size = window->drawableSize();
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x) {
+                const size_t i =
+                    (static_cast<size_t>(y) * static_cast<size_t>(size.x) + static_cast<size_t>(x)) * 4;
+                int d = 0;
+                for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(with[i + c]) - int(without[i + c])));
+                if (d < 24) continue;
+                ++f.pixels;
+                f.lo = glm::min(f.lo, glm::ivec2(x, y));
+                f.hi = glm::max(f.hi, glm::ivec2(x, y));
+                f.colour += glm::vec3(with[i], with[i + 1], with[i + 2]) / 255.0f;
+            }
+        if (f.pixels) f.colour /= static_cast<float>(f.pixels);
+        return f;
+    }
+
     std::unique_ptr<Window> window;
     std::unique_ptr<Renderer> renderer;
     PowerUpManager* manager = nullptr;
@@ -161,8 +196,18 @@ TEST_F(PowerUpWindow, TheMouseAndAFingerTakeOffersAndFlyingRewards) {
     Step(2);
     Click(*bomb, true);
     Step(60 * 2);
-    EXPECT_NE(world().FindObjectOfType<BombScript>(), nullptr);
-    Draw("BombFizzing");
+    BombScript* fizzing = world().FindObjectOfType<BombScript>();
+    ASSERT_NE(fizzing, nullptr);
+    // Drawn where it lies, as the dark ball it is (with a little metal, its fuse and a spark).
+    const Footprint drawn = FootprintOf(fizzing->gameObject, "BombFizzing");
+    EXPECT_GT(drawn.pixels, 150) << "the bomb shows";
+    const glm::vec2 bombAt(Camera::main()->WorldToScreenPoint(fizzing->transform->position()));
+    const int bombRow = window->drawableSize().y - 1 - static_cast<int>(bombAt.y);
+    EXPECT_LE(drawn.lo.x, bombAt.x);
+    EXPECT_GE(drawn.hi.x, bombAt.x);
+    EXPECT_LE(drawn.lo.y, bombRow);
+    EXPECT_GE(drawn.hi.y, bombRow);
+    EXPECT_LT(std::max({drawn.colour.r, drawn.colour.g, drawn.colour.b}), 0.5f) << "dark";
 
     // A flying coin, caught by the mouse as it pops up in the middle.
     GameMaster::coin = 0;
@@ -177,7 +222,45 @@ TEST_F(PowerUpWindow, TheMouseAndAFingerTakeOffersAndFlyingRewards) {
     Step(2);
     Click(*helper, false);
     EXPECT_TRUE(manager->helperHand->activeSelf());
-    Step(60 * 3);
-    Draw("HelperHandCarrying");
+    auto* helperHand = manager->helperHand->GetComponent<HelperHand>();
+    for (int i = 0;
+         i < 60 * 8 && !(helperHand->obj && helperHand->obj->transform->parent() == helperHand->hand.get());
+         ++i)
+        Step();
+    ASSERT_TRUE(helperHand->obj) << "it carries an object";
+    // The white glove over what it carries, large enough to see from the camera high above.
+    GameObject* glove = helperHand->hand->Find("GloveMesh")->gameObject;
+    const Footprint hand = FootprintOf(glove, "HelperHandCarrying");
+    EXPECT_GT(hand.pixels, 400) << "the glove shows";
+    EXPECT_GT(hand.colour.r, 0.7f) << "white and gold: " << hand.colour.r << " " << hand.colour.g << " "
+                                   << hand.colour.b;
+    EXPECT_GT(hand.colour.g, 0.6f) << "white and gold";
+    const glm::vec2 carriedAt(Camera::main()->WorldToScreenPoint(helperHand->obj->transform->position()));
+    EXPECT_LE(hand.lo.x, carriedAt.x);
+    EXPECT_GE(hand.hi.x, carriedAt.x);
+}
+
+// The flying coin turns as a coin does about its upright axis: narrower and wider, never lower, and it
+// never shrinks to a dot.
+TEST_F(PowerUpWindow, TheFlyingCoinTurnsAsACoinNotShrinkingToADot) {
+    manager->flyCoin->SetActive(true);
+    Step(60);  // popped up
+    GameObject* picture = manager->flyCoin->transform->Find("Picture")->gameObject;
+    const float before = picture->transform->localEulerAngles().y;
+    Step(5);
+    EXPECT_NE(picture->transform->localEulerAngles().y, before) << "it turns by itself";
+    std::vector<Footprint> turns;
+    for (float angle : {0.0f, 40.0f, 70.0f, 85.0f}) {
+        picture->transform->SetLocalEulerAngles({0, angle, 0});
+        turns.push_back(FootprintOf(picture, "FlyCoinTurned" + std::to_string(static_cast<int>(angle))));
+    }
+    const Footprint& face = turns.front();
+    ASSERT_GT(face.pixels, 1000) << "the coin shows face on";
+    for (size_t i = 1; i < turns.size(); ++i) {
+        EXPECT_GT(turns[i].height(), 0.85f * static_cast<float>(face.height()))
+            << "turn " << i << ": as tall";
+        EXPECT_LT(turns[i].width(), turns[i - 1].width()) << "turn " << i << ": narrower";
+    }
+    EXPECT_LT(turns.back().width(), 0.35f * static_cast<float>(face.width())) << "edge on, a sliver";
 }
 }  // namespace
