@@ -42,6 +42,9 @@ protected:
         window = Window::Create({.width = 540, .height = 960, .vsync = false}, error);
         ASSERT_TRUE(window) << error;
         window->SetEventHook([](const SDL_Event& e) { SdlInput::HandleEvent(e); });
+        // Before the scene: pictures and icons are painted only when there is a renderer to draw them.
+        renderer = std::make_unique<Renderer>();
+        ASSERT_TRUE(renderer->Init(error)) << error;
         Configure({{"keyChest", "false"}, {"delayBetweenFlies", "100000"}});  // a test build
         GameMaster::level = 3;
         StartGameMaster();
@@ -126,11 +129,6 @@ protected:
         return nullptr;
     }
     std::vector<uint8_t> Draw(const std::string& name) {
-        if (!renderer) {
-            renderer = std::make_unique<Renderer>();
-            std::string error;
-            EXPECT_TRUE(renderer->Init(error)) << error;
-        }
         return DrawFrame(*renderer, world(), window->drawableSize(), name);
     }
     glm::vec4 PixelAt(const std::vector<uint8_t>& rgba, glm::vec2 screen) const {
