@@ -15,10 +15,12 @@
 
 #include "app/AutoplayBot.h"
 #include "level/BoxScript.h"
+#include "level/CatchObject.h"
 #include "level/ObjScript.h"
 #include "platform/android/AdSdk.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/random/Random.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
@@ -71,12 +73,13 @@ TEST_F(BotPowerUps, TakesEachOfferedPowerUpTapsFlyingRewardsAndFinishesTheLevel)
     // What each grant did in the level, not only what the bot said.
     Ref<ObjScript> magnet;
     Ref<BoxScript> magnetBox;  // the box the magnet went into
-    int magnetBoxAtTake = 0, magnetBoxMost = 0;
-    bool magnetBoxDone = false;
+    bool pulled = false;
     std::vector<std::pair<Ref<ObjScript>, glm::vec3>> beforeBlast;
     int thrown = -1;  // objects the blast moved
     bool bombSeen = false;
-    std::vector<Ref<ObjScript>> carried;
+    Ref<ObjScript> held;
+    CatchObject* catcher = world().FindObjectOfType<CatchObject>();
+    double letGoAt = -1;
     bool helperSorted = false;
     auto* helper = manager->helperHand->GetComponent<HelperHand>();
     const double start = Time::timeAsDouble;
@@ -97,12 +100,13 @@ TEST_F(BotPowerUps, TakesEachOfferedPowerUpTapsFlyingRewardsAndFinishesTheLevel)
             if (o && o->objName == Models::Magnet) magnet = o;
         if (magnet && !magnetBox && magnet->gameObject->CompareTag("none") && magnet->transform->parent()) {
             magnetBox = magnet->transform->parent()->gameObject->GetComponent<BoxScript>();
-            if (magnetBox) magnetBoxAtTake = magnetBoxMost = magnetBox->currentCount;
         }
-        if (magnetBox) {
-            magnetBoxMost = std::max(magnetBoxMost, magnetBox->currentCount);
-            magnetBoxDone = magnetBoxDone || magnetBox->isDone;
-        }
+        // Pulled: on its way into the magnet's box, kinematic, not yet taken.
+        if (magnetBox)
+            for (const auto& o : level()->allObjects)
+                if (o && o->transform->parent() == magnetBox->transform && o->gameObject->CompareTag("obj") &&
+                    o->gameObject->GetComponent<Rigidbody>()->isKinematic)
+                    pulled = true;
         if (world().FindObjectOfType<BombScript>()) {
             bombSeen = true;
             beforeBlast.clear();
@@ -113,11 +117,22 @@ TEST_F(BotPowerUps, TakesEachOfferedPowerUpTapsFlyingRewardsAndFinishesTheLevel)
             for (const auto& [o, at] : beforeBlast)
                 thrown += o && glm::distance(o->transform->position(), at) > 0.5f;
         }
-        if (helper->obj && (carried.empty() || carried.back() != helper->obj)) carried.push_back(helper->obj);
-        for (const Ref<ObjScript>& o : carried)
-            if (o && o->gameObject->CompareTag("none") && o->transform->parent() &&
-                o->transform->parent()->gameObject->GetComponent<BoxScript>())
+        // The helper's own move: what it let go of is in a box within a couple of seconds.
+        if (helper->obj && helper->obj->transform->parent() == helper->hand.get()) {
+            held = helper->obj;
+            letGoAt = -1;
+        } else if (held && letGoAt < 0) {
+            letGoAt = Time::timeAsDouble;
+        }
+        // One the bot's own finger took is not the helper's.
+        if (held && catcher->currentObj.get() == held->gameObject) held = nullptr;
+        if (held && letGoAt >= 0) {
+            Transform* parent = held->transform->parent();
+            if (held->gameObject->CompareTag("none") && parent &&
+                parent->gameObject->GetComponent<BoxScript>())
                 helperSorted = true;
+            if (helperSorted || Time::timeAsDouble - letGoAt > 2.5) held = nullptr;
+        }
     }
     engine->SetInputHook(nullptr);
     std::string all;
@@ -129,7 +144,7 @@ TEST_F(BotPowerUps, TakesEachOfferedPowerUpTapsFlyingRewardsAndFinishesTheLevel)
     EXPECT_EQ(Count(lines, "main level 4 objects "), 1) << "the level ended:\n" << all;
     EXPECT_TRUE(magnet.identity()) << "the magnet came out of the pipe";
     ASSERT_TRUE(magnetBox.identity()) << "the bot dropped the magnet into a box";
-    EXPECT_TRUE(magnetBoxDone || magnetBoxMost > magnetBoxAtTake) << "the magnet pulled its box's kind in";
+    EXPECT_TRUE(pulled) << "the magnet pulled its box's kind in";
     EXPECT_GT(thrown, 10) << "the bomb went off and threw the pile";
     EXPECT_TRUE(helperSorted) << "the helper moved an object into a box";
 }
