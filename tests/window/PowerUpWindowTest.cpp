@@ -230,8 +230,7 @@ TEST_F(PowerUpWindow, TheMouseAndAFingerTakeOffersAndFlyingRewards) {
     GameObject* glove = helperHand->hand->Find("GloveMesh")->gameObject;
     const Footprint hand = FootprintOf(glove, "HelperHandCarrying");
     EXPECT_GT(hand.pixels, 400) << "the glove shows";
-    EXPECT_GT(hand.colour.r, 0.7f) << "white and gold: " << hand.colour.r << " " << hand.colour.g << " "
-                                   << hand.colour.b;
+    EXPECT_GT(hand.colour.r, 0.7f) << "white and gold";
     EXPECT_GT(hand.colour.g, 0.6f) << "white and gold";
     const glm::vec2 carriedAt(Camera::main()->WorldToScreenPoint(helperHand->obj->transform->position()));
     EXPECT_LE(hand.lo.x, carriedAt.x);
