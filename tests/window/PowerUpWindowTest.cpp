@@ -25,6 +25,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "powerups/BombScript.h"
+#include "powerups/HandScript.h"
 #include "powerups/HelperHand.h"
 #include "powerups/PowerUpManager.h"
 #include "state/GameSceneTest.h"
@@ -167,6 +168,55 @@ protected:
         return f;
     }
 
+    // Presses the mouse on a point of the world, carries it to a screen point in even steps and lets go.
+    void MouseDrag(glm::vec3 from, glm::vec2 to, int frames = 20) {
+        Camera* cam = Camera::main();
+        const glm::vec2 start(cam->WorldToScreenPoint(from));
+        Mouse(SDL_MOUSEBUTTONDOWN, start);
+        Step();
+        for (int i = 1; i <= frames; ++i) {
+            Mouse(SDL_MOUSEMOTION,
+                  start + (to - start) * (static_cast<float>(i) / static_cast<float>(frames)));
+            Step();
+        }
+        Mouse(SDL_MOUSEBUTTONUP, to);
+        Step();
+    }
+    glm::vec2 SignOf(const BoxScript& box) const {
+        return glm::vec2(Camera::main()->WorldToScreenPoint(box.info->transform->position()));
+    }
+    Button* ActiveButton(const std::string& name) {
+        for (Button* b : world().FindObjectsOfType<Button>())
+            if (b->gameObject->name == name && b->gameObject->activeInHierarchy()) return b;
+        return nullptr;
+    }
+    // One move by mouse: an object of an open box's kind, lying free, dragged onto that box's sign.
+    // Returns whether the box took it.
+    bool SortOneByMouse(CatchObject& catcher, bool& picked) {
+        for (const auto& b : level()->boxes) {
+            if (!b || b->isDone) continue;
+            for (const auto& o : level()->allObjects) {
+                if (!o || o->objName != b->model || !o->gameObject->CompareTag("obj")) continue;
+                const int before = b->currentCount;
+                Camera* cam = Camera::main();
+                const glm::vec2 start(cam->WorldToScreenPoint(o->transform->position()));
+                Mouse(SDL_MOUSEBUTTONDOWN, start);
+                Step();
+                picked = catcher.currentObj.get() != nullptr;
+                const glm::vec2 to = SignOf(*b);
+                for (int i = 1; i <= 20; ++i) {
+                    Mouse(SDL_MOUSEMOTION, start + (to - start) * (static_cast<float>(i) / 20.0f));
+                    Step();
+                }
+                Mouse(SDL_MOUSEBUTTONUP, to);
+                Step(60);
+                return b && b->currentCount > before;
+            }
+        }
+        picked = false;
+        return false;
+    }
+
     std::unique_ptr<Window> window;
     std::unique_ptr<Renderer> renderer;
     PowerUpManager* manager = nullptr;
@@ -259,5 +309,54 @@ TEST_F(PowerUpWindow, TheFlyingCoinTurnsAsACoinNotShrinkingToADot) {
         EXPECT_LT(turns[i].width(), turns[i - 1].width()) << "turn " << i << ": narrower";
     }
     EXPECT_LT(turns.back().width(), 0.35f * static_cast<float>(face.width())) << "edge on, a sliver";
+}
+
+// A player who takes the first magnet and drops it into a box with the mouse before its tutorial would
+// start: no tutorial comes, nothing is locked, and after the menu the next level plays by mouse.
+TEST_F(PowerUpWindow, AMagnetDroppedBeforeItsTutorialThenTheNextLevelByMouse) {
+    GameMaster::magnetTut = false;
+    CatchObject* catcher = world().FindObjectOfType<CatchObject>();
+    HandScript* tutorial = level()->hand.get();
+    Click(*Offer("MagnetButton"), false);
+    ObjScript* magnet = nullptr;
+    for (int i = 0; i < 60 * 4 && !magnet; ++i) {
+        Step();
+        for (const auto& o : level()->addedObjects)
+            if (o && o->objName == Models::Magnet) magnet = o.get();
+    }
+    ASSERT_NE(magnet, nullptr) << "out of the pipe";
+    Step(30);  // landed in the pile; the pipe is still over the area
+    BoxScript* box = nullptr;
+    for (const auto& b : level()->boxes)
+        if (b && !b->isDone) box = b.get();
+    ASSERT_NE(box, nullptr);
+    MouseDrag(magnet->transform->position(), SignOf(*box));
+    Step(30);
+    ASSERT_TRUE(magnet->gameObject->CompareTag("none")) << "the box took the magnet";
+    Step(60 * 3);  // the pipe has left: when the tutorial would have started
+    Draw("MagnetInItsBoxNoTutorial");
+    EXPECT_FALSE(tutorial->gameObject->activeSelf());
+    EXPECT_FALSE(GameMaster::magnetTut);
+
+    // To the menu through the pause panel's home control, and on to the next level from the start panel.
+    Click(*ActiveButton("PauseBtn"), false);
+    Step(30);
+    ASSERT_NE(ActiveButton("HomeButton"), nullptr);
+    Click(*ActiveButton("HomeButton"), false);
+    Step(60);
+    ASSERT_NE(ActiveButton("PlayButton"), nullptr) << "the start panel";
+    Click(*ActiveButton("PlayButton"), true);
+    for (int i = 0; i < 60 * 30 && level()->boxes.empty(); ++i) Step();
+    Step(150);  // the row in place
+    int picks = 0, sorted = 0;
+    for (int move = 0; move < 12; ++move) {
+        bool picked = false;
+        sorted += SortOneByMouse(*catcher, picked);
+        picks += picked;
+    }
+    Draw("NextLevelByMouse");
+    EXPECT_EQ(picks, 12) << "every touch picks";
+    EXPECT_GE(sorted, 10) << "and nearly every drop lands in its box";
+    EXPECT_FALSE(tutorial->gameObject->activeSelf());
 }
 }  // namespace
