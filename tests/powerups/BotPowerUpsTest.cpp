@@ -9,11 +9,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/AutoplayBot.h"
+#include "app/BotSceneTest.h"
 #include "level/BoxScript.h"
 #include "level/CatchObject.h"
 #include "level/ObjScript.h"
@@ -39,29 +41,30 @@ int Count(const std::vector<std::string>& lines, const std::string& prefix) {
     return n;
 }
 
-class BotPowerUps : public GameSceneTest {
+class BotPowerUps : public BotSceneTest {
 protected:
-    // The bot may leave its finger down mid-carry; the next test starts with none.
-    void TearDown() override { Input::Reset(); }
+    void TearDown() override {
+        BotSceneTest::TearDown();
+        Input::Reset();  // the bot may leave its finger down mid-carry
+    }
+
+    // Level 4 with this configuration, the bot at the controls, the level started.
+    ABTest_Script* StartWithBot(std::vector<DictionaryElements> config) {
+        ABTest_Script* ab = Configure(std::move(config));
+        LoadWithBot(4, 4);
+        level()->StartTheGame();
+        return ab;
+    }
+    std::string All() const {
+        std::string all;
+        for (const auto& l : lines) all += l + "\n";
+        return all;
+    }
 };
 
 TEST_F(BotPowerUps, TakesEachOfferedPowerUpTapsFlyingRewardsAndFinishesTheLevel) {
-    Random::InitState(4);
-    GameMaster::level = 4;
-    StartGameMaster();
     // A test build: rewards come without an ad, and one is always ready. Flying rewards come often.
-    Configure({{"delayBetweenFlies", "6"}, {"keyChest", "false"}});
-    content::RegisterGameScenes(engine->scenes());
-    engine->scenes().LoadScene("Game_Invert");
-    std::vector<std::string> lines;
-    AutoplayBot bot([&](const std::string& line) { lines.push_back(line); });
-    engine->SetInputHook([&] {
-        bot.Tick();
-        Input::BeginFrame();
-        EventSystem::ProcessInput();
-    });
-    Frames(2);
-    level()->StartTheGame();
+    StartWithBot({{"delayBetweenFlies", "6"}, {"keyChest", "false"}});
     PowerUpManager* manager = PowerUpManager::_Instance.get();
     ASSERT_NE(manager, nullptr);
 
@@ -135,8 +138,7 @@ TEST_F(BotPowerUps, TakesEachOfferedPowerUpTapsFlyingRewardsAndFinishesTheLevel)
         }
     }
     engine->SetInputHook(nullptr);
-    std::string all;
-    for (const auto& l : lines) all += l + "\n";
+    const std::string all = All();
     EXPECT_EQ(Count(lines, "power-up magnet in main level 4 at "), 1) << all;
     EXPECT_EQ(Count(lines, "power-up bomb in main level 4 at "), 1) << all;
     EXPECT_EQ(Count(lines, "power-up helper hand in main level 4 at "), 1) << all;
@@ -152,30 +154,14 @@ TEST_F(BotPowerUps, TakesEachOfferedPowerUpTapsFlyingRewardsAndFinishesTheLevel)
 // Not a test build and no ad to be had: the bot's taps get nothing, and it says so, once a tap, with no
 // line of a grant.
 TEST_F(BotPowerUps, SaysSoWhenATapGotNothing) {
-    Random::InitState(4);
-    GameMaster::level = 4;
-    StartGameMaster();
-    Configure({{"delayBetweenFlies", "100000"}, {"keyChest", "false"}})->isInTest = false;
-    content::RegisterGameScenes(engine->scenes());
-    engine->scenes().LoadScene("Game_Invert");
-    Frames(1);
+    StartWithBot({{"delayBetweenFlies", "100000"}, {"keyChest", "false"}})->isInTest = false;
     ASSERT_EQ(AdSdk::Current(), nullptr) << "no advertising SDK here: no ad is ever ready";
-    std::vector<std::string> lines;
-    AutoplayBot bot([&](const std::string& line) { lines.push_back(line); });
-    engine->SetInputHook([&] {
-        bot.Tick();
-        Input::BeginFrame();
-        EventSystem::ProcessInput();
-    });
-    Frames(1);
-    level()->StartTheGame();
     Seconds(20);
     PowerUpManager* manager = PowerUpManager::_Instance.get();
     manager->flyCoin->SetActive(true);
     Seconds(12);
     engine->SetInputHook(nullptr);
-    std::string all;
-    for (const auto& l : lines) all += l + "\n";
+    const std::string all = All();
     EXPECT_EQ(Count(lines, "flying reward fly_coin tapped, nothing granted in main level 4 at "), 1) << all;
     EXPECT_EQ(Count(lines, "flying reward fly_coin in "), 0) << all;
 }
