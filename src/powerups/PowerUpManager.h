@@ -2,9 +2,8 @@
 // The in-level offers: a power-up button on one clock and a flying coin or key on another, and the
 // grants a watched rewarded ad leads to (a magnet or a bomb poured in through the pipe, the helper hand).
 
-#include <vector>
-
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
