@@ -110,11 +110,12 @@ TEST_F(MagnetInALevel, AMagnetAlreadyInABoxGetsNoTutorialAndATutorialEndsWithIts
 TEST_F(MagnetInALevel, ATutorialPointingAtAMagnetNoLongerFreeHoldsNoTouch) {
     StartLevel3();
     GameMaster::magnetTut = true;
-    ObjScript* magnet = PourMagnet();
-    ASSERT_NE(magnet, nullptr);
-    DropInto(magnet, OpenBox());
+    // A handle: the magnet goes with its box once the box has closed.
+    Ref<ObjScript> magnet = PourMagnet();
+    ASSERT_TRUE(magnet);
+    DropInto(magnet.get(), OpenBox());
     ASSERT_LT(RunUntil([&] { return magnet->gameObject->CompareTag("none"); }, 2), 2);
-    Seconds(6);
+    Seconds(0.5);
     Hand()->gameObject->SetActive(true);
     Hand()->obj = magnet;
     EXPECT_EQ(TouchesThatPick(5), 5);
