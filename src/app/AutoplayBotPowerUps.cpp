@@ -80,7 +80,7 @@ void AutoplayBotPowerUps::Track(GameObject* go, std::string name, std::string mo
     // While an ad is on screen the verdict is still to come.
     if (offer.tappedFrames >= 0 && !AdShowing()) {
         if (++offer.tappedFrames > kGrantFrames) {
-            report_(offer.name + " tapped, nothing granted " + where_);
+            report_("tap got nothing: " + offer.name + " " + where_);
             offer.tappedFrames = -1;
             offer.restFrames = kRestFrames;
         }

@@ -162,7 +162,7 @@ TEST_F(BotPowerUps, SaysSoWhenATapGotNothing) {
     Seconds(12);
     engine->SetInputHook(nullptr);
     const std::string all = All();
-    EXPECT_EQ(Count(lines, "flying reward fly_coin tapped, nothing granted in main level 4 at "), 1) << all;
+    EXPECT_EQ(Count(lines, "tap got nothing: flying reward fly_coin in main level 4 at "), 1) << all;
     EXPECT_EQ(Count(lines, "flying reward fly_coin in "), 0) << all;
 }
 
