@@ -157,5 +157,6 @@ RewardRouting::Result RewardRouting::Grant(const std::string& mode) {
             analytics->Log_Event(event);
     }
     route->grant();
+    if (PowerUpManager* pm = PowerUps()) pm->rewardGranted.Invoke(mode);
     return Result::Paid;
 }
