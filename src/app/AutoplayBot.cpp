@@ -229,7 +229,10 @@ std::string AutoplayBot::Where() const {
 
 bool AutoplayBot::HandlePanels() {
     WindowManager* wm = WindowManager::_Instance.get();
-    const bool panelOpen = wm && wm->isWindowOpen;
+    // The level-complete panel waits for its payout even when a request over it was closed and took the
+    // window flag down with it.
+    const bool completeShown = wm && wm->levelCompletePanel && wm->levelCompletePanel->activeInHierarchy();
+    const bool panelOpen = (wm && wm->isWindowOpen) || completeShown;
     Camera* main = Camera::main();
     const bool standShown = !main || !main->gameObject->activeInHierarchy();
     // The start panel is the first screen past level 1 and after leaving a level to the menu.
@@ -241,14 +244,16 @@ bool AutoplayBot::HandlePanels() {
     phase_ = Phase::Idle;
     if (++idleFrames_ % 30 != 0) return true;  // give panels time to pop in
     // Collect the payout (tripled when an ad can show), open chests while keys last, then leave; leave the
-    // gift stand; a question about reminders is answered "not now", as a player who only wants to play would.
+    // gift stand; a question about reminders is answered "not now", and a rating request "later", as a player
+    // who only wants to play would.
     if (findOneWanted_ && wm && wm->pausePanel && wm->pausePanel->activeInHierarchy() &&
         ClickButtonNamed({"HomeButton"}))
         return true;
+    // The rating request stands over the level-complete panel: it goes first.
+    if (ClickButtonNamed({"LaterButton"})) return true;
     if (GameMaster::keyCount > 0 && ClickButtonNamed({"Chest"})) return true;
     // The tripled payout when an ad can show (its control is enabled only then); once per level, so a
     // reward that does not come leaves the plain payout.
-    const bool completeShown = wm && wm->levelCompletePanel && wm->levelCompletePanel->activeInHierarchy();
     if (completeShown && !tripleAsked_ && ClickButtonNamed({"TripleButton"})) {
         tripleAsked_ = true;
         return true;

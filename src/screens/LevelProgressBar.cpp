@@ -60,6 +60,7 @@ void LevelProgressBar::Update() {
     Engine* engine = Engine::CurrentOrNull();
     if (engine && engine->tweens().IsTweening(this)) return;
     followed = target;
-    tween::Float(this, [this] { return Percent(); }, [this](float v) { SetPercent(v); }, target, kFollowSeconds)
+    tween::Float(
+        this, [this] { return Percent(); }, [this](float v) { SetPercent(v); }, target, kFollowSeconds)
         .SetEase(Ease::OutSine);
 }

@@ -47,8 +47,9 @@ TEST_P(BotFindOneTest, TakesEverySecondOfferAndFindsTheTarget) {
 
 // Seed 1 takes the first offer, in the menu of level 5, then plays level 5 itself; seed 2 leaves it,
 // plays level 5, and takes the second at level 6's start.
-INSTANTIATE_TEST_SUITE_P(Seeds, BotFindOneTest,
-                         ::testing::Values(FindOneCase{1, {"findone level 5 objects ", "main level 5 objects "}},
-                                           FindOneCase{2, {"main level 5 objects ", "findone level 6 objects "}}),
-                         [](const auto& info) { return "Seed" + std::to_string(info.param.seed); });
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, BotFindOneTest,
+    ::testing::Values(FindOneCase{1, {"findone level 5 objects ", "main level 5 objects "}},
+                      FindOneCase{2, {"main level 5 objects ", "findone level 6 objects "}}),
+    [](const auto& info) { return "Seed" + std::to_string(info.param.seed); });
 }  // namespace

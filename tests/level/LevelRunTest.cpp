@@ -428,3 +428,31 @@ TEST_F(LevelRun, ABonusLevelDrawsAJuiceLevelNextThreeTimesInTenAndAlwaysAtLevelF
         Frames(1);
     }
 }
+
+// Against the near wall an object lies under the banner at the bottom of the screen; the strip there
+// lifts it back toward the middle. Where the bot puts things aside, a little further in, nothing moves.
+TEST_F(LevelRun, AnObjectAgainstTheNearWallIsPushedBackInAndOneFurtherInLiesStill) {
+    LoadGame(2, kNoKeys);
+    LevelController* lc = level();
+    struct {
+        const char* name;
+        glm::vec3 at;
+        bool pushed;
+    } cases[] = {{"against the near wall", {1, 0.5f, -7.6f}, true}, {"set aside", {-4, 0.5f, -6.5f}, false}};
+    for (const auto& c : cases) {
+        GameObject* go = lc->objTemplates[0].Instantiate(lc->objHolder.get());
+        go->transform->SetPosition(c.at);
+        Seconds(4);
+        const glm::vec3 p = go->transform->position();
+        if (c.pushed) {
+            EXPECT_GT(p.z, -7.0f) << c.name;
+        } else {
+            EXPECT_NEAR(p.z, c.at.z, 0.3f) << c.name;
+        }
+        EXPECT_LE(std::fabs(p.x), 5.0f) << c.name;
+        EXPECT_LE(p.z, 8.0f) << c.name;
+        EXPECT_GT(p.y, -0.5f) << c.name;
+        world().Destroy(go);
+        Frames(1);
+    }
+}

@@ -27,9 +27,9 @@ TEST_F(Complete, TheGiftGaugeReadsWholePercentsCutDownAndReadyOnceTheGiftIsDue) 
         const char* text;
         float fill;
     } cases[] = {
-        {0, 0, "0%", 0.0f},       {0, 7, "70%", 0.7f},          {1, 1, "6%", 1 / 15.0f},
-        {1, 13, "86%", 13 / 15.0f}, {1, 14, "93%", 14 / 15.0f},  {2, 19, "95%", 0.95f},
-        {3, 17, "68%", 0.68f},    {0, 10, "ready", 1.0f},       {6, 40, "ready", 1.0f},
+        {0, 0, "0%", 0.0f},         {0, 7, "70%", 0.7f},        {1, 1, "6%", 1 / 15.0f},
+        {1, 13, "86%", 13 / 15.0f}, {1, 14, "93%", 14 / 15.0f}, {2, 19, "95%", 0.95f},
+        {3, 17, "68%", 0.68f},      {0, 10, "ready", 1.0f},     {6, 40, "ready", 1.0f},
     };
     for (const auto& c : cases) {
         GameMaster::giftCount = c.giftCount;

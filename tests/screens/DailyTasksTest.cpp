@@ -2,8 +2,8 @@
 // held by the test.
 #include <gtest/gtest.h>
 
-#include <glm/vec2.hpp>
 #include <algorithm>
+#include <glm/vec2.hpp>
 #include <limits>
 #include <map>
 #include <set>
@@ -219,11 +219,13 @@ TEST_F(DailyTasksTest, EachLevelTaskComesWithHalfTheSetsAndEveryTargetAndKindIsD
     for (const auto& r : ranges) {
         int all = 0;
         for (const auto& [target, n] : targets[r.mode]) {
-            EXPECT_TRUE(target >= r.low && target <= r.high) << "mode " << static_cast<int>(r.mode) << ": " << target;
+            EXPECT_TRUE(target >= r.low && target <= r.high)
+                << "mode " << static_cast<int>(r.mode) << ": " << target;
             all += n;
         }
         for (int target = r.low; target <= r.high; ++target)
-            EXPECT_NEAR(static_cast<double>(targets[r.mode][target]) / all, 1.0 / (r.high - r.low + 1), r.bound)
+            EXPECT_NEAR(static_cast<double>(targets[r.mode][target]) / all, 1.0 / (r.high - r.low + 1),
+                        r.bound)
                 << "mode " << static_cast<int>(r.mode) << " target " << target;
     }
     // About 1000 collect tasks over the ordinary kinds: hardly one kind goes unnamed, none comes often.
