@@ -308,8 +308,8 @@ CompletePanelParts BuildCompletePanel(World& world, Transform* parent) {
     Transform* root = parts.panel->transform;
     auto* script = parts.panel->AddComponent<CompletePanel>();
     parts.script = script;
-    // After the fifth main level, a player who got that far is asked for a rating.
-    parts.panel->AddComponent<RateRequest>()->afterLevel = 5;
+    // A player who has played ten main levels is asked for a rating.
+    parts.panel->AddComponent<RateRequest>()->afterLevel = 10;
     UiIcon(world, "Star", root, {0, 640}, 190, "star");
     UiStandOut(UiLabel(world, "Title", root, {0, 470}, {960, 160}, 100, Localization::Get("levelComplete")),
                7);

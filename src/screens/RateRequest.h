@@ -6,7 +6,7 @@
 
 class RateRequest : public Component {
 public:
-    int afterLevel = 5;
+    int afterLevel = 10;
 
     void OnEnable() override;
 

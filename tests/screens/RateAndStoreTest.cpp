@@ -1,5 +1,5 @@
 // Where the rating request and the store come up in the real game scene: the rating request over the
-// level-complete panel after the fifth main level, once; the store from the menu's money.
+// level-complete panel after the tenth main level, once; the store from the menu's money.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,17 +18,17 @@ protected:
 };
 }  // namespace
 
-TEST_F(RateAndStore, TheRatingRequestComesOverTheLevelCompletePanelAfterTheFifthMainLevelOnly) {
+TEST_F(RateAndStore, TheRatingRequestComesOverTheLevelCompletePanelAfterTheTenthMainLevelOnly) {
     LoadGameScene();
     struct {
         const char* name;
         int levelAfter;  // `level` once the ended level has counted on
         bool findOne, asked;
     } cases[] = {
-        {"main level 5", 6, false, true},
-        {"main level 4", 5, false, false},
-        {"main level 6", 7, false, false},
-        {"find-one at level 6", 6, true, false},
+        {"main level 10", 11, false, true},
+        {"main level 9", 10, false, false},
+        {"main level 11", 12, false, false},
+        {"find-one at level 11", 11, true, false},
     };
     for (const auto& c : cases) {
         GameMaster::level = c.levelAfter;
