@@ -439,20 +439,23 @@ TEST_F(LevelRun, AnObjectAgainstTheNearWallIsPushedBackInAndOneFurtherInLiesStil
         glm::vec3 at;
         bool pushed;
     } cases[] = {{"against the near wall", {1, 0.5f, -7.6f}, true}, {"set aside", {-4, 0.5f, -6.5f}, false}};
-    for (const auto& c : cases) {
-        GameObject* go = lc->objTemplates[0].Instantiate(lc->objHolder.get());
-        go->transform->SetPosition(c.at);
-        Seconds(4);
-        const glm::vec3 p = go->transform->position();
-        if (c.pushed) {
-            EXPECT_GT(p.z, -7.0f) << c.name;
-        } else {
-            EXPECT_NEAR(p.z, c.at.z, 0.3f) << c.name;
+    // Objects of a few shapes: a ball would roll out by itself.
+    for (size_t kind = 0; kind < 6; ++kind) {
+        for (const auto& c : cases) {
+            GameObject* go = lc->objTemplates[kind].Instantiate(lc->objHolder.get());
+            go->transform->SetPosition(c.at);
+            Seconds(2);
+            const glm::vec3 p = go->transform->position();
+            if (c.pushed) {
+                EXPECT_GT(p.z, -6.5f) << c.name << " " << go->name;
+            } else {
+                EXPECT_NEAR(p.z, c.at.z, 0.3f) << c.name << " " << go->name;
+            }
+            EXPECT_LE(std::fabs(p.x), 5.0f) << c.name;
+            EXPECT_LE(p.z, 8.0f) << c.name;
+            EXPECT_GT(p.y, -0.5f) << c.name;
+            world().Destroy(go);
+            Frames(1);
         }
-        EXPECT_LE(std::fabs(p.x), 5.0f) << c.name;
-        EXPECT_LE(p.z, 8.0f) << c.name;
-        EXPECT_GT(p.y, -0.5f) << c.name;
-        world().Destroy(go);
-        Frames(1);
     }
 }
