@@ -4,24 +4,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "support/QuorvelRun.h"
 #include "support/TempDir.h"
 
 namespace {
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 class AdsBinaryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("QUORVEL_BINARY") || !std::getenv("QUORVEL_ASSETS"))
+        if (QuorvelRun::Binary().empty() || !std::getenv("QUORVEL_ASSETS"))
             GTEST_SKIP() << "QUORVEL_BINARY or QUORVEL_ASSETS is not set";
         assets = std::getenv("QUORVEL_ASSETS");
         // The debug log stays off stderr, so only quorvel's own messages are there.
@@ -41,7 +33,8 @@ TEST_F(AdsBinaryTest, ABadAdsValueIsNamedInOneLineAndTheGameRunsOnItsDefaults) {
         "--headless --fast --seconds 2 --seed 1 --ads fill=2,latency=0.2 --data-dir '" + data.path() + "'");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "quorvel: --ads: fill takes a number from 0 to 1 (got \"2\"); keeping fill as it was\n");
-    EXPECT_NE(ReadAll(data / "quorvel.log").find("Advertising stand-in: enabled=true,fill=1,latency=0.2,"),
+    EXPECT_NE(ReadAll<std::string>(data / "quorvel.log")
+                  .find("Advertising stand-in: enabled=true,fill=1,latency=0.2,"),
               std::string::npos);
 }
 

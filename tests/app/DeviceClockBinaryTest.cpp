@@ -15,7 +15,7 @@ namespace {
 class DeviceClockBinaryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("QUORVEL_BINARY")) GTEST_SKIP() << "QUORVEL_BINARY is not set";
+        if (QuorvelRun::Binary().empty()) GTEST_SKIP() << "QUORVEL_BINARY is not set";
     }
     // The daily-task members of the main save file.
     nlohmann::json Tasks() {

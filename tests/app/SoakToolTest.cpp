@@ -67,7 +67,7 @@ TEST(SoakTool, TheLevelsSlowerThanThreeMediansOfTheirKindAreKept) {
 class SoakBinaryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("QUORVEL_BINARY")) GTEST_SKIP() << "QUORVEL_BINARY is not set";
+        if (QuorvelRun::Binary().empty()) GTEST_SKIP() << "QUORVEL_BINARY is not set";
     }
     TempDir dir;
 };

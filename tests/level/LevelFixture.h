@@ -11,7 +11,9 @@
 #include "level/LevelController.h"
 #include "level/ObjScript.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Template.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -19,6 +21,31 @@
 #include "screens/WindowManager.h"
 #include "services/ParticleManager.h"
 #include "state/StateTest.h"
+
+// A box of `kind` wanting `count`, made from the level's box template and put in `lc`'s row.
+inline BoxScript* PlaceBox(LevelController& lc, const Template& box, Models kind, int count,
+                           glm::vec3 position) {
+    GameObject* go = box.Instantiate();
+    go->transform->SetPosition(position);
+    auto* script = go->GetComponent<BoxScript>();
+    script->FillRequierements(kind, count);
+    lc.boxes.emplace_back(script);
+    return script;
+}
+
+// A free sphere object of `kind` under `parent`, listed in `lc`'s objects unless `listed` is false.
+inline ObjScript* PlaceObject(World& world, LevelController& lc, Models kind, glm::vec3 position, bool listed,
+                              Transform* parent = nullptr) {
+    GameObject* go = world.CreateGameObject(std::string(ModelsName(kind)), parent);
+    go->transform->SetPosition(position);
+    go->AddComponent<SphereCollider>()->radius = 0.3f;
+    go->AddComponent<Rigidbody>();
+    auto* obj = go->AddComponent<ObjScript>();
+    obj->objName = kind;
+    obj->price = 5;
+    if (listed) lc.allObjects.emplace_back(obj);
+    return obj;
+}
 
 class LevelFixture : public StateTest {
 protected:
@@ -42,25 +69,11 @@ protected:
     }
 
     BoxScript* MakeBox(Models kind, int count, glm::vec3 position) {
-        GameObject* go = boxTemplates.box.Instantiate();
-        go->transform->SetPosition(position);
-        auto* box = go->GetComponent<BoxScript>();
-        box->FillRequierements(kind, count);
-        lc->boxes.emplace_back(box);
-        return box;
+        return PlaceBox(*lc, boxTemplates.box, kind, count, position);
     }
-
     // A free object of `kind`; listed in the level's objects unless `listed` is false.
     ObjScript* MakeObject(Models kind, glm::vec3 position, bool listed = true) {
-        GameObject* go = world().CreateGameObject(std::string(ModelsName(kind)));
-        go->transform->SetPosition(position);
-        go->AddComponent<SphereCollider>()->radius = 0.3f;
-        go->AddComponent<Rigidbody>();
-        auto* obj = go->AddComponent<ObjScript>();
-        obj->objName = kind;
-        obj->price = 5;
-        if (listed) lc->allObjects.emplace_back(obj);
-        return obj;
+        return PlaceObject(world(), *lc, kind, position, listed);
     }
 
     static Rigidbody* Body(ObjScript* obj) { return obj->gameObject->GetComponent<Rigidbody>(); }

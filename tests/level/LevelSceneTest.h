@@ -5,7 +5,6 @@
 // that counts what it is asked for and a particle manager whose floating text can be read.
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -60,16 +59,6 @@ protected:
         Frames(2);
         // The game scene brings its advertising manager.
         ads = AdvertisementManager::_Instance.get();
-    }
-
-    // A new player on a new engine, for tables that load the game once per case.
-    void FreshStart() {
-        engine.reset();
-        std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator(dir.path(), ec))
-            std::filesystem::remove_all(entry.path(), ec);
-        GameMaster::RestoreStartValues();
-        engine = std::make_unique<Engine>();
     }
 
     LevelController* level() { return LevelController::_Instance.get(); }

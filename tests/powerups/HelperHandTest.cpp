@@ -10,6 +10,7 @@
 #include "content/BoxTemplates.h"
 #include "level/BoxRowScene.h"
 #include "level/BoxScript.h"
+#include "level/LevelFixture.h"
 #include "level/LevelSceneTest.h"
 
 namespace {
@@ -21,22 +22,10 @@ protected:
     }
 
     BoxScript* MakeBox(Models kind, int count, glm::vec3 position) {
-        GameObject* go = templates.box.Instantiate();
-        go->transform->SetPosition(position);
-        auto* box = go->GetComponent<BoxScript>();
-        box->FillRequierements(kind, count);
-        lc->boxes.emplace_back(box);
-        return box;
+        return PlaceBox(*lc, templates.box, kind, count, position);
     }
     ObjScript* MakeObject(Models kind, glm::vec3 position, bool listed = true) {
-        GameObject* go = world().CreateGameObject(std::string(ModelsName(kind)), lc->objHolder.get());
-        go->transform->SetPosition(position);
-        go->AddComponent<SphereCollider>()->radius = 0.3f;
-        go->AddComponent<Rigidbody>();
-        auto* obj = go->AddComponent<ObjScript>();
-        obj->objName = kind;
-        if (listed) lc->allObjects.emplace_back(obj);
-        return obj;
+        return PlaceObject(world(), *lc, kind, position, listed, lc->objHolder.get());
     }
     static Rigidbody* Body(ObjScript* o) { return o->gameObject->GetComponent<Rigidbody>(); }
     void Show() { manager->HelperHandShow(); }

@@ -4,9 +4,7 @@
 // and an object holder; with a configuration, an ad manager (a test build: rewards at once, an ad always
 // ready) and a game controller. No pour, no boxes unless a test makes them.
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "content/PowerUpContent.h"
@@ -43,12 +41,7 @@ protected:
 
     // A new player on a new engine with this configuration, for tables that build the scene per case.
     void FreshEngineFor(std::vector<DictionaryElements> config) {
-        engine.reset();
-        std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator(dir.path(), ec))
-            std::filesystem::remove_all(entry.path(), ec);
-        GameMaster::RestoreStartValues();
-        engine = std::make_unique<Engine>();
+        FreshStart();
         Build(std::move(config));
     }
 

@@ -5,19 +5,12 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/nrbf/ByteBuilder.h"
 #include "platform/nrbf/TypeNames.h"
+#include "platform/nrbf/VectorFiles.h"
 #include "platform/nrbf/Writer.h"
 
 namespace {
-
-std::string DataPath(const std::string& name) {
-    const char* root = std::getenv("QUORVEL_TEST_DATA");
-    return std::string(root ? root : "tests/data") + "/nrbf/" + name;
-}
-std::vector<uint8_t> ReadBytes(const std::string& name) {
-    std::ifstream f(DataPath(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
 
 nlohmann::json ListJson(const nrbf::List<int>& l) {
     return nlohmann::json(std::vector<int>(l.begin(), l.end()));
@@ -75,9 +68,9 @@ nlohmann::json ToJson(const PlayerData& d) {
 class PlayerDataVectors : public testing::TestWithParam<std::string> {};
 
 TEST_P(PlayerDataVectors, ReadsToItsContentAndWritesBackByteForByte) {
-    const auto bytes = ReadBytes(GetParam() + ".bin");
+    const auto bytes = ReadNrbfVector(GetParam() + ".bin");
     ASSERT_FALSE(bytes.empty());
-    std::ifstream jf(DataPath(GetParam() + ".json"));
+    std::ifstream jf(NrbfVectorPath(GetParam() + ".json"));
     const auto expected = nlohmann::json::parse(jf);
     auto data = PlayerDataFile::Deserialize(bytes);
     ASSERT_TRUE(data.ok()) << data.error();
@@ -90,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Files, PlayerDataVectors,
                                          "playerdata_tasks5"));
 
 TEST(PlayerDataFile, VectorsKeepListStorageAsRead) {
-    auto d = PlayerDataFile::Deserialize(ReadBytes("playerdata_basic.bin"));
+    auto d = PlayerDataFile::Deserialize(ReadNrbfVector("playerdata_basic.bin"));
     ASSERT_TRUE(d.ok()) << d.error();
     EXPECT_EQ(d->specialOwn.Capacity(), 4);
     EXPECT_EQ(d->VIPOwn->Capacity(), 3);
@@ -98,33 +91,11 @@ TEST(PlayerDataFile, VectorsKeepListStorageAsRead) {
     EXPECT_EQ(d->keyObjOwn->ArrayRef(), d->themeOwn.ArrayRef());
     EXPECT_EQ(d->lastSaveDate.Kind(), DateTimeKind::Utc);
     EXPECT_EQ(d->taskStartDate.Kind(), DateTimeKind::Unspecified);
-    auto local = PlayerDataFile::Deserialize(ReadBytes("playerdata_local_emptytasks.bin"));
+    auto local = PlayerDataFile::Deserialize(ReadNrbfVector("playerdata_local_emptytasks.bin"));
     ASSERT_TRUE(local.ok()) << local.error();
     EXPECT_EQ(local->lastSaveDate.Kind(), DateTimeKind::Local);
     EXPECT_FALSE(local->keyObjOwn.has_value());
 }
-
-// Little-endian bytes, written out by hand from the format's rules.
-struct Bytes {
-    std::vector<uint8_t> b;
-    Bytes& U8(uint8_t v) {
-        b.push_back(v);
-        return *this;
-    }
-    Bytes& I32(int32_t v) {
-        for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
-        return *this;
-    }
-    Bytes& Str(const std::string& s) {
-        size_t n = s.size();
-        do {
-            b.push_back(static_cast<uint8_t>((n & 0x7F) | (n > 0x7F ? 0x80 : 0)));
-            n >>= 7;
-        } while (n);
-        b.insert(b.end(), s.begin(), s.end());
-        return *this;
-    }
-};
 
 TEST(PlayerDataFile, NewPlayerFirstSaveMatchesTheReferenceLayout) {
     // The held start values: every list made by its default constructor.
@@ -141,7 +112,7 @@ TEST(PlayerDataFile, NewPlayerFirstSaveMatchesTheReferenceLayout) {
                           "levelObjCount", "levelMaxObjCount", "giftBoxCount", "giftCount"};
     const char* bools[] = {"vibration",   "sfx",  "shopTutorial", "haveFruitInNext",
                            "fruitIsDone", "noAd", "rate",         "magnetTut"};
-    Bytes e;
+    ByteBuilder e;  // written out by hand from the format's rules
     e.U8(0).I32(1).I32(-1).I32(1).I32(0);
     e.U8(0x0C).I32(2).Str(lib);
     e.U8(0x05).I32(1).Str("PlayerData").I32(33);
@@ -276,7 +247,7 @@ TEST(PlayerDataFile, RecordsOfTheWrongShapeAreRefused) {
 }
 
 TEST(PlayerDataFile, ALoadedStateThatChangesWritesItsNewLists) {
-    auto d = PlayerDataFile::Deserialize(ReadBytes("playerdata_basic.bin"));
+    auto d = PlayerDataFile::Deserialize(ReadNrbfVector("playerdata_basic.bin"));
     ASSERT_TRUE(d.ok());
     d->keyObjOwn->Add(4);  // leaves the shared empty array
     d->tasks.RemoveAt(0);

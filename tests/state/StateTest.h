@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/files/DataFolder.h"
@@ -24,6 +27,16 @@ protected:
         Localization::OverrideSystemLanguage("en");
     }
     ~StateTest() override { Localization::ClearOverride(); }
+
+    // A new player on a new engine, for tables that build the game once per case.
+    void FreshStart() {
+        engine.reset();
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path(), ec))
+            std::filesystem::remove_all(entry.path(), ec);
+        GameMaster::RestoreStartValues();
+        engine = std::make_unique<Engine>();
+    }
 
     GameMaster* StartGameMaster() {
         return world().CreateGameObject("GameMaster")->AddComponent<GameMaster>();

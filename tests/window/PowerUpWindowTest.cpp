@@ -30,31 +30,19 @@
 #include "powerups/PowerUpManager.h"
 #include "state/GameSceneTest.h"
 #include "support/UiTaps.h"
-#include "window/OffscreenWindow.h"
+#include "window/WindowGameTest.h"
 
 namespace {
-class PowerUpWindow : public GameSceneTest {
+class PowerUpWindow : public WindowGameTest {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("MESA_GL_VERSION_OVERRIDE", "3.3", 0);
-        setenv("MESA_GLSL_VERSION_OVERRIDE", "330", 0);
-        std::string error;
-        window = Window::Create({.width = 540, .height = 960, .vsync = false}, error);
-        ASSERT_TRUE(window) << error;
-        window->SetEventHook([](const SDL_Event& e) { SdlInput::HandleEvent(e); });
-        // Before the scene: pictures and icons are painted only when there is a renderer to draw them.
-        renderer = std::make_unique<Renderer>();
-        ASSERT_TRUE(renderer->Init(error)) << error;
+        ASSERT_NO_FATAL_FAILURE(OpenWindow());
+        ASSERT_NO_FATAL_FAILURE(OpenRenderer());
         Configure({{"keyChest", "false"}, {"delayBetweenFlies", "100000"}});  // a test build
         GameMaster::level = 3;
         StartGameMaster();
         content::RegisterGameScenes(engine->scenes());
-        Input::Reset();
-        engine->SetInputHook([] {
-            Input::BeginFrame();
-            EventSystem::ProcessInput();
-        });
+        HookInput();
         engine->scenes().LoadScene("Game_Invert");
         Step(2);
         level()->StartTheGame();
@@ -62,63 +50,12 @@ protected:
         Step(150);  // the row in place
         manager = PowerUpManager::_Instance.get();
     }
-    void TearDown() override {
-        engine->SetInputHook(nullptr);
-        Input::Reset();
-        renderer.reset();  // GL objects go before their context
-        window.reset();
-    }
 
-    void Step(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            ASSERT_TRUE(window->PollEvents());
-            const glm::ivec2 size = window->drawableSize();
-            for (Camera* c : world().FindObjectsOfType<Camera>()) c->SetScreenSize(size.x, size.y);
-            Input::SetScreenSize(size.x, size.y);
-            const glm::ivec2 units = window->windowSize();
-            SdlInput::SetWindowSize(units.x, units.y);
-            engine->Frame(1.0f / 60.0f);
-        }
-    }
-    // Screen pixels (y up) to the window's units (y down).
-    glm::vec2 ToWindow(glm::vec2 screen) const {
-        const glm::vec2 px(window->drawableSize()), units(window->windowSize());
-        return {screen.x * units.x / px.x, (px.y - screen.y) * units.y / px.y};
-    }
-    void Push(SDL_Event& e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
-    void Mouse(Uint32 type, glm::vec2 screen) {
-        const glm::vec2 w = ToWindow(screen);
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = static_cast<Sint32>(w.x);
-            e.motion.y = static_cast<Sint32>(w.y);
-            e.motion.state = SDL_BUTTON_LMASK;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            e.button.x = static_cast<Sint32>(w.x);
-            e.button.y = static_cast<Sint32>(w.y);
-        }
-        Push(e);
-    }
-    void Finger(Uint32 type, glm::vec2 screen) {
-        const glm::vec2 w = ToWindow(screen), units(window->windowSize());
-        SDL_Event e{};
-        e.type = type;
-        e.tfinger.touchId = 1;
-        e.tfinger.fingerId = 1;
-        e.tfinger.x = w.x / units.x;
-        e.tfinger.y = w.y / units.y;
-        e.tfinger.pressure = 1;
-        Push(e);
-    }
     void Click(const Button& button, bool touch) {
         const glm::vec2 at = CentreOf(button);
-        touch ? Finger(SDL_FINGERDOWN, at) : Mouse(SDL_MOUSEBUTTONDOWN, at);
+        Down(at, touch);
         Step();
-        touch ? Finger(SDL_FINGERUP, at) : Mouse(SDL_MOUSEBUTTONUP, at);
+        Up(at, touch);
         Step();
     }
     Button* Offer(const std::string& name) {
@@ -128,12 +65,6 @@ protected:
                 return p->GetComponent<Button>();
             }
         return nullptr;
-    }
-    std::vector<uint8_t> Draw(const std::string& name) {
-        return DrawFrame(*renderer, world(), window->drawableSize(), name);
-    }
-    glm::vec4 PixelAt(const std::vector<uint8_t>& rgba, glm::vec2 screen) const {
-        return ::PixelAt(rgba, window->drawableSize(), screen);
     }
 
     // What one part adds to the frame: the pixels that change when it is hidden, their extent on screen
@@ -217,8 +148,6 @@ protected:
         return false;
     }
 
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Renderer> renderer;
     PowerUpManager* manager = nullptr;
 };
 

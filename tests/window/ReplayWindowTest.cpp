@@ -22,7 +22,7 @@ std::string Hash(const std::string& out, const char* line) {
 class ReplayWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("QUORVEL_BINARY")) GTEST_SKIP() << "QUORVEL_BINARY is not set";
+        if (QuorvelRun::Binary().empty()) GTEST_SKIP() << "QUORVEL_BINARY is not set";
     }
     TempDir dir;
 };

@@ -31,92 +31,23 @@
 #include "powerups/HandScript.h"
 #include "state/GameSceneTest.h"
 #include "support/UiTaps.h"
-#include "window/OffscreenWindow.h"
+#include "window/WindowGameTest.h"
 
 namespace {
 
-class WindowInput : public GameSceneTest {
+class WindowInput : public WindowGameTest {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("MESA_GL_VERSION_OVERRIDE", "3.3", 0);
-        setenv("MESA_GLSL_VERSION_OVERRIDE", "330", 0);
-        std::string error;
-        window = Window::Create({.width = 540, .height = 960, .vsync = false}, error);
-        ASSERT_TRUE(window) << error;
-        window->SetEventHook([](const SDL_Event& e) { SdlInput::HandleEvent(e); });
+        ASSERT_NO_FATAL_FAILURE(OpenWindow());
         Configure({{"keyChest", "false"}, {"dailyTask", "true"}})->isInTest = false;
         GameMaster::level = StartLevel();
         StartGameMaster();
         content::RegisterGameScenes(engine->scenes());
-        Input::Reset();
-        // As the game's window run does: the frame's input, then the interface's share of it.
-        engine->SetInputHook([] {
-            Input::BeginFrame();
-            EventSystem::ProcessInput();
-        });
+        HookInput();
         engine->scenes().LoadScene("Game_Invert");
-    }
-    void TearDown() override {
-        engine->SetInputHook(nullptr);
-        Input::Reset();
-        renderer.reset();  // GL objects go before their context
-        window.reset();
     }
     // A new player: the first level starts by itself.
     virtual int StartLevel() const { return 1; }
-
-    // One frame of the window run: the window's events, the screen's size, then the game's frame.
-    void Step(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            ASSERT_TRUE(window->PollEvents());
-            const glm::ivec2 size = window->drawableSize();
-            for (Camera* c : world().FindObjectsOfType<Camera>()) c->SetScreenSize(size.x, size.y);
-            Input::SetScreenSize(size.x, size.y);
-            const glm::ivec2 units = window->windowSize();
-            SdlInput::SetWindowSize(units.x, units.y);
-            engine->Frame(1.0f / 60.0f);
-        }
-    }
-
-    // Screen pixels (y up, as the game's cameras use them) to the window's units (y down).
-    glm::vec2 ToWindow(glm::vec2 screen) const {
-        const glm::vec2 px(window->drawableSize()), units(window->windowSize());
-        return {screen.x * units.x / px.x, (px.y - screen.y) * units.y / px.y};
-    }
-    void Mouse(Uint32 type, glm::vec2 screen) {
-        const glm::vec2 w = ToWindow(screen);
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = static_cast<Sint32>(w.x);
-            e.motion.y = static_cast<Sint32>(w.y);
-            e.motion.state = SDL_BUTTON_LMASK;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            e.button.x = static_cast<Sint32>(w.x);
-            e.button.y = static_cast<Sint32>(w.y);
-        }
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
-    void Finger(Uint32 type, glm::vec2 screen) {
-        const glm::vec2 w = ToWindow(screen), units(window->windowSize());
-        SDL_Event e{};
-        e.type = type;
-        e.tfinger.touchId = 1;
-        e.tfinger.fingerId = 1;
-        e.tfinger.x = w.x / units.x;
-        e.tfinger.y = w.y / units.y;
-        e.tfinger.pressure = 1;
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
-    void Down(glm::vec2 at, bool touch) {
-        touch ? Finger(SDL_FINGERDOWN, at) : Mouse(SDL_MOUSEBUTTONDOWN, at);
-    }
-    void Move(glm::vec2 at, bool touch) { touch ? Finger(SDL_FINGERMOTION, at) : Mouse(SDL_MOUSEMOTION, at); }
-    void Up(glm::vec2 at, bool touch) { touch ? Finger(SDL_FINGERUP, at) : Mouse(SDL_MOUSEBUTTONUP, at); }
 
     glm::vec2 ScreenOf(glm::vec3 p) const { return glm::vec2(Camera::main()->WorldToScreenPoint(p)); }
 
@@ -152,34 +83,11 @@ protected:
         Step();
     }
 
-    void Key(Uint32 type, SDL_Keycode key) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.sym = key;
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
-
-    // The frame as drawn, rows from the top; kept for a look when asked (QUORVEL_SHOT_DIR=/some/dir).
-    std::vector<uint8_t> Draw(const std::string& name) {
-        if (!renderer) {
-            renderer = std::make_unique<Renderer>();
-            std::string error;
-            EXPECT_TRUE(renderer->Init(error)) << error;
-        }
-        return DrawFrame(*renderer, world(), window->drawableSize(), name);
-    }
-    glm::vec4 PixelAt(const std::vector<uint8_t>& rgba, glm::vec2 screen) const {
-        return ::PixelAt(rgba, window->drawableSize(), screen);
-    }
     static Button* Named(GameObject* panel, const std::string& name) {
         for (Button* b : panel->GetComponentsInChildren<Button>())
             if (b->gameObject->name == name) return b;
         return nullptr;
     }
-
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Renderer> renderer;
 };
 
 TEST_F(WindowInput, EveryObjectHeldOverAPlaceOfItsBoxLandsInIt) {

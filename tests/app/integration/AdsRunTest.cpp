@@ -16,17 +16,10 @@
 #include "support/TempDir.h"
 
 namespace {
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 // The authored configuration value of `key`.
 double Authored(const std::string& key) {
-    const auto config =
-        nlohmann::json::parse(ReadAll(std::string(std::getenv("QUORVEL_ASSETS")) + "/config.json"));
+    const auto config = nlohmann::json::parse(
+        ReadAll<std::string>(std::string(std::getenv("QUORVEL_ASSETS")) + "/config.json"));
     for (const auto& element : config["androidElements"])
         if (element["key"] == key) return std::stod(element["value"].get<std::string>());
     ADD_FAILURE() << key << " is not authored";
@@ -35,7 +28,7 @@ double Authored(const std::string& key) {
 }  // namespace
 
 TEST(AdsRun, TwelveLevelsWithAdsOnRecordTheirLevelsAdsAndRewards) {
-    if (!std::getenv("QUORVEL_BINARY") || !std::getenv("QUORVEL_ASSETS"))
+    if (QuorvelRun::Binary().empty() || !std::getenv("QUORVEL_ASSETS"))
         GTEST_SKIP() << "QUORVEL_BINARY or QUORVEL_ASSETS is not set";
     TempDir data;
     setenv("QUORVEL_QUIET_LOG", "1", 1);
