@@ -190,7 +190,9 @@ TEST_F(BotPowerUps, InTheLevelScreenEveryOfferAndFlyingRewardTakesItsOwnTap) {
     }
 }
 
-// quorvel --headless --fast --autoplay --test-build --levels 10 --seed 4, as the issue asks for it.
+// quorvel --headless --fast --autoplay --test-build --levels 10 --seed 4: ten levels of a test build, where a
+// reward needs no ad, are enough for the bot to take a magnet, a bomb and the helper hand and to tap a flying
+// reward, each at least once.
 TEST(BotPowerUpsBinary, TenLevelsOfATestBuildUseEveryPowerUpAndAFlyingReward) {
     if (QuorvelRun::Binary().empty()) GTEST_SKIP() << "QUORVEL_BINARY is not set";
     if (!std::getenv("QUORVEL_LONG_BOT")) GTEST_SKIP() << "set QUORVEL_LONG_BOT=1 for this minute-long run";

@@ -94,10 +94,10 @@ TEST_P(DamagedMain, FollowsTheTenDayRule) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedMain,
-    ::testing::Values(DamagedCase{"EmptyBackup3Days", {}, 3, true},
-                      DamagedCase{"GarbageBackup3Days", {0x00, 0x01, 0xFF, 0x13, 0x37}, 3, true},
-                      DamagedCase{"EmptyBackup11Days", {}, 11, false},
-                      DamagedCase{"GarbageBackup11Days", {0x00, 0x01, 0xFF, 0x13, 0x37}, 11, false}),
+    ::testing::Values(DamagedCase{"EmptyMainBackup3DaysOld", {}, 3, true},
+                      DamagedCase{"GarbageMainBackup3DaysOld", {0x00, 0x01, 0xFF, 0x13, 0x37}, 3, true},
+                      DamagedCase{"EmptyMainBackup11DaysOld", {}, 11, false},
+                      DamagedCase{"GarbageMainBackup11DaysOld", {0x00, 0x01, 0xFF, 0x13, 0x37}, 11, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameMasterStartup, OnlyTheMainFileDeletedAdoptsTheBackupAndRewritesMain) {

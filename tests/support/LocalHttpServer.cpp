@@ -93,6 +93,20 @@ std::string LocalHttpServer::RefusingUrl() {
     return "http://127.0.0.1:" + std::to_string(port) + "/config.json";
 }
 
+bool LocalHttpServer::ClientsHungUp() {
+    std::lock_guard lock(mutex_);
+    if (heldOpen_.empty()) return false;
+    for (int fd : heldOpen_) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 0) <= 0) return false;
+        char c;
+        // A hung-up client reads as the end of the stream; the tests' clients send nothing after the head.
+        if (!(p.revents & (POLLHUP | POLLERR)) && ::recv(fd, &c, 1, MSG_PEEK | MSG_DONTWAIT) != 0)
+            return false;
+    }
+    return true;
+}
+
 void LocalHttpServer::Serve() {
     for (;;) {
         pollfd fds[2] = {{listenFd_, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
@@ -134,15 +148,19 @@ void LocalHttpServer::Handle(int fd) {
         sendLength = sendLength_;
     }
     switch (mode) {
-        case Mode::Silent:
+        case Mode::Silent: {
+            std::lock_guard lock(mutex_);
             heldOpen_.push_back(fd);
             return;
-        case Mode::StallBody:
+        }
+        case Mode::StallBody: {
             SendAll(fd,
                     "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
                     "100\r\n\r\n{\"ABtests\"");
+            std::lock_guard lock(mutex_);
             heldOpen_.push_back(fd);
             return;
+        }
         case Mode::Respond:
             break;
     }

@@ -26,6 +26,9 @@ public:
     void Respond(int status, std::string body, std::string headers = {}, bool sendLength = true);
     void SetMode(Mode mode);
     int requestCount() const { return requests_; }
+    // Whether a client has hung up every connection the server holds open (Silent, StallBody), and there is
+    // at least one: the client's transfer has ended, by its own time-out or by being cancelled.
+    bool ClientsHungUp();
 
     // A URL on which nothing listens (connections are refused).
     static std::string RefusingUrl();

@@ -33,13 +33,17 @@ TEST(Event, AMovedSubscriptionStaysSubscribedOnceAndResetEndsIt) {
 }
 
 TEST(Event, ASubscriptionMayOutliveItsEvent) {
+    const auto heard = std::make_shared<int>(0);
     Event<>::Subscription s;
     {
         Event<> event;
-        s = event.Subscribe([] {});
+        s = event.Subscribe([heard] { ++*heard; });
+        event.Invoke();
+        EXPECT_EQ(heard.use_count(), 2) << "the event holds its listener";
     }
-    s.Reset();  // the event is gone: nothing to unsubscribe from, and nothing touched
-    SUCCEED();
+    EXPECT_EQ(heard.use_count(), 1) << "the listener goes with its event, not with the subscription";
+    s.Reset();  // nothing to unsubscribe from, and nothing touched (the sanitizer build would see it)
+    EXPECT_EQ(*heard, 1);
 }
 
 // A listener that unsubscribes another, or ends the event's owner, during the call must leave the

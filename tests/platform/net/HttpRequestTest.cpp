@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "support/EngineTest.h"
@@ -19,6 +20,13 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return request.isDone();
+    }
+    // Waits in real time, without frames, until `done` holds; gives up after a generous stretch.
+    static bool WaitFor(const std::function<bool()>& done, double realSeconds = 20) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+        while (!done() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return done();
     }
     LocalHttpServer server;
 };
@@ -117,10 +125,12 @@ TEST_F(HttpRequestTest, OnlyHttpUrlsAreFetched) {
 TEST_F(HttpRequestTest, DestroyingARequestInFlightDropsItsCompletion) {
     server.SetMode(LocalHttpServer::Mode::Silent);
     auto request = HttpRequest::Get(server.Url(), 0.2f);
-    Frames(2);
+    ASSERT_TRUE(WaitFor([&] { return server.requestCount() == 1; }))
+        << "the request never reached the server";
     request.reset();
-    // Well past the time-out: a completion that was not dropped would be waiting in the queue by now.
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    // The worker hangs up once its transfer has ended (cancelled, or at its time-out at the latest); a
+    // completion that was not dropped is posted right after.
+    ASSERT_TRUE(WaitFor([&] { return server.ClientsHungUp(); })) << "the transfer never ended";
     EXPECT_EQ(engine->mainThread().PendingCount(), 0u);
 }
 }  // namespace
