@@ -1,4 +1,8 @@
 #pragma once
+// A scene object: a name, a tag, a transform and the components that give it behaviour. The World owns it
+// (made with World::CreateGameObject, never alone) and its components; Destroy takes effect at the end of
+// the frame, so hold a Ref to one that may die. Inactive objects and their children run no component.
+// Main thread only.
 
 #include <cassert>
 #include <cstdint>

@@ -1,4 +1,6 @@
 #pragma once
+// A box of `size` (full edge lengths) about `center`, in the object's local space; it scales with its
+// lossyScale.
 
 #include "platform/physics/Collider.h"
 
