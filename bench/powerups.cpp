@@ -74,7 +74,7 @@ void BM_BombInTheLargestLevel(benchmark::State& state) {
             if (PowerUpManager::_Instance) PowerUpManager::_Instance->AddBomb();
             while (!bombNow()) engine.Frame(kFrame);
             while (BombScript* bomb = bombNow()) {
-                const bool pulling = bomb->suctionForTests();
+                const bool pulling = bomb->inSuction();
                 const double us = TimeUs([&] { engine.Frame(kFrame); });
                 // The frame that sets the blast off is still a pulling frame until its routine runs.
                 (bombNow() ? (pulling ? suction : fizz) : blast).push_back(us);

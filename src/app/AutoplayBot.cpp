@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "content/ButtonNames.h"
 #include "content/PlayArea.h"
 #include "level/BoxInputDetector.h"
 #include "level/BoxScript.h"
@@ -32,6 +33,7 @@
 #include "state/GameMaster.h"
 
 namespace {
+namespace buttonName = content::buttonName;
 constexpr int kDragFrames = 12;
 constexpr int kMaxHoldFrames = 90;
 constexpr int kCooldownFrames = 12;
@@ -42,7 +44,8 @@ constexpr float kLooseMargin = 0.2f;
 // Where on a box the finger comes to rest: a little above the middle of its floor.
 constexpr float kAimAboveBox = 0.5f;
 
-LevelController* LC() {
+// The level being played; null while the game scene is not loaded.
+LevelController* TheLevelController() {
     return LevelController::_Instance.get();
 }
 CatchObject* Catcher() {
@@ -114,7 +117,7 @@ void AutoplayBot::TrackLevel() {
     for (; keysSeen_ > GameMaster::keyCount && keysSeen_ > 0; --keysSeen_)
         report_("chest opened after " + mode_ + " level " + std::to_string(levelNumber_));
     keysSeen_ = GameMaster::keyCount;
-    LevelController* lc = LC();
+    LevelController* lc = TheLevelController();
     if (!lc) return;
     if (heardFrom_ != lc) {  // a new scene, a new level controller
         heardFrom_ = lc;
@@ -178,7 +181,7 @@ std::string AutoplayBot::WalletAndEnd() const {
 void AutoplayBot::FinishLevel(bool coinsKnown) {
     awaitingPayout_ = false;
     ++finishedLevels_;
-    LevelController* lc = LC();
+    LevelController* lc = TheLevelController();
     std::string line = LevelLine();
     if (coinsKnown) {
         const int coins = lc && lc->findOne ? lc->findOneMoney : GameMaster::sessionCoin;
@@ -226,12 +229,12 @@ bool AutoplayBot::WatchAd() {
     if (pointerDown_) ReleasePointer();
     phase_ = Phase::Idle;
     // To its end: the close control comes when the reward is earned.
-    if (screen.closable) ClickButtonNamed({"AdCloseButton"});
+    if (screen.closable) ClickButtonNamed({buttonName::kAdClose});
     return true;
 }
 
 std::string AutoplayBot::Where() const {
-    LevelController* lc = LC();
+    LevelController* lc = TheLevelController();
     if (!lc || !lc->isGameStarted) return "in the menu";
     char line[96];
     std::snprintf(line, sizeof line, "in %s level %d at %.1f s", ModeName(*lc).c_str(), GameMaster::level,
@@ -248,7 +251,7 @@ bool AutoplayBot::HandlePanels() {
     Camera* main = Camera::main();
     const bool standShown = !main || !main->gameObject->activeInHierarchy();
     // The start panel is the first screen past level 1 and after leaving a level to the menu.
-    LevelController* lc = LC();
+    LevelController* lc = TheLevelController();
     const bool inMenu =
         wm && wm->startPanel && wm->startPanel->activeInHierarchy() && lc && !lc->isGameStarted;
     if (!panelOpen && !standShown && !inMenu) return false;
@@ -259,26 +262,26 @@ bool AutoplayBot::HandlePanels() {
     // gift stand; a question about reminders is answered "not now", and a rating request "later", as a player
     // who only wants to play would.
     if (findOneWanted_ && wm && wm->pausePanel && wm->pausePanel->activeInHierarchy() &&
-        ClickButtonNamed({"HomeButton"}))
+        ClickButtonNamed({buttonName::kHome}))
         return true;
     // The rating request stands over the level-complete panel: it goes first.
-    if (ClickButtonNamed({"LaterButton"})) return true;
-    if (GameMaster::keyCount > 0 && ClickButtonNamed({"Chest"})) return true;
+    if (ClickButtonNamed({buttonName::kLater})) return true;
+    if (GameMaster::keyCount > 0 && ClickButtonNamed({buttonName::kChest})) return true;
     // The tripled payout when an ad can show (its control is enabled only then); once per level, so a
     // reward that does not come leaves the plain payout.
-    if (completeShown && !tripleAsked_ && ClickButtonNamed({"TripleButton"})) {
+    if (completeShown && !tripleAsked_ && ClickButtonNamed({buttonName::kTriple})) {
         tripleAsked_ = true;
         return true;
     }
-    if (ClickButtonNamed({"CollectButton", "ContinueButton", "NoThanksButton", "DoneButton", "CloseButton",
-                          "NotNowButton"}))
+    if (ClickButtonNamed({buttonName::kCollect, buttonName::kContinue, buttonName::kNoThanks,
+                          buttonName::kDone, buttonName::kClose, buttonName::kNotNow}))
         return true;
     if (inMenu && !panelOpen) {
-        if (TakesFindOne() && ClickButtonNamed({"FindOneButton"})) {
+        if (TakesFindOne() && ClickButtonNamed({buttonName::kFindOne})) {
             findOneWanted_ = false;
             return true;
         }
-        ClickButtonNamed({"PlayButton"});
+        ClickButtonNamed({buttonName::kPlay});
     }
     return true;
 }
@@ -297,7 +300,7 @@ bool AutoplayBot::TakesFindOne() {
 }
 
 Ref<BoxScript> AutoplayBot::BoxForMagnet() const {
-    LevelController* lc = LC();
+    LevelController* lc = TheLevelController();
     if (!lc) return nullptr;
     Ref<BoxScript> best;
     int bestScore = -1;
@@ -318,7 +321,7 @@ Ref<BoxScript> AutoplayBot::BoxForMagnet() const {
 }
 
 bool AutoplayBot::ChooseMagnet(Ref<ObjScript>& obj, Ref<BoxScript>& box) const {
-    LevelController* lc = LC();
+    LevelController* lc = TheLevelController();
     if (!lc) return false;
     for (const auto& o : lc->addedObjects) {
         glm::vec2 point;
@@ -332,7 +335,7 @@ bool AutoplayBot::ChooseMagnet(Ref<ObjScript>& obj, Ref<BoxScript>& box) const {
 }
 
 Ref<BoxScript> AutoplayBot::OpenBoxFor(int kind) const {
-    LevelController* lc = LC();
+    LevelController* lc = TheLevelController();
     if (!lc) return nullptr;
     for (const auto& b : lc->boxes)
         if (b && Ready(*b) && static_cast<int>(b->model) == kind) return b;
@@ -343,7 +346,7 @@ bool AutoplayBot::PickPointFor(const ObjScript& obj, glm::vec2& screen) const {
     Camera* cam = Camera::main();
     CatchObject* catcher = Catcher();
     if (!cam || !catcher) return false;
-    LevelController* lc = LC();
+    LevelController* lc = TheLevelController();
     HandScript* hand = lc ? lc->hand.get() : nullptr;
     const bool handShows = hand && hand->gameObject->activeInHierarchy();
     const glm::vec3 c = obj.transform->position();
@@ -370,7 +373,7 @@ bool AutoplayBot::PickPointFor(const ObjScript& obj, glm::vec2& screen) const {
 }
 
 bool AutoplayBot::SuggestMove(glm::vec2& pick, glm::vec2& drop) {
-    LevelController* lc = LC();
+    LevelController* lc = TheLevelController();
     Camera* cam = Camera::main();
     Ref<ObjScript> obj;
     Ref<BoxScript> box;
@@ -392,7 +395,7 @@ void AutoplayBot::MarkFailed(const Ref<ObjScript>& obj) {
 }
 
 bool AutoplayBot::ChooseTarget(Ref<ObjScript>& obj, Ref<BoxScript>& box) {
-    LevelController* lc = LC();
+    LevelController* lc = TheLevelController();
     if (!lc) return false;
     if (lc->hand && lc->hand->gameObject->activeInHierarchy()) {
         obj = lc->hand->obj;
@@ -458,7 +461,7 @@ glm::vec3 AutoplayBot::CarryGoalAt(glm::vec2 screen) const {
 }
 
 bool AutoplayBot::TapKey() {
-    LevelController* lc = LC();
+    LevelController* lc = TheLevelController();
     if (!lc) return false;
     for (const auto& o : lc->addedObjects) {
         if (!o || o->objName != Models::Key || !Free(*o)) continue;
@@ -482,7 +485,7 @@ glm::vec2 AutoplayBot::ScreenForCarry(float x, float z) const {
 
 void AutoplayBot::Play() {
     idleFrames_ = 0;
-    LevelController* lc = LC();
+    LevelController* lc = TheLevelController();
     CatchObject* catcher = Catcher();
     Camera* cam = Camera::main();
     if (!lc || !catcher || !cam) return;
@@ -497,7 +500,7 @@ void AutoplayBot::Play() {
             }
             if (!lc->isGameStarted) return;
             // A find-one level taken at a main level's start: to the menu through pause and home.
-            if (lc->IsTheMainGame() && TakesFindOne() && ClickButtonNamed({"PauseBtn"})) return;
+            if (lc->IsTheMainGame() && TakesFindOne() && ClickButtonNamed({buttonName::kPause})) return;
             if (TapKey()) return;
             if (!ChooseTarget(obj, box)) return;
             target_ = obj;
@@ -507,7 +510,7 @@ void AutoplayBot::Play() {
             if (EventSystem::IsPointerOverUIObject(dragFrom_)) {
                 // Something of the interface lies over it. A banner in the way gets its dislike, as a
                 // player clears it; otherwise another object comes first.
-                if (ClickButtonNamed({"AdBannerDislike"})) return;
+                if (ClickButtonNamed({buttonName::kAdBannerDislike})) return;
                 MarkFailed(obj);
                 return;
             }

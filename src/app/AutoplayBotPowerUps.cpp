@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/ButtonNames.h"
 #include "platform/android/AdSdk.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
@@ -9,6 +10,7 @@
 #include "powerups/PowerUpManager.h"
 
 namespace {
+namespace buttonName = content::buttonName;
 // A button is there at once; a flying reward first pops up out of nothing.
 constexpr int kNoticeButtonFrames = 30;
 constexpr int kNoticeFlyerFrames = 75;
@@ -26,8 +28,10 @@ struct Kind {
     const char* mode;
 };
 constexpr Kind kKinds[] = {
-    {"MagnetButton", "power-up magnet", "magnet"},          {"BombButton", "power-up bomb", "bomb"},
-    {"HelperButton", "power-up helper hand", "helperHand"}, {nullptr, "flying reward fly_coin", "fly_coin"},
+    {buttonName::kMagnet, "power-up magnet", "magnet"},
+    {buttonName::kBomb, "power-up bomb", "bomb"},
+    {buttonName::kHelper, "power-up helper hand", "helperHand"},
+    {nullptr, "flying reward fly_coin", "fly_coin"},
     {nullptr, "flying reward fly_key", "fly_key"},
 };
 

@@ -49,8 +49,8 @@ uint64_t Level(Engine& engine) {
             h.Add(flag);
         h.Add(lc->isFindSet);
         h.Add(lc->findOneMoney);
-        h.Add(lc->lvlObjCountForTests());
-        h.Add(lc->maxCountForTests());
+        h.Add(lc->objectsInLevel());
+        h.Add(lc->kindsInLevel());
         h.Add(lc->selectedTemplates.size());
         Objects(h, lc->allObjects);
         Objects(h, lc->addedObjects);

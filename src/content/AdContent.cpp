@@ -5,6 +5,7 @@
 #include <glm/vec4.hpp>
 #include <string>
 
+#include "content/ButtonNames.h"
 #include "content/UiKit.h"
 #include "platform/android/AdSdkOverlay.h"
 #include "platform/core/GameObject.h"
@@ -65,7 +66,7 @@ void BuildCover(World& world, Transform* root, AdParts& parts) {
         UiLabel(world, "AdSkipNote", c, {0, 720}, {1000, 80}, 40,
                 AdSdkOverlay::Say("adSkipForfeits", "Skip before the end and the reward is lost"), kWhite);
     overlay->skipNote = note->gameObject;
-    parts.close = Control(world, "AdCloseButton", c, {390, 820}, {240, 110}, kControl,
+    parts.close = Control(world, buttonName::kAdClose, c, {390, 820}, {240, 110}, kControl,
                           AdSdkOverlay::Say("adClose", "Close  x"), 48, kWhite, &AdSdkOverlay::Close);
     overlay->closeControl = parts.close->gameObject;
 
@@ -96,8 +97,8 @@ void BuildBanner(World& world, Transform* root, AdParts& parts) {
     parts.banner->onClick.AddListener(&AdSdkOverlay::ClickBanner);
     parts.overlay->banner = strip;
     parts.overlay->bannerText = UiCaption(world, strip->transform, 60, "", kInk);
-    parts.dislike = Control(world, "AdBannerDislike", strip->transform, {480, 0}, {110, 110}, kControl, "x",
-                            56, kWhite, &AdSdkOverlay::DislikeBanner);
+    parts.dislike = Control(world, buttonName::kAdBannerDislike, strip->transform, {480, 0}, {110, 110},
+                            kControl, "x", 56, kWhite, &AdSdkOverlay::DislikeBanner);
     strip->SetActive(false);
 }
 

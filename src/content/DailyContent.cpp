@@ -1,5 +1,6 @@
 #include "content/DailyContent.h"
 
+#include "content/ButtonNames.h"
 #include "content/UiKit.h"
 #include "fx/PanelMotion.h"
 
@@ -107,8 +108,8 @@ DailyPanelParts BuildDailyPanel(World& world, WindowManager& windows, const Leve
     UiLabel(world, "Title", c, {0, kCardSize.y / 2 - 110}, {kCardSize.x - 260, 140}, kTitleFont,
             Localization::Get("dailyTasks"), kInk);
     parts.close =
-        UiButton(world, "CloseButton", c, {kCardSize.x / 2 - 85, kCardSize.y / 2 - 85}, kCloseSize, kRed, "",
-                 kButtonFont, CallOn(&windows, &WindowManager::CloseDailyPanel), kWhite, "close")
+        UiButton(world, buttonName::kClose, c, {kCardSize.x / 2 - 85, kCardSize.y / 2 - 85}, kCloseSize, kRed,
+                 "", kButtonFont, CallOn(&windows, &WindowManager::CloseDailyPanel), kWhite, "close")
             .button;
 
     GameObject* holder =

@@ -1,5 +1,6 @@
 #include "content/InterfaceContent.h"
 
+#include "content/ButtonNames.h"
 #include "content/UiKit.h"
 
 #include <functional>
@@ -131,9 +132,10 @@ void BuildPausePanel(World& world, Transform* root, WindowManager* windows, Inte
         MakeButton(world, "ShopButton", c, {0, -30}, kWideButton, kOrange, Localization::Get("shop"),
                    kButtonFont, Call(windows, &WindowManager::ShowShopPanel), "shop")
             .button;
-    parts.home = MakeButton(world, "HomeButton", c, {0, -200}, kWideButton, kBlue, Localization::Get("home"),
-                            kButtonFont, CallOn(settings.script, &SettingScript::GoToHomePage), "home")
-                     .button;
+    parts.home =
+        MakeButton(world, buttonName::kHome, c, {0, -200}, kWideButton, kBlue, Localization::Get("home"),
+                   kButtonFont, CallOn(settings.script, &SettingScript::GoToHomePage), "home")
+            .button;
     windows->pausePanel = panel;
 }
 
@@ -168,7 +170,7 @@ void BuildRatePanel(World& world, Transform* root, WindowManager* windows) {
                    GameMaster::SaveIfPresent();
                    if (ref) ref->CloseRatePanel();
                });
-    MakeButton(world, "LaterButton", card->transform, {220, -180}, {380, 150}, kGrey,
+    MakeButton(world, buttonName::kLater, card->transform, {220, -180}, {380, 150}, kGrey,
                Localization::Get("later"), kButtonFont, Call(windows, &WindowManager::CloseRatePanel));
     windows->ratePanel = panel;
 }
@@ -177,7 +179,7 @@ void BuildStorePanel(World& world, Transform* root, WindowManager* windows) {
     GameObject* panel = nullptr;
     GameObject* card = Dialog(world, "StorePanel", root, kDialogSize, Localization::Get("store"), &panel);
     Label(world, "Text", card->transform, {0, 60}, {800, 200}, kBodyFont, Localization::Get("storeText"));
-    MakeButton(world, "CloseButton", card->transform, {0, -300}, kWideButton, kGrey,
+    MakeButton(world, buttonName::kClose, card->transform, {0, -300}, kWideButton, kGrey,
                Localization::Get("close"), kButtonFont, Call(windows, &WindowManager::CloseStorePanel),
                "close");
     windows->storePanel = panel;
@@ -192,7 +194,7 @@ void BuildNotifPanel(World& world, Transform* root, WindowManager* windows) {
     MakeButton(world, "AllowButton", card->transform, {-220, -160}, {380, 150}, kGreen,
                Localization::Get("allow"), kButtonFont,
                [] { IfPresent(NotificationManager::_Instance, &NotificationManager::Accept); });
-    MakeButton(world, "NotNowButton", card->transform, {220, -160}, {380, 150}, kGrey,
+    MakeButton(world, buttonName::kNotNow, card->transform, {220, -160}, {380, 150}, kGrey,
                Localization::Get("notNow"), kButtonFont, Call(windows, &WindowManager::CloseNotifPanel));
     windows->notifPanel = panel;
 }
@@ -208,7 +210,7 @@ void BuildFailedPanel(World& world, Transform* root, WindowManager* windows, Int
         "video");
     parts.moreSeconds = more.button;
     windows->failedButtonTxt = more.caption;
-    MakeButton(world, "NoThanksButton", card->transform, {0, -200}, {380, 120}, kGrey,
+    MakeButton(world, buttonName::kNoThanks, card->transform, {0, -200}, {380, 120}, kGrey,
                Localization::Get("noThanks"), kBodyFont,
                [] { IfPresent(GameController::_Instance, &GameController::ShowMainGame, true); });
     windows->levelFailedPanel = panel;
@@ -231,7 +233,7 @@ void BuildCheatPanel(World& world, Transform* root, WindowManager* windows) {
             if (lc.isGameStarted) lc.CompleteRandomBox();
         });
     });
-    MakeButton(world, "CloseButton", p, {0, -600}, kWideButton, kGrey, Localization::Get("close"),
+    MakeButton(world, buttonName::kClose, p, {0, -600}, kWideButton, kGrey, Localization::Get("close"),
                kButtonFont, Call(windows, &WindowManager::SwitchToCheat));
     windows->cheatPanel = panel;
 }
@@ -252,7 +254,7 @@ void BuildTopBar(World& world, Transform* staticRoot, WindowManager* windows, In
     Transform* t = top->transform;
 
     // Round buttons with an icon each; the words are for the daily and shop buttons' small labels.
-    Control pause = MakeButton(world, "PauseBtn", t, {-450, 0}, kRoundButton, kBlue, "", kButtonFont,
+    Control pause = MakeButton(world, buttonName::kPause, t, {-450, 0}, kRoundButton, kBlue, "", kButtonFont,
                                Call(windows, &WindowManager::ShowPausePanel), "pause");
     Control daily = MakeButton(world, "DailyBtn", t, {-290, 0}, kRoundButton, kPurple, "", kIconFont,
                                Call(windows, &WindowManager::ShowDailyPanel), "daily");

@@ -1,5 +1,6 @@
 #include "content/PanelsContent.h"
 
+#include "content/ButtonNames.h"
 #include "content/HudLayout.h"
 #include "content/IconSet.h"
 #include "content/UiKit.h"
@@ -187,7 +188,7 @@ StartPanelParts BuildStartPanel(World& world, Transform* parent) {
     script->lvlTxt = UiLabel(world, "LvlTxt", root, {0, 550}, {800, 140}, 110);
     UiStandOut(script->lvlTxt.get(), 7);
 
-    parts.play = MakeButton(world, "PlayButton", root, {0, -500}, {600, 180}, kGreen, "play");
+    parts.play = MakeButton(world, buttonName::kPlay, root, {0, -500}, {600, 180}, kGreen, "play");
     script->playTxt = Caption(world, parts.play, 70);
     parts.play->onClick.AddListener(
         [] { IfPresent(LevelController::_Instance, &LevelController::StartTheGame); });
@@ -201,7 +202,7 @@ StartPanelParts BuildStartPanel(World& world, Transform* parent) {
     parts.gift->onClick.AddListener([] { IfPresent(GameController::_Instance, &GameController::ShowStand); });
     PulseWhile(parts.gift->gameObject, [gift = Ref<Button>(parts.gift)] { return Interactable(gift); });
 
-    parts.findOne = MakeButton(world, "FindOneButton", root, {250, -150}, kOfferSize, kBlue, "search");
+    parts.findOne = MakeButton(world, buttonName::kFindOne, root, {250, -150}, kOfferSize, kBlue, "search");
     script->findBtn = parts.findOne;
     script->findCountTxt = Caption(world, parts.findOne, 38);
     // A lock over the search glass until the button opens.
@@ -327,12 +328,12 @@ CompletePanelParts BuildCompletePanel(World& world, Transform* parent) {
     UiStandOut(script->monetTxt.get(), 6);
     UiTicker(world, script->monetTxt.get(), true);
 
-    parts.triple = MakeButton(world, "TripleButton", root, {0, -300}, {640, 180}, kGreen, "video");
+    parts.triple = MakeButton(world, buttonName::kTriple, root, {0, -300}, {640, 180}, kGreen, "video");
     script->x3Txt = Caption(world, parts.triple, 70);
     UiRightIcon(world, parts.triple, script->x3Txt.get(), "coin", 90);
     OnClick(parts.triple, script, &CompletePanel::ShowAd);
 
-    parts.collect = MakeButton(world, "CollectButton", root, {0, -520}, kButtonSize, kGrey, "check");
+    parts.collect = MakeButton(world, buttonName::kCollect, root, {0, -520}, kButtonSize, kGrey, "check");
     Caption(world, parts.collect, 56, Localization::Get("collect"));
     parts.collect->onClick.AddListener([ref = Ref<CompletePanel>(script)] {
         if (ref) ref->GetMoney(false);
@@ -385,7 +386,7 @@ Template ChestTileTemplate() {
         }
 
         // The closed chest's button: the whole tile takes the tap, the lid and body draw it.
-        GameObject* chestObject = UiLayer(world, "Chest", tile->transform, true);
+        GameObject* chestObject = UiLayer(world, buttonName::kChest, tile->transform, true);
         chestObject->AddComponent<Image>()->color = glm::vec4(1, 1, 1, 0.001f);
         auto* button = chestObject->AddComponent<Button>();
         OnClick(button, ui, &ChestUI::OpenChest);
@@ -453,11 +454,13 @@ ChestPanelParts BuildChestPanel(World& world, Transform* parent) {
     UiRightIcon(world, parts.rvKey, Caption(world, parts.rvKey, 52, Localization::Get("getKeys")), "key", 90);
     OnClick(parts.rvKey, script, &ChestPanel::RVKey);
     script->rvBtn = parts.rvKey->gameObject;
-    parts.noThanks = MakeButton(world, "NoThanksButton", buttons->transform, {0, -110}, kButtonSize, kGrey);
+    parts.noThanks =
+        MakeButton(world, buttonName::kNoThanks, buttons->transform, {0, -110}, kButtonSize, kGrey);
     Caption(world, parts.noThanks, 50, Localization::Get("noThanks"));
     OnClick(parts.noThanks, script, &ChestPanel::NoThanks);
     script->noThanksBtn = parts.noThanks->gameObject;
-    parts.done = MakeButton(world, "DoneButton", buttons->transform, {0, 0}, kButtonSize, kGreen, "check");
+    parts.done =
+        MakeButton(world, buttonName::kDone, buttons->transform, {0, 0}, kButtonSize, kGreen, "check");
     Caption(world, parts.done, 56, Localization::Get("done"));
     OnClick(parts.done, script, &ChestPanel::NoThanks);
     script->doneBtn = parts.done->gameObject;
@@ -478,7 +481,8 @@ StandControlsParts BuildStandControls(World& world, GameObject* standCamera, Sta
     parts.claim->onClick.AddListener(
         [] { IfPresent(AdvertisementManager::_Instance, &AdvertisementManager::ShowReward, "gift"); });
 
-    parts.continueButton = MakeButton(world, "ContinueButton", root, {0, -720}, kButtonSize, kGrey, "play");
+    parts.continueButton =
+        MakeButton(world, buttonName::kContinue, root, {0, -720}, kButtonSize, kGrey, "play");
     Caption(world, parts.continueButton, 50, Localization::Get("continue"));
     OnClick(parts.continueButton, stand, &StandScript::CloseStand);
     return parts;

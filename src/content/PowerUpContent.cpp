@@ -6,6 +6,7 @@
 #include <glm/vec4.hpp>
 #include <string>
 
+#include "content/ButtonNames.h"
 #include "content/Effects.h"
 #include "content/FeedbackContent.h"
 #include "content/IconSet.h"
@@ -259,11 +260,11 @@ PowerUpParts BuildPowerUps(World& world, WindowManager& windows, Template magnet
 
     // The offers show the icon set's pictures, in the interface's own style.
     Transform* bar = windows.staticPanel ? windows.staticPanel->transform : nullptr;
-    parts.magnetButton = OfferButton(world, "MagnetButton", bar, IconSprite("magnet", kOfferIcon.x),
+    parts.magnetButton = OfferButton(world, buttonName::kMagnet, bar, IconSprite("magnet", kOfferIcon.x),
                                      CallOn(manager, &PowerUpManager::ShowMagnetRV));
-    parts.bombButton = OfferButton(world, "BombButton", bar, IconSprite("bomb", kOfferIcon.x),
+    parts.bombButton = OfferButton(world, buttonName::kBomb, bar, IconSprite("bomb", kOfferIcon.x),
                                    CallOn(manager, &PowerUpManager::ShowBombRV));
-    parts.helperButton = OfferButton(world, "HelperButton", bar, IconSprite("hand", kOfferIcon.x),
+    parts.helperButton = OfferButton(world, buttonName::kHelper, bar, IconSprite("hand", kOfferIcon.x),
                                      CallOn(manager, &PowerUpManager::ShowHelperRV));
     // The magnet comes first, as the find-one level's offer: it fills the box with the shoes sought.
     for (Button* b : {parts.magnetButton, parts.bombButton, parts.helperButton})

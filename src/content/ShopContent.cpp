@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ButtonNames.h"
 #include "content/ThemeContent.h"
 #include "content/UiKit.h"
 #include "level/LevelController.h"
@@ -273,7 +274,7 @@ ShopParts BuildShop(World& world, WindowManager& windows, const LevelController*
     UiIcon(world, "Video", parts.ad->transform, {-kAdSize.x / 2 + 60, 40}, 80, "video");
     UiIcon(world, "Coin", parts.ad->transform, {-kAdSize.x / 2 + 60, -35}, 70, "coin");
     script->rvTxt = UiLabel(world, "RvTxt", parts.ad->transform, {0, -25}, {420, 100}, 72, "", kWhite);
-    parts.close = MakeButton(world, "CloseButton", root, {0, 0}, kCloseSize, kGrey,
+    parts.close = MakeButton(world, buttonName::kClose, root, {0, 0}, kCloseSize, kGrey,
                              CallOn(&windows, &WindowManager::CloseShopPanel));
     UiStandOut(UiCaption(world, parts.close->transform, 60, Localization::Get("close"), kWhite), 4);
     Pin(parts.ad->gameObject, {0.5f, 0}, {0, kControlsY});

@@ -56,7 +56,8 @@ void FloatingText(const std::string& text, float seconds) {
     IfPresent(ParticleManager::_Instance, [&](ParticleManager& p) { p.TextParticleShow(text, seconds); });
 }
 
-WindowManager* WM() {
+// The scene's window manager; null when the scene has none.
+WindowManager* TheWindowManager() {
     return WindowManager::_Instance.get();
 }
 
@@ -251,15 +252,18 @@ void LevelController::StartTheGame() {
     isFindSet = 0;
     FloatingText(Localization::Format("level", std::to_string(GameMaster::level)), 2);
     Vibrate(TapticModel::medium);
-    if (WM()) WM()->CloseStartPanel();
+    if (TheWindowManager()) TheWindowManager()->CloseStartPanel();
     StartRoutine("InstantiateObjects", InstantiateObjects());
     isGameStarted = true;
-    if (WM() && WM()->progressBar && WM()->progressBar->transform->childCount() > 0)
-        if (auto* bar =
-                WM()->progressBar->transform->GetChild(0)->gameObject->GetComponent<LevelProgressBar>())
+    if (TheWindowManager() && TheWindowManager()->progressBar &&
+        TheWindowManager()->progressBar->transform->childCount() > 0)
+        if (auto* bar = TheWindowManager()
+                            ->progressBar->transform->GetChild(0)
+                            ->gameObject->GetComponent<LevelProgressBar>())
             bar->SetOnStart();
     if (DailyTasks* daily = GameController::Daily())
-        if (daily->isTodayDone && !GameMaster::taskCollected && WM()) WM()->ShowDailyPanel();
+        if (daily->isTodayDone && !GameMaster::taskCollected && TheWindowManager())
+            TheWindowManager()->ShowDailyPanel();
 }
 
 void LevelController::StartBonusTime() {
@@ -271,7 +275,7 @@ void LevelController::StartBonusTime() {
     bonusLevel = true;
     bonusComplete = false;
     Vibrate(TapticModel::medium);
-    if (WM()) WM()->CloseStartPanel();
+    if (TheWindowManager()) TheWindowManager()->CloseStartPanel();
     StartRoutine("InstantiateObjects", InstantiateObjects());
     isGameStarted = true;
     IfPresent(ParticleManager::_Instance, &ParticleManager::PlaySparkParticle, true);
@@ -283,7 +287,7 @@ void LevelController::StartJuice() {
     AudioManager::Sound(&AudioManager::bonusTimeSFX).Play();
     IfPresent(ParticleManager::_Instance, &ParticleManager::JuicyMixShow);
     Vibrate(TapticModel::medium);
-    if (WM()) WM()->CloseStartPanel();
+    if (TheWindowManager()) TheWindowManager()->CloseStartPanel();
     StartRoutine("InstantiateObjects", InstantiateObjects());
     isGameStarted = true;
     Save();
@@ -294,7 +298,7 @@ void LevelController::StartFindOne() {
     findOne = true;
     FloatingText(Localization::Get("findOne"), 2);
     Vibrate(TapticModel::medium);
-    if (WM()) WM()->CloseStartPanel();
+    if (TheWindowManager()) TheWindowManager()->CloseStartPanel();
     StartRoutine("InstantiateObjects", InstantiateObjects());
     isGameStarted = true;
 }
@@ -319,9 +323,9 @@ Routine LevelController::InstantiateObjects() {
         std::swap(selectedTemplates[static_cast<size_t>(i)], selectedTemplates[static_cast<size_t>(j)]);
     }
     PipeInOut(true);
-    if ((findOne || bonusLevel) && WM()) {
-        if (WM()->shopBtn) WM()->shopBtn->SetActive(false);
-        if (WM()->keysHolder) WM()->keysHolder->SetActive(false);
+    if ((findOne || bonusLevel) && TheWindowManager()) {
+        if (TheWindowManager()->shopBtn) TheWindowManager()->shopBtn->SetActive(false);
+        if (TheWindowManager()->keysHolder) TheWindowManager()->keysHolder->SetActive(false);
     }
     co_await Wait(kPourWait);
     bool keyReleased = Random::value() <= 0.35f;
@@ -363,7 +367,8 @@ Routine LevelController::InstantiateObjects() {
     }
     if (findOne || bonusLevel) {
         if (timerGO) timerGO->SetActive(true);
-        if (bonusLevel && WM() && WM()->bonusTextInGame) WM()->bonusTextInGame->SetActive(true);
+        if (bonusLevel && TheWindowManager() && TheWindowManager()->bonusTextInGame)
+            TheWindowManager()->bonusTextInGame->SetActive(true);
     }
 }
 
@@ -484,7 +489,7 @@ Routine LevelController::CreateEnum(float _delay) {
 
 void LevelController::ResumeTime() {
     if (timerGO) timerGO->SetActive(true);
-    if (WM()) WM()->CloseFailedPanel();
+    if (TheWindowManager()) TheWindowManager()->CloseFailedPanel();
 }
 
 void LevelController::Update() {
@@ -512,7 +517,8 @@ void LevelController::CheckBoxes() {
     boxes.clear();
     if (GameMaster::giftBoxCount < PresentOr(GameController::_Instance, 0, &GameController::MaxGiftBoxCount))
         ShowGiftBaloon();
-    if (IsTheMainGame() && WM() && WM()->progressBar) WM()->progressBar->SetActive(true);
+    if (IsTheMainGame() && TheWindowManager() && TheWindowManager()->progressBar)
+        TheWindowManager()->progressBar->SetActive(true);
     if (allObjects.empty() || bonusComplete) {
         IfPresent(AdvertisementManager::_Instance, &AdvertisementManager::ShowInterstitial);
         isGameStarted = false;
@@ -576,9 +582,9 @@ void LevelController::AddToCompleteContainer(Models _model, int _count) {
 
 void LevelController::LevelComplete() {
     IfPresent(ParticleManager::_Instance, &ParticleManager::PlaySparkParticle, false);
-    if (WM()) {
-        WM()->ClosePausePanel();
-        WM()->CloseDailyPanel();
+    if (TheWindowManager()) {
+        TheWindowManager()->ClosePausePanel();
+        TheWindowManager()->CloseDailyPanel();
     }
     if (timerGO) timerGO->SetActive(false);
     Debug::Log("Level Complete");
@@ -614,7 +620,7 @@ Routine LevelController::LevelCompleteEnum() {
     ParticleManager* particles = ParticleManager::_Instance.get();
     if (!IsTheMainGame()) {
         if (audio) audio->completeSFX.Play();
-        if (WM()) WM()->ShowCompletePanel();
+        if (TheWindowManager()) TheWindowManager()->ShowCompletePanel();
         co_return;
     }
     completeBoxes.clear();
@@ -654,7 +660,7 @@ Routine LevelController::LevelCompleteEnum() {
     co_await Wait(1.6f);
     if (particles) particles->PlayMoneyCamParticle();
     if (audio) audio->completeSFX.Play();
-    if (WM()) WM()->ShowCompletePanel();
+    if (TheWindowManager()) TheWindowManager()->ShowCompletePanel();
 }
 
 void LevelController::ShowGiftBaloon() {
@@ -700,7 +706,7 @@ void LevelController::GoToMenu(bool ShowStartPanel) {
     WindowManager::RefreshKeyHolder();
     if (ShowStartPanel) {
         inMenu = true;
-        if (WM()) WM()->ShowStartPanel();
+        if (TheWindowManager()) TheWindowManager()->ShowStartPanel();
         IfPresent(AdvertisementManager::_Instance, &AdvertisementManager::SetInterTime, false);
     }
 }

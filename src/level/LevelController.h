@@ -108,8 +108,9 @@ public:
     void ClearCompleteBoxes();
     void GoToMenu(bool ShowStartPanel);
 
-    int lvlObjCountForTests() const { return lvlObjCount; }
-    int maxCountForTests() const { return maxCount; }
+    // How many objects the level pours, and of how many kinds.
+    int objectsInLevel() const { return lvlObjCount; }
+    int kindsInLevel() const { return maxCount; }
     int objCountOf(Models _model) const;
 
 private:

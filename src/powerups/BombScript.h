@@ -14,7 +14,7 @@ public:
     void Start() override;
     void Update() override;
 
-    bool suctionForTests() const { return magnet; }
+    bool inSuction() const { return magnet; }
 
 private:
     Routine BombEnum();

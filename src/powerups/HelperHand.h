@@ -32,7 +32,8 @@ public:
     bool SelectBox();
     void StartAnim();
 
-    int counterForTests() const { return counter; }
+    // Moves made since it last showed.
+    int movesMade() const { return counter; }
 
 private:
     Routine SelectWait();

@@ -48,9 +48,10 @@ public:
     void ClearAllButtons();
     void ClearAll();
 
-    float tmpTimerForTests() const { return tmpTimer; }
-    float tmpFlyTimerForTests() const { return tmpFlyTimer; }
-    bool showForTests() const { return show; }
+    // Seconds counted towards the next offer and the next flying reward; whether an offer stands.
+    float offerWait() const { return tmpTimer; }
+    float flyerWait() const { return tmpFlyTimer; }
+    bool offerShown() const { return show; }
 
 private:
     void Pour(const Template& _go);

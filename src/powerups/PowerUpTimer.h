@@ -15,7 +15,7 @@ public:
     void OnEnable() override;
     void Update() override;
 
-    float timerForTests() const { return timer; }
+    float secondsLeft() const { return timer; }
 
 private:
     float timer = kSeconds;

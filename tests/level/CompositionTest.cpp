@@ -47,8 +47,8 @@ TEST_F(Composition, ObjectsAndKindsFollowTheLevelAndTheMode) {
         lc->juiceLevel = c.juice;
         lc->bonusLevel = c.bonus;
         lc->PrepareObjects();
-        EXPECT_EQ(lc->lvlObjCountForTests(), c.objects) << "level " << c.level;
-        EXPECT_EQ(lc->maxCountForTests(), c.kinds) << "level " << c.level;
+        EXPECT_EQ(lc->objectsInLevel(), c.objects) << "level " << c.level;
+        EXPECT_EQ(lc->kindsInLevel(), c.kinds) << "level " << c.level;
         const bool main = !c.findOne && !c.juice && !c.bonus;
         EXPECT_EQ(GameMaster::levelObjCount, main ? c.objects : 0) << "level " << c.level;
     }
@@ -62,10 +62,10 @@ TEST_F(Composition, LaterLevelsDrawTheirCountAnewUnlessResumed) {
         GameMaster::level = 6 + start % 3;
         GameMaster::levelObjCount = 0;
         lc->PrepareObjects();
-        const int n = lc->lvlObjCountForTests();
+        const int n = lc->objectsInLevel();
         EXPECT_GE(n, 100);
         EXPECT_LE(n, 169);
-        EXPECT_EQ(lc->maxCountForTests(), 20);
+        EXPECT_EQ(lc->kindsInLevel(), 20);
         EXPECT_EQ(GameMaster::levelObjCount, n);
         EXPECT_EQ(GameMaster::levelMaxObjCount, n);
         seen.insert(n);
@@ -81,8 +81,8 @@ TEST_F(Composition, LaterLevelsDrawTheirCountAnewUnlessResumed) {
         GameMaster::levelObjCount = r.remaining;
         GameMaster::levelMaxObjCount = 150;
         lc->PrepareObjects();
-        EXPECT_EQ(lc->lvlObjCountForTests(), r.remaining);
-        EXPECT_EQ(lc->maxCountForTests(), r.kinds);
+        EXPECT_EQ(lc->objectsInLevel(), r.remaining);
+        EXPECT_EQ(lc->kindsInLevel(), r.kinds);
         EXPECT_EQ(GameMaster::levelObjCount, r.remaining);
         EXPECT_EQ(GameMaster::levelMaxObjCount, 150);
     }

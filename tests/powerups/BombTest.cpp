@@ -24,7 +24,7 @@ protected:
         return bomb.get();
     }
     void UntilSuction() {
-        while (bomb && !bomb->suctionForTests()) Frames(1);
+        while (bomb && !bomb->inSuction()) Frames(1);
     }
     // Runs to the end of the frame the bomb goes off in; returns where it was then.
     glm::vec3 UntilBlast() {
@@ -46,9 +46,9 @@ protected:
 TEST_F(Bomb, FizzesThreeSecondsSucksForOneAndIsGone) {
     Drop({0, 0.5f, 0});
     Seconds(2.95);
-    EXPECT_FALSE(bomb->suctionForTests());
+    EXPECT_FALSE(bomb->inSuction());
     Seconds(0.1);
-    EXPECT_TRUE(bomb->suctionForTests());
+    EXPECT_TRUE(bomb->inSuction());
     Seconds(0.9);
     ASSERT_TRUE(bomb);
     Seconds(0.1);
@@ -119,7 +119,7 @@ TEST_F(Bomb, DuringTheSuctionSecondEachObjectCoversAboutSixtyThreePercentAndNone
             Body(objs[i])->SetVelocity({0, 0, 0});
         }
         Drop({0, 0.5f, 0});
-        while (!bomb->suctionForTests()) Frames(1, 1 / fps);
+        while (!bomb->inSuction()) Frames(1, 1 / fps);
         const glm::vec3 point = Point();
         std::vector<float> before;
         for (auto* o : objs) before.push_back(glm::distance(o->transform->position(), point));

@@ -98,7 +98,7 @@ TEST_F(Helper, OneMoveReachesGrabsCarriesAndDropsTheObjectIntoItsBox) {
     EXPECT_FALSE(helper->obj);
     Seconds(2.0);
     EXPECT_EQ(box->currentCount, 1) << "fell into its box";
-    EXPECT_EQ(helper->counterForTests(), 1);
+    EXPECT_EQ(helper->movesMade(), 1);
 }
 
 TEST_F(Helper, HiddenMidMoveItsObjectFallsFreeUnderTheObjectHolder) {
@@ -173,7 +173,7 @@ TEST_F(HelperInALevel, TenMovesSortTenObjectsIntoTheirBoxesThenItHides) {
     RunUntil(
         [&] {
             if (helper->obj) carried.insert(helper->obj.get());
-            if (!helper->gameObject->activeSelf()) counterWhenHidden = helper->counterForTests();
+            if (!helper->gameObject->activeSelf()) counterWhenHidden = helper->movesMade();
             return counterWhenHidden >= 0;
         },
         120);
@@ -257,7 +257,7 @@ TEST_P(HelperReach, AnObjectTakenDuringTheReachIsLeftWhereItWentAndAnotherIsChos
     EXPECT_NE(helper->obj.get(), reached.get()) << "the helper moved on";
     Seconds(3.5);  // a whole carry later
     EXPECT_TRUE(Kept(*reached)) << "still there: " << Where(reached.get());
-    EXPECT_EQ(helper->counterForTests(), 0) << "no move of its own";
+    EXPECT_EQ(helper->movesMade(), 0) << "no move of its own";
     Release();
 }
 
@@ -289,7 +289,7 @@ TEST_F(HelperAndPlayer, ThePlayersPickWinsOverTheHandThatCarriesIt) {
     EXPECT_LT(glm::distance(carried->transform->position(), aim), 1.0f)
         << "follows the finger: " << Where(carried.get());
     EXPECT_TRUE(Body(carried.get())->isKinematic) << "still the player's carry";
-    EXPECT_EQ(helper->counterForTests(), 0) << "not counted as a move";
+    EXPECT_EQ(helper->movesMade(), 0) << "not counted as a move";
     Release();
     Seconds(0.5);
     EXPECT_TRUE(carried->gameObject->CompareTag("obj"));

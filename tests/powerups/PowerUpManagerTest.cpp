@@ -33,8 +33,8 @@ TEST_F(Clocks, LevelOneNeverOffersAnythingButTheDeveloperKeysStillGrant) {
     Seconds(200, 0.25f);
     EXPECT_EQ(OffersShown(), 0);
     EXPECT_FALSE(FlyerShown());
-    EXPECT_EQ(manager->tmpTimerForTests(), 0);
-    EXPECT_EQ(manager->tmpFlyTimerForTests(), 0);
+    EXPECT_EQ(manager->offerWait(), 0);
+    EXPECT_EQ(manager->flyerWait(), 0);
 
     ScriptedInput::KeyPress(KeyCode::M);
     ScriptedInput::KeyPress(KeyCode::B);
@@ -68,28 +68,28 @@ TEST_F(Clocks, TheFlyingClockStandsWhileARewardFliesAndWhileAnOfferShows) {
     Until([&] { return FlyerShown(); }, 41);
     ASSERT_TRUE(FlyerShown());
     Seconds(10);
-    EXPECT_EQ(manager->tmpFlyTimerForTests(), 0) << "stands while it flies";
-    const float offerClock = manager->tmpTimerForTests();
+    EXPECT_EQ(manager->flyerWait(), 0) << "stands while it flies";
+    const float offerClock = manager->offerWait();
     EXPECT_NEAR(offerClock, 50, 0.1) << "the offer clock goes on";
     manager->flyCoin->SetActive(false);
     manager->flyKey->SetActive(false);
     Seconds(10);
-    EXPECT_NEAR(manager->tmpFlyTimerForTests(), 10, 0.1);
+    EXPECT_NEAR(manager->flyerWait(), 10, 0.1);
 
-    Until([&] { return manager->showForTests(); }, 11);
+    Until([&] { return manager->offerShown(); }, 11);
     ASSERT_EQ(OffersShown(), 1);
-    const float flyClock = manager->tmpFlyTimerForTests();
+    const float flyClock = manager->flyerWait();
     Seconds(10);
-    EXPECT_EQ(manager->tmpFlyTimerForTests(), flyClock) << "both clocks stand while an offer shows";
-    EXPECT_EQ(manager->tmpTimerForTests(), 0);
+    EXPECT_EQ(manager->flyerWait(), flyClock) << "both clocks stand while an offer shows";
+    EXPECT_EQ(manager->offerWait(), 0);
 }
 
 TEST_F(Clocks, TheHelperHandStopsTheOfferClockButNotTheFlyingOne) {
     StartLevel();
     manager->helperHand->SetActive(true);
     Seconds(30);
-    EXPECT_EQ(manager->tmpTimerForTests(), 0);
-    EXPECT_NEAR(manager->tmpFlyTimerForTests(), 30, 0.1);
+    EXPECT_EQ(manager->offerWait(), 0);
+    EXPECT_NEAR(manager->flyerWait(), 30, 0.1);
 }
 
 TEST_F(Clocks, NothingCountsWithoutAReadyAdInABonusLevelBehindAPanelOrBeforeTheStart) {
@@ -113,8 +113,8 @@ TEST_F(Clocks, NothingCountsWithoutAReadyAdInABonusLevelBehindAPanelOrBeforeTheS
         StartLevel();
         c.set();
         Seconds(100, 0.25f);
-        EXPECT_EQ(manager->tmpTimerForTests(), 0) << c.name;
-        EXPECT_EQ(manager->tmpFlyTimerForTests(), 0) << c.name;
+        EXPECT_EQ(manager->offerWait(), 0) << c.name;
+        EXPECT_EQ(manager->flyerWait(), 0) << c.name;
         EXPECT_EQ(OffersShown(), 0) << c.name;
         EXPECT_FALSE(FlyerShown()) << c.name;
     }
@@ -146,14 +146,14 @@ TEST_F(Clocks, WithThreeKeysTheRewardIsAlwaysACoinOtherwiseAKeyThreeTimesInTen) 
 TEST_F(Clocks, AnOfferComesAfterSixtySecondsAndAFindOneLevelAlwaysOffersTheFirstButton) {
     FreshEngineFor({{"delayBetweenFlies", "100000"}});
     StartLevel();
-    EXPECT_NEAR(Until([&] { return manager->showForTests(); }, 70), 60, 1.5 / 60);
+    EXPECT_NEAR(Until([&] { return manager->offerShown(); }, 70), 60, 1.5 / 60);
     std::vector<int> seen(manager->powerups.size(), 0);
     for (bool findOne : {false, true}) {
         lc->findOne = findOne;
         std::fill(seen.begin(), seen.end(), 0);
         for (int i = 0; i < 45; ++i) {
             manager->ClearAllButtons();
-            Until([&] { return manager->showForTests(); }, 61, 0.5f);
+            Until([&] { return manager->offerShown(); }, 61, 0.5f);
             ASSERT_EQ(OffersShown(), 1);
             for (size_t k = 0; k < seen.size(); ++k) seen[k] += Offer(k)->activeSelf();
         }
@@ -168,7 +168,7 @@ TEST_F(Clocks, AnOfferComesAfterSixtySecondsAndAFindOneLevelAlwaysOffersTheFirst
 TEST_F(Clocks, AnUnusedOfferGoesAfterFifteenSecondsAndTakesTheFlyingRewardAndHelperWithIt) {
     FreshEngineFor({{"delayBetweenFlies", "100000"}});
     StartLevel();
-    Until([&] { return manager->showForTests(); }, 61);
+    Until([&] { return manager->offerShown(); }, 61);
     GameObject* offer = nullptr;
     for (size_t k = 0; k < manager->powerups.size(); ++k)
         if (Offer(k)->activeSelf()) offer = Offer(k);
@@ -184,21 +184,21 @@ TEST_F(Clocks, AnUnusedOfferGoesAfterFifteenSecondsAndTakesTheFlyingRewardAndHel
     EXPECT_LT(Until([&] { return !offer->activeSelf(); }, 1), 0.15);
     EXPECT_FALSE(manager->flyKey->activeSelf());
     EXPECT_FALSE(manager->helperHand->activeSelf());
-    EXPECT_FALSE(manager->showForTests());
+    EXPECT_FALSE(manager->offerShown());
     // The next offer is a whole minute of play away.
-    EXPECT_NEAR(Until([&] { return manager->showForTests(); }, 70), 60, 1.5 / 60);
+    EXPECT_NEAR(Until([&] { return manager->offerShown(); }, 70), 60, 1.5 / 60);
     EXPECT_NEAR(filler->fillAmount(), 1.0f, 0.01f) << "a new offer starts its countdown full";
 }
 
 TEST_F(Clocks, OpeningAPanelClearsTheOfferAtOnce) {
     FreshEngineFor({{"delayBetweenFlies", "100000"}});
     StartLevel();
-    Until([&] { return manager->showForTests(); }, 61);
+    Until([&] { return manager->offerShown(); }, 61);
     ASSERT_EQ(OffersShown(), 1);
     windows->ShowPausePanel();
     Frames(1);
     EXPECT_EQ(OffersShown(), 0);
-    EXPECT_FALSE(manager->showForTests());
+    EXPECT_FALSE(manager->offerShown());
 }
 
 // The offer buttons, tapped through the pointer in a test build (the reward comes at once), and in a
@@ -248,9 +248,9 @@ TEST_F(PowerUps, AGrantOrAClearEndsTheOfferAndRestartsItsClockButNotTheFlyingOne
         else
             manager->ClearAll();
         EXPECT_FALSE(parts.bombButton->gameObject->activeSelf()) << grant;
-        EXPECT_EQ(manager->tmpTimerForTests(), 0) << grant;
-        EXPECT_FALSE(manager->showForTests()) << grant;
-        EXPECT_NEAR(manager->tmpFlyTimerForTests(), 30, 0.1) << grant;
+        EXPECT_EQ(manager->offerWait(), 0) << grant;
+        EXPECT_FALSE(manager->offerShown()) << grant;
+        EXPECT_NEAR(manager->flyerWait(), 30, 0.1) << grant;
         Seconds(9.9);
         EXPECT_FALSE(FlyerShown()) << grant;
         Seconds(0.2);

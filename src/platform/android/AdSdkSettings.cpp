@@ -47,121 +47,166 @@ std::string Number(double v) {
     return buffer;
 }
 
-// What happens after a bad setting: a known one keeps its value, an unknown one is left out.
-std::string Consequence(const std::string& key);
+using Settings = AdSdkSettings;
 
-const char* VerdictName(AdSdkSettings::Verdict v) {
+constexpr Settings::Verdict kVerdicts[] = {Settings::Verdict::True, Settings::Verdict::False,
+                                           Settings::Verdict::None};
+constexpr Settings::CloseReport kCloseReports[] = {Settings::CloseReport::Once, Settings::CloseReport::Twice,
+                                                   Settings::CloseReport::Never};
+
+const char* VerdictName(Settings::Verdict v) {
     switch (v) {
-        case AdSdkSettings::Verdict::True:
+        case Settings::Verdict::True:
             return "true";
-        case AdSdkSettings::Verdict::False:
+        case Settings::Verdict::False:
             return "false";
         default:
             return "none";
     }
 }
 
-const char* CloseName(AdSdkSettings::CloseReport c) {
+const char* CloseName(Settings::CloseReport c) {
     switch (c) {
-        case AdSdkSettings::CloseReport::Once:
+        case Settings::CloseReport::Once:
             return "once";
-        case AdSdkSettings::CloseReport::Twice:
+        case Settings::CloseReport::Twice:
             return "twice";
         default:
             return "never";
     }
 }
-}  // namespace
 
-namespace {
+// One setting as the text forms know it. `parse` leaves the settings as they were and says what the
+// setting takes when the value is not one; `describe` gives the value back in the form `parse` reads.
+struct Setting {
+    const char* key;
+    std::string (*parse)(Settings& s, std::string_view value);
+    std::string (*describe)(const Settings& s);
+};
+
+template <bool Settings::*Field>
+std::string ParseFlag(Settings& s, std::string_view value) {
+    bool v = false;
+    if (!ParseBool(value, v)) return "takes true or false";
+    s.*Field = v;
+    return {};
+}
+
+template <bool Settings::*Field>
+std::string DescribeFlag(const Settings& s) {
+    return s.*Field ? "true" : "false";
+}
+
+template <double Settings::*Field>
+std::string DescribeNumber(const Settings& s) {
+    return Number(s.*Field);
+}
+
+template <bool Settings::*Field>
+constexpr Setting Flag(const char* key) {
+    return {key, ParseFlag<Field>, DescribeFlag<Field>};
+}
+
+// In the order Describe writes them.
+const Setting kSettings[] = {
+    Flag<&Settings::enabled>("enabled"),
+    {"fill",
+     [](Settings& s, std::string_view value) -> std::string {
+         double v = 0;
+         if (!ParseNumber(value, v) || v < 0 || v > 1) return "takes a number from 0 to 1";
+         s.fill = v;
+         return {};
+     },
+     DescribeNumber<&Settings::fill>},
+    {"latency",
+     [](Settings& s, std::string_view value) -> std::string {
+         double v = 0;
+         if (!ParseNumber(value, v) || v < 0 || v > kLongestLatency)
+             return "takes seconds from 0 to " + Number(kLongestLatency);
+         s.latency = v;
+         return {};
+     },
+     DescribeNumber<&Settings::latency>},
+    {"error",
+     [](Settings& s, std::string_view value) -> std::string {
+         const size_t colon = value.find(':');
+         int code = 0;
+         const std::string_view codeText = value.substr(0, colon);
+         const auto [end, ec] = std::from_chars(codeText.data(), codeText.data() + codeText.size(), code);
+         if (colon == std::string_view::npos || codeText.empty() || ec != std::errc() ||
+             end != codeText.data() + codeText.size())
+             return "takes CODE:MESSAGE, for example 20001:no ad to show";
+         s.errorCode = code;
+         s.errorMessage = std::string(value.substr(colon + 1));
+         return {};
+     },
+     [](const Settings& s) { return std::to_string(s.errorCode) + ":" + s.errorMessage; }},
+    {"duration",
+     [](Settings& s, std::string_view value) -> std::string {
+         double v = 0;
+         if (!ParseNumber(value, v) || v <= 0 || v > kLongestAd)
+             return "takes seconds above 0, at most " + Number(kLongestAd);
+         s.duration = v;
+         return {};
+     },
+     DescribeNumber<&Settings::duration>},
+    {"verify",
+     [](Settings& s, std::string_view value) -> std::string {
+         for (const Settings::Verdict v : kVerdicts)
+             if (value == VerdictName(v)) {
+                 s.verify = v;
+                 return {};
+             }
+         return "takes true, false or none";
+     },
+     [](const Settings& s) { return std::string(VerdictName(s.verify)); }},
+    Flag<&Settings::verifyAfterClose>("verifyAfterClose"),
+    {"close",
+     [](Settings& s, std::string_view value) -> std::string {
+         for (const Settings::CloseReport c : kCloseReports)
+             if (value == CloseName(c)) {
+                 s.close = c;
+                 return {};
+             }
+         return "takes once, twice or never";
+     },
+     [](const Settings& s) { return std::string(CloseName(s.close)); }},
+    Flag<&Settings::showFails>("showFails"),
+    Flag<&Settings::downloadFails>("downloadFails"),
+    Flag<&Settings::verifyTwice>("verifyTwice"),
+    Flag<&Settings::verifyBeforeShow>("verifyBeforeShow"),
+};
+
+const Setting* Find(std::string_view key) {
+    for (const Setting& s : kSettings)
+        if (key == s.key) return &s;
+    return nullptr;
+}
+
+// What happens after a bad setting: a known one keeps its value, an unknown one is left out.
 std::string Consequence(const std::string& key) {
-    for (const std::string& known : AdSdkSettings::Keys())
-        if (known == key) return "; keeping " + key + " as it was";
-    return "; ignored";
+    return Find(key) ? "; keeping " + key + " as it was" : "; ignored";
 }
 }  // namespace
 
 const std::vector<std::string>& AdSdkSettings::Keys() {
-    static const std::vector<std::string> keys = {
-        "enabled",          "fill",  "latency",   "error",         "duration",    "verify",
-        "verifyAfterClose", "close", "showFails", "downloadFails", "verifyTwice", "verifyBeforeShow"};
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> out;
+        for (const Setting& s : kSettings) out.emplace_back(s.key);
+        return out;
+    }();
     return keys;
 }
 
 bool AdSdkSettings::Set(std::string_view key, std::string_view value, std::string& error) {
-    const std::string k(key);
-    auto fail = [&](const std::string& what) {
-        error = k + " " + what + " (got " + Quoted(value) + ")";
+    if (const Setting* setting = Find(key)) {
+        const std::string takes = setting->parse(*this, value);
+        if (takes.empty()) return true;
+        error = std::string(key) + " " + takes + " (got " + Quoted(value) + ")";
         return false;
-    };
-    auto flag = [&](bool& field) {
-        bool v = false;
-        if (!ParseBool(value, v)) return fail("takes true or false");
-        field = v;
-        return true;
-    };
-    if (k == "enabled") return flag(enabled);
-    if (k == "verifyAfterClose") return flag(verifyAfterClose);
-    if (k == "showFails") return flag(showFails);
-    if (k == "verifyTwice") return flag(verifyTwice);
-    if (k == "verifyBeforeShow") return flag(verifyBeforeShow);
-    if (k == "downloadFails") return flag(downloadFails);
-    if (k == "fill") {
-        double v = 0;
-        if (!ParseNumber(value, v) || v < 0 || v > 1) return fail("takes a number from 0 to 1");
-        fill = v;
-        return true;
-    }
-    if (k == "latency") {
-        double v = 0;
-        if (!ParseNumber(value, v) || v < 0 || v > kLongestLatency)
-            return fail("takes seconds from 0 to " + Number(kLongestLatency));
-        latency = v;
-        return true;
-    }
-    if (k == "duration") {
-        double v = 0;
-        if (!ParseNumber(value, v) || v <= 0 || v > kLongestAd)
-            return fail("takes seconds above 0, at most " + Number(kLongestAd));
-        duration = v;
-        return true;
-    }
-    if (k == "error") {
-        const size_t colon = value.find(':');
-        int code = 0;
-        const std::string_view codeText = value.substr(0, colon);
-        const auto [end, ec] = std::from_chars(codeText.data(), codeText.data() + codeText.size(), code);
-        if (colon == std::string_view::npos || codeText.empty() || ec != std::errc() ||
-            end != codeText.data() + codeText.size())
-            return fail("takes CODE:MESSAGE, for example 20001:no ad to show");
-        errorCode = code;
-        errorMessage = std::string(value.substr(colon + 1));
-        return true;
-    }
-    if (k == "verify") {
-        if (value == "true")
-            verify = Verdict::True;
-        else if (value == "false")
-            verify = Verdict::False;
-        else if (value == "none")
-            verify = Verdict::None;
-        else
-            return fail("takes true, false or none");
-        return true;
-    }
-    if (k == "close") {
-        if (value == "once")
-            close = CloseReport::Once;
-        else if (value == "twice")
-            close = CloseReport::Twice;
-        else if (value == "never")
-            close = CloseReport::Never;
-        else
-            return fail("takes once, twice or never");
-        return true;
     }
     std::string known;
-    for (const std::string& name : Keys()) known += (known.empty() ? "" : ", ") + name;
+    for (const Setting& s : kSettings) known += std::string(known.empty() ? "" : ", ") + s.key;
     error = "unknown setting " + Quoted(key) + " (settings: " + known + ")";
     return false;
 }
@@ -210,12 +255,8 @@ void AdSdkSettings::ApplyList(std::string_view list, const std::string& source,
 }
 
 std::string AdSdkSettings::Describe() const {
-    return std::string("enabled=") + (enabled ? "true" : "false") + ",fill=" + Number(fill) +
-           ",latency=" + Number(latency) + ",error=" + std::to_string(errorCode) + ":" + errorMessage +
-           ",duration=" + Number(duration) + ",verify=" + VerdictName(verify) +
-           ",verifyAfterClose=" + (verifyAfterClose ? "true" : "false") + ",close=" + CloseName(close) +
-           ",showFails=" + (showFails ? "true" : "false") +
-           ",downloadFails=" + (downloadFails ? "true" : "false") +
-           ",verifyTwice=" + (verifyTwice ? "true" : "false") +
-           ",verifyBeforeShow=" + (verifyBeforeShow ? "true" : "false");
+    std::string out;
+    for (const Setting& s : kSettings)
+        out += std::string(out.empty() ? "" : ",") + s.key + "=" + s.describe(*this);
+    return out;
 }
