@@ -2,8 +2,10 @@
 // loading scene, its wait, the build of the game scene, up to the first playable frame (the game scene's
 // start panel on screen, through the frame that starts its objects), and a few frames past it. One line
 // a frame: this thread's CPU time (what a phone's main thread would spend) and the wall time, each frame
-// waited for until it is drawn; then the first frame's time after process start and the longest frame
-// from the first to the first playable one.
+// waited for until it is drawn, and of that wall time the renderer's own work (prepare_ms: walking the
+// scene, batching, laying out the interface) and its GL calls (gl_ms: the driver's, which with llvmpipe
+// compiles a shader's variants at their first draw and copies textures at their first use); then the
+// first frame's time after process start and the longest frame from the first to the first playable one.
 //   ./build/release/bench/bench_startup
 // Knobs: BENCH_WINDOW=WxH (540x960 by default), BENCH_AFTER=<frames shown past the first playable one>.
 
@@ -89,7 +91,8 @@ int main() {
         engine.scenes().LoadScene(0);
 
         std::printf("window %dx%d\n", wo.width, wo.height);
-        std::printf("%5s %-14s %10s %10s\n", "frame", "scene", "cpu_ms", "wall_ms");
+        std::printf("%5s %-14s %10s %10s %10s %10s\n", "frame", "scene", "cpu_ms", "wall_ms", "prepare_ms",
+                    "gl_ms");
         double firstFrameAfterStart = 0, firstFrameCpu = 0, worstCpu = 0, worstWall = 0;
         int worstCpuFrame = 0, worstWallFrame = 0, playableFrame = -1, gameBuiltAt = -1;
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(kGiveUpSeconds);
@@ -116,7 +119,8 @@ int main() {
             }
             if (scene == kGameScene && engine.scenes().loadCount() != loadsBefore) gameBuiltAt = frame;
             const bool measured = playableFrame < 0;
-            std::printf("%5d %-14s %10.1f %10.1f%s\n", frame, scene.c_str(), cpuMs, wallMs,
+            std::printf("%5d %-14s %10.1f %10.1f %10.1f %10.1f%s\n", frame, scene.c_str(), cpuMs, wallMs,
+                        renderer->stats().prepareUs / 1000.0, renderer->stats().submitUs / 1000.0,
                         gameBuiltAt == frame ? "  (game scene built)"
                         : measured           ? ""
                                              : "  (past playable)");

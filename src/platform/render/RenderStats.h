@@ -17,3 +17,14 @@ struct RenderStats {
     double prepareUs = 0;
     double submitUs = 0;
 };
+
+// What the renderer's resources hold, in bytes: our own memory, apart from the driver's. `cpu` is what
+// our textures and meshes keep on the CPU (pixels kept after their upload, vertices and indices); `gpu`
+// what we asked the driver to hold for them (textures with their mip chains, mesh pictures, the vertex
+// and index buffers, the shadow map; a software driver keeps it in the process's own memory).
+struct RenderMemory {
+    size_t cpu = 0;
+    size_t gpu = 0;
+    int textures = 0;
+    int meshes = 0;
+};
