@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "StepStats.h"
+
 #include <unistd.h>
 #include <chrono>
 #include <cstdio>
@@ -46,20 +48,6 @@ namespace {
 
 std::unique_ptr<Window> gWindow;
 std::unique_ptr<Renderer> gRenderer;
-
-// Seconds since this process started, from the kernel's record of its start.
-double SecondsSinceProcessStart() {
-    std::ifstream statFile("/proc/self/stat");
-    std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
-    std::istringstream rest(stat.substr(stat.rfind(')') + 2));
-    std::string field;
-    for (int i = 3; i < 22; ++i) rest >> field;
-    unsigned long long startTicks = 0;
-    rest >> startTicks;
-    double uptime = 0;
-    std::ifstream("/proc/uptime") >> uptime;
-    return uptime - static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
 
 // Kilobytes of a /proc/self/status line ("VmRSS", "VmHWM").
 double StatusKb(const std::string& key) {

@@ -38,20 +38,6 @@
 
 namespace {
 
-// Seconds since this process started, from the kernel's record of its start.
-double SecondsSinceProcessStart() {
-    std::ifstream statFile("/proc/self/stat");
-    std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
-    std::istringstream rest(stat.substr(stat.rfind(')') + 2));
-    std::string field;
-    for (int i = 3; i < 22; ++i) rest >> field;
-    unsigned long long startTicks = 0;
-    rest >> startTicks;
-    double uptime = 0;
-    std::ifstream("/proc/uptime") >> uptime;
-    return uptime - static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr const char* kGameScene = "Game_Invert";
 // A start that has not reached the game in this long has failed.
@@ -75,6 +61,11 @@ int main() {
     }
     DataFolder::SetPath(pattern);
     Random::InitState(1);
+    // As the game's start does before its first scene.
+    if (const std::string reason = content::CheckShippedContent(); !reason.empty()) {
+        std::fprintf(stderr, "bench_startup: %s\n", reason.c_str());
+        return 1;
+    }
 
     std::string error;
     std::unique_ptr<Window> window = Window::Create(wo, error);

@@ -1,5 +1,6 @@
 #include "platform/render/Texture.h"
 
+#include <atomic>
 #include <cassert>
 #include <mutex>
 #include <utility>
@@ -25,10 +26,25 @@ struct Texture::Aside {
     }
 };
 
+namespace {
+std::atomic<size_t> gHeldBytes{0};
+}
+
+void Texture::Held::Set(size_t bytes) {
+    gHeldBytes.fetch_add(bytes);
+    gHeldBytes.fetch_sub(bytes_);
+    bytes_ = bytes;
+}
+
+size_t Texture::HeldBytes() {
+    return gHeldBytes.load();
+}
+
 Texture::Texture(int width, int height, std::vector<uint8_t> rgba)
     : width_(width), height_(height), pixels_(std::move(rgba)) {
     assert(pixels_.size() == static_cast<size_t>(width) * static_cast<size_t>(height) * 4 &&
            "Texture pixels must be width * height RGBA8 values");
+    held_.Set(pixels_.size());
 }
 
 Texture::Texture(int width, int height) : width_(width), height_(height) {}
@@ -39,6 +55,7 @@ std::shared_ptr<Texture> Texture::MadeAside(int width, int height,
     auto aside = std::make_shared<Texture::Aside>();
     aside->make = std::move(make);
     texture->aside_ = aside;
+    texture->held_.Set(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     // The job keeps the work alive, not the texture: a texture dropped before its turn costs nothing.
     WorkerQueue::RunSideBySide([weak = std::weak_ptr<Aside>(aside)] {
         if (auto a = weak.lock()) a->Made();
@@ -61,5 +78,6 @@ void Texture::SetPixels(std::vector<uint8_t> rgba) {
            "Texture pixels must be width * height RGBA8 values");
     pixels_ = std::move(rgba);
     aside_.reset();
+    held_.Set(pixels_.size());
     ++version_;
 }

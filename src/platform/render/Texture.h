@@ -5,6 +5,7 @@
 // on: the first reader of pixels() (the renderer's upload) takes them, and makes them itself when no
 // worker has begun, so a texture is never drawn or read before its pixels are whole.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,6 +27,8 @@ public:
     const std::vector<uint8_t>& pixels() const;
     void SetPixels(std::vector<uint8_t> rgba);
     bool gpuOnly() const { return !aside_ && pixels_.empty(); }
+    // Bytes of pixels all live textures hold on the CPU, or will once made aside.
+    static size_t HeldBytes();
     unsigned version() const { return version_; }
 
     // Filtering for drawing larger or smaller than the image.
@@ -38,10 +41,26 @@ public:
 
 private:
     struct Aside;
+    // This texture's share of HeldBytes, given back when it goes (copies count again).
+    class Held {
+    public:
+        Held() = default;
+        Held(const Held& other) { Set(other.bytes_); }
+        Held& operator=(const Held& other) {
+            Set(other.bytes_);
+            return *this;
+        }
+        ~Held() { Set(0); }
+        void Set(size_t bytes);
+
+    private:
+        size_t bytes_ = 0;
+    };
 
     int width_;
     int height_;
     mutable std::vector<uint8_t> pixels_;
     mutable std::shared_ptr<Aside> aside_;
+    Held held_;
     unsigned version_ = 0;
 };

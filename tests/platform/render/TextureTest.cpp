@@ -45,6 +45,23 @@ TEST(TextureMadeAside, EveryReaderGetsTheWholePicturePaintedOnce) {
     for (int i = 0; i < kPictures; ++i) EXPECT_EQ(painted[i].load(), 1) << "picture " << i;
 }
 
+TEST(TextureHeldBytes, CountsThePixelsLiveTexturesHoldOnTheCpu) {
+    const size_t before = Texture::HeldBytes();
+    {
+        auto plain = std::make_shared<Texture>(4, 4, Filled(4, 4, 1));
+        EXPECT_EQ(Texture::HeldBytes(), before + 64);
+        const Texture copy = *plain;
+        EXPECT_EQ(Texture::HeldBytes(), before + 128);
+        auto later = Texture::MadeAside(2, 8, [] { return Filled(2, 8, 3); });
+        EXPECT_EQ(Texture::HeldBytes(), before + 192) << "pixels being made count already";
+        Texture gpu(16, 16);
+        EXPECT_EQ(Texture::HeldBytes(), before + 192) << "the GPU holds those";
+        gpu.SetPixels(Filled(16, 16, 0));
+        EXPECT_EQ(Texture::HeldBytes(), before + 192 + 1024);
+    }
+    EXPECT_EQ(Texture::HeldBytes(), before);
+}
+
 // What a job and its test share, kept alive by whichever ends last.
 struct Gate {
     std::mutex mutex;

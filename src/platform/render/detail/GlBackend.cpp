@@ -346,6 +346,8 @@ std::vector<uint8_t> GlBackend::ReadPixels(glm::ivec2 size) const {
 
 RenderMemory GlBackend::Memory() const {
     RenderMemory memory;
+    // Every texture's pixels, drawn yet or not: a picture painted for a panel not shown still costs.
+    memory.cpu += Texture::HeldBytes();
     resources_.AddMemory(memory);
     // The shadow map (24-bit depth, kept in 4 bytes) and the multisampled scene target's colour and depth.
     memory.gpu += static_cast<size_t>(shadowSize_) * static_cast<size_t>(shadowSize_) * 4;

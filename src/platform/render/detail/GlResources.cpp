@@ -139,7 +139,6 @@ void GlResources::AddMemory(RenderMemory& memory) const {
             static_cast<size_t>(texture->width()) * static_cast<size_t>(texture->height()) * 4;
         // Uploaded pixels get a full mip chain, a third more; the renderer's own pictures have none.
         memory.gpu += texture->gpuOnly() ? level0 : level0 + level0 / 3;
-        if (!texture->gpuOnly()) memory.cpu += texture->pixels().size();
         ++memory.textures;
     }
 }
