@@ -161,10 +161,11 @@ int GameApp::OpenReplay() {
         options_ = SessionHeader::ReplayOptions(replay_->header(), options_);
         options_.headless = !options_.windowAsked && options_.screenshot.empty();
         // A session played in a window is shown at the size its player had.
-        const auto& frames = replay_->recording().frames;
-        if (options_.window.empty() && replay_->header().Option("runner") == "window" && !frames.empty())
-            options_.window =
-                std::to_string(frames.front().screen.x) + "x" + std::to_string(frames.front().screen.y);
+        const RecordingReader& recording = replay_->recording();
+        if (options_.window.empty() && replay_->header().Option("runner") == "window" &&
+            recording.frameCount() > 0)
+            options_.window = std::to_string(recording.firstScreen().x) + "x" +
+                              std::to_string(recording.firstScreen().y);
         if (!options_.screenshot.empty())
             options_.screenshotAt = options_.until.value_or(std::numeric_limits<double>::infinity());
         replay_->SetHashEvery(static_cast<uint32_t>(options_.hashEvery.value_or(0)));
