@@ -1,10 +1,14 @@
 #include "app/SessionReplay.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include <unistd.h>
 
 #include "app/GameStateHash.h"
 #include "app/SessionHeader.h"
@@ -49,12 +53,37 @@ SessionReplay::~SessionReplay() {
     }
 }
 
+void SessionReplay::SweepAbandonedFolders() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path temp = fs::temp_directory_path(ec);
+    if (ec) return;
+    static const std::string kPrefix = "quorvel-replay-";
+    for (fs::directory_iterator it(temp, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(kPrefix, 0) != 0) continue;
+        const size_t dash = name.find('-', kPrefix.size());
+        if (dash == std::string::npos) continue;
+        const std::string digits = name.substr(kPrefix.size(), dash - kPrefix.size());
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const pid_t owner = static_cast<pid_t>(std::stol(digits));
+        // Only a folder whose replay is gone; another user's, or a running replay's, stays.
+        if (owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
+        std::error_code ignored;
+        fs::remove_all(it->path(), ignored);
+    }
+}
+
 bool SessionReplay::PrepareDataFolder(const std::string& folder, std::string& error) {
     namespace fs = std::filesystem;
     std::error_code ec;
     std::string path = folder;
     if (path.empty()) {
-        std::string pattern = (fs::temp_directory_path(ec) / "quorvel-replay-XXXXXX").string();
+        SweepAbandonedFolders();
+        // Named by the process, so that one a killed replay left behind is known for abandoned.
+        std::string pattern =
+            (fs::temp_directory_path(ec) / ("quorvel-replay-" + std::to_string(::getpid()) + "-XXXXXX")).string();
         if (ec || !::mkdtemp(pattern.data())) {
             error = "cannot make a temporary data folder";
             return false;

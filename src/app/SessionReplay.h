@@ -42,6 +42,8 @@ public:
 private:
     explicit SessionReplay(std::unique_ptr<RecordingReader> reader);
     void Diverge(std::string reason);
+    // Removes the temporary folders of replays that were killed or crashed (their process is gone).
+    static void SweepAbandonedFolders();
     void PrintHash(const char* label, Engine& engine) const;
 
     std::unique_ptr<RecordingReader> reader_;
