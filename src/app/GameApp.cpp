@@ -399,7 +399,7 @@ void GameApp::ReadTestHook() {
     const struct {
         const char* name;
         int signal;
-    } known[] = {{"SEGV", SIGSEGV}, {"ABRT", SIGABRT}, {"BUS", SIGBUS}, {"FPE", SIGFPE}, {"KILL", SIGKILL}};
+    } known[] = {{"SEGV", SIGSEGV}, {"ABRT", SIGABRT}, {"BUS", SIGBUS}, {"FPE", SIGFPE}, {"KILL", SIGKILL}, {"TERM", SIGTERM}};
     for (const auto& k : known)
         if (name == k.name) raiseSignal_ = k.signal;
     raiseAtFrame_ = static_cast<uint32_t>(std::strtoul(text.c_str() + at + 1, nullptr, 10));

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "app/BugReport.h"
 #include "app/GameStateHash.h"
 #include "app/SessionHeader.h"
 #include "platform/files/DataFolder.h"
@@ -33,7 +34,12 @@ std::string List(const std::vector<std::string>& names, size_t from) {
 }  // namespace
 
 std::unique_ptr<SessionReplay> SessionReplay::Open(const std::string& path, std::string& error) {
-    std::unique_ptr<RecordingReader> reader = RecordingReader::OpenFile(path, error);
+    std::unique_ptr<RecordingReader> reader;
+    if (BugReport::IsArchive(path)) {
+        if (auto bytes = BugReport::Recording(path, error)) reader = RecordingReader::Open(std::move(*bytes), error);
+    } else {
+        reader = RecordingReader::OpenFile(path, error);
+    }
     if (!reader) return nullptr;
     if (std::string reason = SessionHeader::CheckReplayable(reader->header()); !reason.empty()) {
         error = std::move(reason);
