@@ -38,6 +38,7 @@ public:
     RecordingWriter::Mark Here(Engine& engine);
     std::vector<uint8_t> Finished(RecordingWriter::Mark mark) const { return writer_.Finished(mark); }
     bool keepsChunks() const { return keep_; }
+    uint32_t chunksClosed() const { return writer_.chunksClosed(); }
     // The state hash of the frame that just ended, as its checkpoint holds it.
     uint64_t lastHash() const { return lastHash_; }
     uint32_t frames() const { return writer_.frameCount() + (pending_ ? 1u : 0u); }

@@ -154,6 +154,7 @@ void RecordingWriter::CloseChunk() {
     }
     chunkFrames_ = 0;
     chunkSeconds_ = 0;
+    ++chunks_;
     if (keep_) kept_.insert(kept_.end(), chunk.bytes().begin(), chunk.bytes().end());
     if (sink_) sink_(std::move(chunk.bytes()));
 }

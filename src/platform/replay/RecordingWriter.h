@@ -29,6 +29,7 @@ public:
 
     void Append(const RecordedFrame& frame);
     uint32_t frameCount() const { return frames_; }
+    uint32_t chunksClosed() const { return chunks_; }
 
     // A point of the recording to finish at later: the frames so far. Closes the chunk under way.
     struct Mark {
@@ -69,6 +70,7 @@ private:
     size_t parts_ = 0;
     uint32_t frames_ = 0;
     uint32_t chunkFrames_ = 0;
+    uint32_t chunks_ = 0;
     double chunkSeconds_ = 0;
     uint64_t checksum_ = 0;
     uint32_t run_ = 0;
