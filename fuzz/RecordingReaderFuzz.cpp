@@ -34,7 +34,8 @@ void Check(std::vector<uint8_t> bytes) {
     const uint64_t frames = reader->frameCount();
     const auto written = Rewrite(*reader);
     auto again = RecordingReader::Open(written, error);
-    if (!again || again->frameCount() != frames || !again->closed() || Rewrite(*again) != written) std::abort();
+    if (!again || again->frameCount() != frames || !again->closed() || Rewrite(*again) != written)
+        std::abort();
 }
 
 // The input as the frame records of one chunk of a true header, with a true checksum: records damaged

@@ -61,7 +61,8 @@ bool ReadExactly(gzFile in, uint8_t* data, size_t size) {
 }
 }  // namespace
 
-int BugReport::Write(const std::string& dataDir, const std::string& out, std::ostream& report, std::ostream& err) {
+int BugReport::Write(const std::string& dataDir, const std::string& out, std::ostream& report,
+                     std::ostream& err) {
     const fs::path dir(dataDir);
     const std::string recording = RecordingFolder((dir / "recordings").string()).Newest();
     if (recording.empty()) {
@@ -76,7 +77,8 @@ int BugReport::Write(const std::string& dataDir, const std::string& out, std::os
     if (auto bytes = ReadFile(recording)) entries.push_back({kRecordingName, std::move(*bytes)});
     for (const std::string name : {"/quorvel.log", "/quorvel.log.1", "/Quorvel.dat", "/QuorvelBackup.dat",
                                    "/ABTest.dat", LocalNotifications::kFileName})
-        if (auto bytes = ReadFile(dir / name.substr(1))) entries.push_back({name.substr(1), std::move(*bytes)});
+        if (auto bytes = ReadFile(dir / name.substr(1)))
+            entries.push_back({name.substr(1), std::move(*bytes)});
     const std::string build = BuildInfo::Version() + "\ncontent " + SessionHeader::ContentDigest() +
                               "\nrecording " + fs::path(recording).filename().string() + "\n";
     entries.push_back({"build.txt", std::vector<uint8_t>(build.begin(), build.end())});
@@ -114,7 +116,8 @@ int BugReport::Write(const std::string& dataDir, const std::string& out, std::os
 bool BugReport::IsArchive(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     char magic[2] = {};
-    return in.read(magic, 2) && static_cast<uint8_t>(magic[0]) == 0x1f && static_cast<uint8_t>(magic[1]) == 0x8b;
+    return in.read(magic, 2) && static_cast<uint8_t>(magic[0]) == 0x1f &&
+           static_cast<uint8_t>(magic[1]) == 0x8b;
 }
 
 std::optional<std::vector<uint8_t>> BugReport::Recording(const std::string& path, std::string& error) {
@@ -136,7 +139,8 @@ std::optional<std::vector<uint8_t>> BugReport::Recording(const std::string& path
             error = "it is an archive this build cannot read (an entry of an unknown size)";
             break;
         }
-        const std::string name(reinterpret_cast<const char*>(header), strnlen(reinterpret_cast<const char*>(header), 100));
+        const std::string name(reinterpret_cast<const char*>(header),
+                               strnlen(reinterpret_cast<const char*>(header), 100));
         if (name == kRecordingName) {
             std::vector<uint8_t> bytes(padded);
             if (!ReadExactly(in, bytes.data(), padded)) {
@@ -149,7 +153,8 @@ std::optional<std::vector<uint8_t>> BugReport::Recording(const std::string& path
         }
         std::vector<uint8_t> skip(kBlock);
         bool skipped = true;
-        for (size_t left = padded; left > 0 && skipped; left -= kBlock) skipped = ReadExactly(in, skip.data(), kBlock);
+        for (size_t left = padded; left > 0 && skipped; left -= kBlock)
+            skipped = ReadExactly(in, skip.data(), kBlock);
         if (!skipped) {
             error = "it is an archive cut short";
             break;

@@ -12,7 +12,8 @@
 class BugReport {
 public:
     // The status: 0, or 2 with one line on `err` when DIR holds no recording or OUT cannot be written.
-    static int Write(const std::string& dataDir, const std::string& out, std::ostream& report, std::ostream& err);
+    static int Write(const std::string& dataDir, const std::string& out, std::ostream& report,
+                     std::ostream& err);
     // Whether the file at `path` is an archive (gzip's magic) rather than a recording.
     static bool IsArchive(const std::string& path);
     // The recording an archive holds; empty with a reason when it holds none or cannot be read.

@@ -173,8 +173,8 @@ int GameApp::OpenReplay() {
         const RecordingReader& recording = replay_->recording();
         if (options_.window.empty() && replay_->header().Option("runner") == "window" &&
             recording.frameCount() > 0)
-            options_.window = std::to_string(recording.firstScreen().x) + "x" +
-                              std::to_string(recording.firstScreen().y);
+            options_.window =
+                std::to_string(recording.firstScreen().x) + "x" + std::to_string(recording.firstScreen().y);
         if (!options_.screenshot.empty())
             options_.screenshotAt = options_.until.value_or(std::numeric_limits<double>::infinity());
         replay_->SetHashEvery(static_cast<uint32_t>(options_.hashEvery.value_or(0)));
@@ -385,8 +385,8 @@ void GameApp::StartSessionRecording() {
         return;
     }
     if (const int removed = folder.Prune(RecordingBudget(), path); removed > 0)
-        Debug::Log("Removed " + std::to_string(removed) + " older session recording" + (removed == 1 ? "" : "s") +
-                   " past the folder's budget");
+        Debug::Log("Removed " + std::to_string(removed) + " older session recording" +
+                   (removed == 1 ? "" : "s") + " past the folder's budget");
 }
 
 void GameApp::ReadTestHook() {
@@ -399,7 +399,8 @@ void GameApp::ReadTestHook() {
     const struct {
         const char* name;
         int signal;
-    } known[] = {{"SEGV", SIGSEGV}, {"ABRT", SIGABRT}, {"BUS", SIGBUS}, {"FPE", SIGFPE}, {"KILL", SIGKILL}, {"TERM", SIGTERM}};
+    } known[] = {{"SEGV", SIGSEGV}, {"ABRT", SIGABRT}, {"BUS", SIGBUS},
+                 {"FPE", SIGFPE},   {"KILL", SIGKILL}, {"TERM", SIGTERM}};
     for (const auto& k : known)
         if (name == k.name) raiseSignal_ = k.signal;
     raiseAtFrame_ = static_cast<uint32_t>(std::strtoul(text.c_str() + at + 1, nullptr, 10));

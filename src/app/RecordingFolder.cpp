@@ -48,7 +48,8 @@ std::vector<RecordingFolder::Entry> RecordingFolder::List() const {
         if (sizeError) e.bytes = 0;
         entries.push_back(std::move(e));
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.number < b.number; });
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.number < b.number; });
     return entries;
 }
 

@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-
 #include "app/FrameFeed.h"
 #include "platform/replay/RecordingStream.h"
 #include "platform/replay/RecordingWriter.h"

@@ -36,7 +36,8 @@ std::string List(const std::vector<std::string>& names, size_t from) {
 std::unique_ptr<SessionReplay> SessionReplay::Open(const std::string& path, std::string& error) {
     std::unique_ptr<RecordingReader> reader;
     if (BugReport::IsArchive(path)) {
-        if (auto bytes = BugReport::Recording(path, error)) reader = RecordingReader::Open(std::move(*bytes), error);
+        if (auto bytes = BugReport::Recording(path, error))
+            reader = RecordingReader::Open(std::move(*bytes), error);
     } else {
         reader = RecordingReader::OpenFile(path, error);
     }
@@ -71,7 +72,8 @@ void SessionReplay::SweepAbandonedFolders() {
         const size_t dash = name.find('-', kPrefix.size());
         if (dash == std::string::npos) continue;
         const std::string digits = name.substr(kPrefix.size(), dash - kPrefix.size());
-        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+        if (digits.empty() || digits.size() > 9 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
             continue;
         const pid_t owner = static_cast<pid_t>(std::stol(digits));
         // Only a folder whose replay is gone; another user's, or a running replay's, stays.
@@ -89,7 +91,8 @@ bool SessionReplay::PrepareDataFolder(const std::string& folder, std::string& er
         SweepAbandonedFolders();
         // Named by the process, so that one a killed replay left behind is known for abandoned.
         std::string pattern =
-            (fs::temp_directory_path(ec) / ("quorvel-replay-" + std::to_string(::getpid()) + "-XXXXXX")).string();
+            (fs::temp_directory_path(ec) / ("quorvel-replay-" + std::to_string(::getpid()) + "-XXXXXX"))
+                .string();
         if (ec || !::mkdtemp(pattern.data())) {
             error = "cannot make a temporary data folder";
             return false;

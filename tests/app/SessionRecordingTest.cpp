@@ -63,9 +63,9 @@ protected:
 
     // A seeded bot session of the data folder `data`, printing the hash at every checkpoint.
     QuorvelRun Bot(const std::string& data, const std::string& env = "") {
-        return QuorvelRun::Of("--headless --fast --autoplay --levels 3 --seed 3 --hash-every 30 --data-dir " +
-                                  Quoted(data),
-                              env);
+        return QuorvelRun::Of(
+            "--headless --fast --autoplay --levels 3 --seed 3 --hash-every 30 --data-dir " + Quoted(data),
+            env);
     }
 
     TempDir dir;
@@ -122,7 +122,8 @@ TEST_F(SessionRecordingTest, TheFolderKeepsTheNewestSessionsWithinItsBudgetAndNe
                                                            "session-000004.qvrec"}));
     ASSERT_EQ(QuorvelRun::Of(session + " --recording-budget 2,20").status, 0);
     EXPECT_EQ(Names(recordings), (std::vector<std::string>{"session-000004.qvrec", "session-000005.qvrec"}));
-    EXPECT_TRUE(fs::exists(recordings + "/notes.txt")) << "a file the folder did not name is not its to remove";
+    EXPECT_TRUE(fs::exists(recordings + "/notes.txt"))
+        << "a file the folder did not name is not its to remove";
     ASSERT_EQ(QuorvelRun::Of(session + " --no-recording").status, 0);
     EXPECT_EQ(Names(recordings).size(), 2u);
 
@@ -140,7 +141,8 @@ TEST_F(SessionRecordingTest, ADamagedMiddleChunkIsRefusedNamingIt) {
     const std::string file = RecordingFolder(data + "/recordings").Newest();
     const QuorvelRun good = QuorvelRun::Of("--replay " + Quoted(file));
     ASSERT_EQ(good.status, 0) << good.err;
-    EXPECT_TRUE(QuorvelRun::Line(good.out, "the recording stops").empty()) << "a session that ended closed it";
+    EXPECT_TRUE(QuorvelRun::Line(good.out, "the recording stops").empty())
+        << "a session that ended closed it";
     std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
     f.seekg(0, std::ios::end);
     const auto size = static_cast<long>(f.tellg());
@@ -157,8 +159,8 @@ TEST_F(SessionRecordingTest, ADamagedMiddleChunkIsRefusedNamingIt) {
 
 TEST_F(SessionRecordingTest, ABugReportHoldsTheSessionAndReplaysStraightFromIt) {
     const std::string data = dir / "data";
-    const QuorvelRun live =
-        QuorvelRun::Of("--headless --fast --autoplay --levels 1 --seed 5 --hash-every 60 --data-dir " + Quoted(data));
+    const QuorvelRun live = QuorvelRun::Of(
+        "--headless --fast --autoplay --levels 1 --seed 5 --hash-every 60 --data-dir " + Quoted(data));
     ASSERT_EQ(live.status, 0) << live.err;
     const std::string archive = dir / "report.tar.gz";
     const QuorvelRun report = QuorvelRun::Of("bug-report " + Quoted(data) + " " + Quoted(archive));
@@ -175,7 +177,8 @@ TEST_F(SessionRecordingTest, ABugReportHoldsTheSessionAndReplaysStraightFromIt) 
     EXPECT_EQ(QuorvelRun::Line(replay.out, "end frame "), "end " + end);
     EXPECT_EQ(QuorvelRun::Line(replay.out, "frame 600 "), QuorvelRun::Line(live.out, "frame 600 "));
 
-    const QuorvelRun empty = QuorvelRun::Of("bug-report " + Quoted(dir / "nothing") + " " + Quoted(dir / "x.tar.gz"));
+    const QuorvelRun empty =
+        QuorvelRun::Of("bug-report " + Quoted(dir / "nothing") + " " + Quoted(dir / "x.tar.gz"));
     EXPECT_EQ(empty.status, 2);
     EXPECT_NE(empty.err.find("holds no recording"), std::string::npos) << empty.err;
 }
@@ -197,7 +200,8 @@ TEST_F(SessionRecordingTest, AReplayStoppedOrKilledLeavesNoTemporaryFolderBehind
         EXPECT_EQ(left(), 0);
     }
     // Killed, it cannot clean up; the next replay removes what it left.
-    EXPECT_EQ(QuorvelRun::Of("--replay " + Quoted(file), env + " QUORVEL_TEST_RAISE=KILL@50").status, 128 + 9);
+    EXPECT_EQ(QuorvelRun::Of("--replay " + Quoted(file), env + " QUORVEL_TEST_RAISE=KILL@50").status,
+              128 + 9);
     EXPECT_EQ(left(), 1);
     EXPECT_EQ(QuorvelRun::Of("--replay " + Quoted(file), env).status, 0);
     EXPECT_EQ(left(), 0);

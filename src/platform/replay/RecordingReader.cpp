@@ -19,12 +19,14 @@ class RecordingDecoder {
 public:
     enum class Step { Frame, Stopped, Closed, Failed };
 
-    explicit RecordingDecoder(std::span<const uint8_t> bytes) : in_(bytes), body_(std::span<const uint8_t>{}), bytes_(bytes) {}
+    explicit RecordingDecoder(std::span<const uint8_t> bytes)
+        : in_(bytes), body_(std::span<const uint8_t>{}), bytes_(bytes) {}
 
     // False with error() set when the header cannot be read.
     bool ReadHeader(RecordingHeader& h) {
         if (Header(h)) return true;
-        if (error_.empty()) error_ = "it ends early, at byte " + std::to_string(bytes_.size()) + ", in the header";
+        if (error_.empty())
+            error_ = "it ends early, at byte " + std::to_string(bytes_.size()) + ", in the header";
         return false;
     }
 
@@ -44,8 +46,9 @@ public:
         }
         while (body_.atEnd()) {
             if (chunk_ > 0 && chunkCount_ != chunkFrames_)
-                return Failing(Fail("chunk " + std::to_string(chunk_) + " says " + std::to_string(chunkFrames_) +
-                                    " frames and holds " + std::to_string(chunkCount_)));
+                return Failing(Fail("chunk " + std::to_string(chunk_) + " says " +
+                                    std::to_string(chunkFrames_) + " frames and holds " +
+                                    std::to_string(chunkCount_)));
             const Step step = NextChunk();
             if (step != Step::Frame) {
                 if (step == Step::Stopped) stopped_ = true;
@@ -63,8 +66,8 @@ private:
     Step Failing(bool) {
         failed_ = true;
         if (error_.empty())
-            error_ = "it is damaged at byte " + std::to_string(Offset()) + ": a record runs past its chunk (" +
-                     where_ + ")";
+            error_ = "it is damaged at byte " + std::to_string(Offset()) +
+                     ": a record runs past its chunk (" + where_ + ")";
         return Step::Failed;
     }
     Step Counted() {
@@ -72,7 +75,9 @@ private:
         ++chunkCount_;
         return Step::Frame;
     }
-    size_t Offset() const { return chunk_ > 0 && !body_.atEnd() ? bodyStart_ + body_.offset() : in_.offset(); }
+    size_t Offset() const {
+        return chunk_ > 0 && !body_.atEnd() ? bodyStart_ + body_.offset() : in_.offset();
+    }
 
     bool Fail(const std::string& what) {
         if (error_.empty())
@@ -98,7 +103,8 @@ private:
             // Cut short as the session wrote it: every chunk before it stands.
             if (!in_.ok()) return Step::Stopped;
             if (count != count_)
-                return Failing(Fail("it says " + std::to_string(count) + " frames and holds " + std::to_string(count_)));
+                return Failing(
+                    Fail("it says " + std::to_string(count) + " frames and holds " + std::to_string(count_)));
             if (checksum != rf::ChunkChecksum(checksum_, count, {}))
                 return Failing(Fail("the checksum of its end does not match"));
             if (!in_.atEnd()) return Failing(Fail("bytes follow its end"));
@@ -120,8 +126,8 @@ private:
             if (in_.atEnd()) return Step::Stopped;
             in_ = ByteReader(bytes_);
             for (size_t i = 0; i < start; ++i) in_.U8();
-            return Failing(Fail("chunk " + std::to_string(chunk_) + " (from frame " + std::to_string(count_ + 1) +
-                                ") is damaged: its checksum does not match"));
+            return Failing(Fail("chunk " + std::to_string(chunk_) + " (from frame " +
+                                std::to_string(count_ + 1) + ") is damaged: its checksum does not match"));
         }
         if (frames < 1 || frames > rf::kMaxChunkFrames || length < 1)
             return Failing(Fail("a chunk's frame count or length out of range"));
@@ -298,7 +304,8 @@ private:
             // Within a century either way; beyond that the sum could leave the ticks' range.
             if (!Within(d, kCenturyTicks)) return Fail("a clock step out of range");
             f.clockTicks += d;
-            if (f.clockTicks < 0 || f.clockTicks > kMaxClockTicks) return Fail("a clock reading out of range");
+            if (f.clockTicks < 0 || f.clockTicks > kMaxClockTicks)
+                return Fail("a clock reading out of range");
         }
         if ((flags & rf::kScreen) && !Screen(f.screen)) return false;
         if (flags & rf::kInputs) {
@@ -320,7 +327,7 @@ private:
                 const uint64_t ticket = in.Varint(), position = in.Varint();
                 e.payload = in.Text(rf::kMaxPayload);
                 if (in.ok() && (ticket > std::numeric_limits<uint32_t>::max() ||
-                                 position > std::numeric_limits<uint32_t>::max()))
+                                position > std::numeric_limits<uint32_t>::max()))
                     return Fail("an outside event out of range");
                 e.ticket = static_cast<uint32_t>(ticket);
                 e.position = static_cast<uint32_t>(position);

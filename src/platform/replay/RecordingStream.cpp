@@ -135,7 +135,8 @@ void RecordingStream::Loop() {
             if (WriteAll(chunk.data(), chunk.size()) && ::fdatasync(fd_) == 0) {
                 written_.fetch_add(chunk.size());
             } else if (!failed_.exchange(true)) {
-                std::fprintf(stderr, "quorvel: the recording %s cannot be written (%s); the session goes on "
+                std::fprintf(stderr,
+                             "quorvel: the recording %s cannot be written (%s); the session goes on "
                              "unrecorded\n",
                              path_.c_str(), std::strerror(errno));
             }

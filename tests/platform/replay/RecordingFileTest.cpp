@@ -252,11 +252,13 @@ TEST(RecordingFile, RefusesWhatItCannotReadWithOneLine) {
          WithFrames(Bytes({rf::kOutside, 1, 4, 'h', 't', 't', 'p', 0, 0, 0xff, 0x7f}), 1),
          "runs past its chunk"},
         {"a frame count that disagrees", WithFrames(Bytes({rf::kRun, 3}), 4), "says 4 frames and holds 3"},
-        {"no chunk where one starts", [&] {
+        {"no chunk where one starts",
+         [&] {
              std::vector<uint8_t> f = WithFrames({}, 0);
              f.insert(f.end() - 10, 0x42);
              return f;
-         }(), "no chunk starts there"},
+         }(),
+         "no chunk starts there"},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -317,8 +319,9 @@ TEST(RecordingFile, ADamagedChunkWithMoreAfterItIsRefusedByNumber) {
     file[chunks[1].offset + 6] ^= 0x10;
     std::string error;
     EXPECT_FALSE(RecordingReader::Open(file, error));
-    EXPECT_NE(error.find("chunk 2 (from frame " + std::to_string(chunks[1].framesBefore + 1) + ") is damaged"),
-              std::string::npos)
+    EXPECT_NE(
+        error.find("chunk 2 (from frame " + std::to_string(chunks[1].framesBefore + 1) + ") is damaged"),
+        std::string::npos)
         << error;
     // The same chunk torn as the last of a file the session never closed: the frames before it stand.
     file.resize(chunks[2].offset);
