@@ -339,8 +339,12 @@ int GameApp::FinishSession(int status) {
     Engine& engine = *engine_;
     if (recorder_) {
         recorder_->CloseStream(engine);
-        if (const RecordingStream* stream = recorder_->stream())
+        if (const RecordingStream* stream = recorder_->stream()) {
+            std::error_code ec;
+            // A session that never ran a frame (its window would not open) has nothing to see again.
+            if (recorder_->frames() == 0) std::filesystem::remove(stream->path(), ec);
             RecordingFolder(DataFolder::PathOf("/recordings")).Prune(RecordingBudget(), stream->path());
+        }
     }
     // A runner that refused to start (status 2) leaves nothing worth keeping.
     if (recorder_ && !options_.record.empty() && status != 2) {

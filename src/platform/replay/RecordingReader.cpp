@@ -34,14 +34,7 @@ public:
         if (failed_) return Step::Failed;
         if (stopped_) return Step::Stopped;
         if (runLeft_ > 0) {
-            --runLeft_;
-            f.deltaTime = previous_.deltaTime;
-            f.clockTicks = expectedClock_;
-            f.screen = previous_.screen;
-            f.inputs.clear();
-            f.outside.clear();
-            f.checkpoint.clear();
-            expectedClock_ = Advance(f.clockTicks, f.deltaTime);
+            RunFrame(f);
             return Counted();
         }
         while (body_.atEnd()) {
@@ -273,15 +266,7 @@ private:
             if (!in.ok()) return false;
             if (n < 1 || n > chunkFrames_ - chunkCount_) return Fail("a run of frames out of range");
             runLeft_ = n;
-            // Hand over its first frame now.
-            --runLeft_;
-            f.deltaTime = previous_.deltaTime;
-            f.clockTicks = expectedClock_;
-            f.screen = previous_.screen;
-            f.inputs.clear();
-            f.outside.clear();
-            f.checkpoint.clear();
-            expectedClock_ = Advance(f.clockTicks, f.deltaTime);
+            RunFrame(f);
             return true;
         }
         if ((flags & ~rf::kKnownFlags) != 0) return Fail("a frame with unknown flags");
@@ -341,6 +326,18 @@ private:
         previous_.deltaTime = f.deltaTime;
         previous_.screen = f.screen;
         return true;
+    }
+
+    // The next frame of a run: the frame before's time and screen, the clock moved on by that time.
+    void RunFrame(RecordedFrame& f) {
+        --runLeft_;
+        f.deltaTime = previous_.deltaTime;
+        f.clockTicks = expectedClock_;
+        f.screen = previous_.screen;
+        f.inputs.clear();
+        f.outside.clear();
+        f.checkpoint.clear();
+        expectedClock_ = Advance(f.clockTicks, f.deltaTime);
     }
 
     int64_t Advance(int64_t clock, float delta) const {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -91,6 +92,8 @@ void RecordingStream::Close(std::vector<uint8_t> end) {
     Push(std::move(end));
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return queue_.empty() && pending_.load() == 0; });
+    lock.unlock();
+    ::fdatasync(fd_);
 }
 
 void RecordingStream::Expose(const RecordingWriter::Open& open) {
@@ -132,7 +135,12 @@ void RecordingStream::Loop() {
         queue_.pop_front();
         lock.unlock();
         if (!failed_.load()) {
-            if (WriteAll(chunk.data(), chunk.size()) && ::fdatasync(fd_) == 0) {
+            // A kill leaves what was written in the system's hands; the disk itself, which a power cut
+            // reaches, is asked at most once a second (frames back to back close many chunks a second).
+            const auto now = std::chrono::steady_clock::now();
+            const bool sync = now - lastSync_ >= std::chrono::seconds(1);
+            if (sync) lastSync_ = now;
+            if (WriteAll(chunk.data(), chunk.size()) && (!sync || ::fdatasync(fd_) == 0)) {
                 written_.fetch_add(chunk.size());
             } else if (!failed_.exchange(true)) {
                 std::fprintf(stderr,

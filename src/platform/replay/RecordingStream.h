@@ -7,6 +7,7 @@
 // session goes on.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -71,5 +72,6 @@ private:
     std::atomic<uint64_t> openPrevious_{0};
     // Room for a copy of the chunk under way and its run, made before any signal comes.
     std::vector<uint8_t> scratch_;
+    std::chrono::steady_clock::time_point lastSync_{};
     std::thread thread_;
 };
