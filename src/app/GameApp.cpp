@@ -126,8 +126,6 @@ std::string GameApp::ValidateSessionOptions() const {
                  {!options_.screen.empty(), "--screen"},
                  {options_.autoplay, "--autoplay"},
                  {options_.levels.has_value(), "--levels"},
-                 {options_.noRecording, "--no-recording"},
-                 {!options_.recordingBudget.empty(), "--recording-budget"},
                  {options_.seconds.has_value(), "--seconds"}};
     for (const auto& t : taken)
         if (t.given)
