@@ -44,7 +44,7 @@ bool SessionRecorder::End(Engine& engine) {
     pending_ = true;
     const uint32_t every = header_.checkpointEvery;
     if (every > 0 && tape_.frame() % every == 0) Checkpoint(engine);
-    // A replay holds every frame in memory; past the format's limit the session goes on unrecorded.
+    // Past the format's limit (some nine hours) the session goes on unrecorded.
     if (frames() + 1 >= recording_format::kMaxFrames) {
         Checkpoint(engine);
         Flush();

@@ -152,8 +152,8 @@ TEST_F(SessionRecordingTest, ADamagedMiddleChunkIsRefusedNamingIt) {
     f.close();
     const QuorvelRun bad = QuorvelRun::Of("--replay " + Quoted(file));
     EXPECT_EQ(bad.status, 2);
-    EXPECT_NE(bad.err.find("is damaged: its checksum does not match"), std::string::npos) << bad.err;
-    EXPECT_NE(bad.err.find(": chunk "), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("is damaged at byte "), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find(") does not match its checksum"), std::string::npos) << bad.err;
     EXPECT_EQ(std::count(bad.err.begin(), bad.err.end(), '\n'), 1) << bad.err;
 }
 

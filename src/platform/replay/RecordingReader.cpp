@@ -119,8 +119,9 @@ private:
             if (in_.atEnd()) return Step::Stopped;
             in_ = ByteReader(bytes_);
             for (size_t i = 0; i < start; ++i) in_.U8();
+            where_.clear();
             return Failing(Fail("chunk " + std::to_string(chunk_) + " (from frame " +
-                                std::to_string(count_ + 1) + ") is damaged: its checksum does not match"));
+                                std::to_string(count_ + 1) + ") does not match its checksum"));
         }
         if (frames < 1 || frames > rf::kMaxChunkFrames || length < 1)
             return Failing(Fail("a chunk's frame count or length out of range"));

@@ -319,9 +319,9 @@ TEST(RecordingFile, ADamagedChunkWithMoreAfterItIsRefusedByNumber) {
     file[chunks[1].offset + 6] ^= 0x10;
     std::string error;
     EXPECT_FALSE(RecordingReader::Open(file, error));
-    EXPECT_NE(
-        error.find("chunk 2 (from frame " + std::to_string(chunks[1].framesBefore + 1) + ") is damaged"),
-        std::string::npos)
+    EXPECT_NE(error.find("chunk 2 (from frame " + std::to_string(chunks[1].framesBefore + 1) +
+                         ") does not match its checksum"),
+              std::string::npos)
         << error;
     // The same chunk torn as the last of a file the session never closed: the frames before it stand.
     file.resize(chunks[2].offset);
