@@ -17,6 +17,8 @@ namespace rf = recording_format;
 namespace {
 std::atomic<RecordingStream*> gFatalStream{nullptr};
 constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+// How often the writer looks for chunks: a small part of a chunk's second.
+constexpr std::chrono::milliseconds kLookEvery{20};
 struct sigaction gPrevious[sizeof kFatalSignals / sizeof kFatalSignals[0]];
 std::atomic<bool> gHandlersInstalled{false};
 
@@ -79,17 +81,17 @@ RecordingStream::~RecordingStream() {
 
 void RecordingStream::Push(std::vector<uint8_t> chunk) {
     pending_.fetch_add(1);
-    {
-        std::lock_guard lock(mutex_);
-        queue_.push_back(std::move(chunk));
-    }
-    wake_.notify_one();
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(chunk));
+    // No wake-up: on a busy machine the scheduler may give the woken writer the main thread's core in
+    // the middle of a frame (milliseconds, measured). The writer looks for chunks often enough by itself.
 }
 
 void RecordingStream::Close(std::vector<uint8_t> end) {
     RecordingStream* self = this;
     gFatalStream.compare_exchange_strong(self, nullptr);
     Push(std::move(end));
+    wake_.notify_one();
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return queue_.empty() && pending_.load() == 0; });
     lock.unlock();
@@ -126,7 +128,7 @@ void RecordingStream::CatchFatalSignals() {
 void RecordingStream::Loop() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        wake_.wait_for(lock, kLookEvery, [this] { return stopping_ || !queue_.empty(); });
         if (queue_.empty()) {
             if (stopping_) return;
             continue;
@@ -169,7 +171,7 @@ bool RecordingStream::WriteAll(const uint8_t* data, size_t size) {
 void RecordingStream::WriteInProgress() {
     // The chunks handed over go first, if the writer gets them out in a moment; a crash on the writer's
     // own thread would never let them, and the chunk under way then follows a gap the reader stops at.
-    for (int i = 0; i < 200 && pending_.load() > 0; ++i) {
+    for (int i = 0; i < 400 && pending_.load() > 0; ++i) {
         const timespec pause{0, 1'000'000};
         nanosleep(&pause, nullptr);
     }
