@@ -93,9 +93,8 @@ void RecordingStream::Close(std::vector<uint8_t> end) {
     Push(std::move(end));
     wake_.notify_one();
     std::unique_lock lock(mutex_);
+    // Written, not flushed to the disk: a power cut now loses only the end, and the file still replays.
     idle_.wait(lock, [this] { return queue_.empty() && pending_.load() == 0; });
-    lock.unlock();
-    ::fdatasync(fd_);
 }
 
 void RecordingStream::Expose(const RecordingWriter::Open& open) {

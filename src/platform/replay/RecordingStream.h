@@ -31,7 +31,7 @@ public:
 
     // A closed chunk, to append.
     void Push(std::vector<uint8_t> chunk);
-    // The end record, after every chunk; returns once it is on the disk.
+    // The end record, after every chunk; returns once it is written.
     void Close(std::vector<uint8_t> end);
     // Main thread: the chunk under way, for a fatal signal to write; Hide() while the writer changes it.
     void Expose(const RecordingWriter::Open& open);
