@@ -2,11 +2,13 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 
 #include "app/BuildInfo.h"
 #include "app/RecordingFolder.h"
@@ -142,8 +144,23 @@ std::optional<std::vector<uint8_t>> BugReport::Recording(const std::string& path
         const std::string name(reinterpret_cast<const char*>(header),
                                strnlen(reinterpret_cast<const char*>(header), 100));
         if (name == kRecordingName) {
-            std::vector<uint8_t> bytes(padded);
-            if (!ReadExactly(in, bytes.data(), padded)) {
+            // Grown as the bytes come, so that an entry's claimed size costs nothing the archive does not
+            // hold.
+            std::vector<uint8_t> bytes;
+            bool whole = true;
+            try {
+                for (size_t done = 0; done < padded && whole;) {
+                    const size_t part = std::min<size_t>(padded - done, size_t{1} << 20);
+                    bytes.resize(done + part);
+                    whole = ReadExactly(in, bytes.data() + done, part);
+                    done += part;
+                }
+            } catch (const std::bad_alloc&) {
+                error = "it holds a recording of " + std::to_string(size >> 20) +
+                        " MB, more than the memory there is can hold";
+                break;
+            }
+            if (!whole) {
                 error = "it is an archive cut short in " + std::string(kRecordingName);
                 break;
             }

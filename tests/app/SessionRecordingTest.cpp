@@ -177,6 +177,12 @@ TEST_F(SessionRecordingTest, ABugReportHoldsTheSessionAndReplaysStraightFromIt) 
     EXPECT_EQ(QuorvelRun::Line(replay.out, "end frame "), "end " + end);
     EXPECT_EQ(QuorvelRun::Line(replay.out, "frame 600 "), QuorvelRun::Line(live.out, "frame 600 "));
 
+    // An archive cut short is refused in one line, as a damaged recording is.
+    fs::resize_file(archive, fs::file_size(archive) / 2);
+    const QuorvelRun cut = QuorvelRun::Of("--replay " + Quoted(archive));
+    EXPECT_EQ(cut.status, 2);
+    EXPECT_EQ(std::count(cut.err.begin(), cut.err.end(), '\n'), 1) << cut.err;
+
     const QuorvelRun empty =
         QuorvelRun::Of("bug-report " + Quoted(dir / "nothing") + " " + Quoted(dir / "x.tar.gz"));
     EXPECT_EQ(empty.status, 2);
