@@ -158,6 +158,7 @@ void CatchObject::Pick() {
     if (!cam) return;
     const Ray ray = cam->ScreenPointToRay(glm::vec2(Input::mousePosition()));
     glm::vec3 floorPoint(0.0f);
+    bool onFloor = false;
     bool found = false;
     LevelController* lc = LevelController::_Instance.get();
     HandScript* hand = lc ? lc->hand.get() : nullptr;
@@ -176,9 +177,11 @@ void CatchObject::Pick() {
                 currentObj = go;
         } else if (go->CompareTag("floor")) {
             floorPoint = hit.point;
+            onFloor = true;
         }
     }
-    if (!found) {
+    // A touch beside the floor (on the box row, the shelf, the walls) has no spot to search around.
+    if (!found && onFloor) {
         float best = 0;
         for (Collider* c : Physics::OverlapSphere(floorPoint, kFloorSearchRadius)) {
             if (!c->gameObject->CompareTag("obj")) continue;
