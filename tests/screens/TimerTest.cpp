@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "PanelsTest.h"
@@ -22,7 +23,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, TimerFormat,
                          ::testing::Values(FormatCase{60.0f, "01:00"}, FormatCase{125.0f, "02:05"},
                                            FormatCase{59.4f, "00:59"}, FormatCase{30.0f, "00:30"},
                                            FormatCase{0.4f, "00:00"}, FormatCase{600.0f, "10:00"},
-                                           FormatCase{6000.0f, "100:00"}, FormatCase{-0.01f, "00:00"}));
+                                           FormatCase{6000.0f, "100:00"}, FormatCase{-0.01f, "00:00"},
+                                           // Whatever reaches the timer, the text stays a time.
+                                           FormatCase{59999.0f, "999:59"}, FormatCase{1e30f, "999:59"},
+                                           FormatCase{-1e30f, "00:00"},
+                                           FormatCase{std::numeric_limits<float>::infinity(), "999:59"},
+                                           FormatCase{std::numeric_limits<float>::quiet_NaN(), "00:00"}));
 
 class Timer : public PanelsTest {
 protected:
