@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -29,6 +30,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, TimerFormat,
                                            FormatCase{-1e30f, "00:00"},
                                            FormatCase{std::numeric_limits<float>::infinity(), "999:59"},
                                            FormatCase{std::numeric_limits<float>::quiet_NaN(), "00:00"}));
+
+// The sanitizer build must see the cast a timer text once made unchecked: g++ turns (long)floor(x) into
+// a built-in that no check reaches unless the build keeps it a cast.
+[[gnu::noinline]] long WholeMinutes(double seconds) {
+    return static_cast<long>(std::floor(seconds / 60.0));
+}
+
+TEST(TimerFormatDeathTest, TheSanitizerBuildReportsAnOverflowingMinuteCast) {
+#if QUORVEL_SANITIZE
+    volatile double huge = 1e30;
+    EXPECT_DEATH(WholeMinutes(huge), "outside the range of representable values");
+#else
+    GTEST_SKIP() << "only the sanitizer build checks casts";
+#endif
+}
 
 class Timer : public PanelsTest {
 protected:

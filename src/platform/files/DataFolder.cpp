@@ -116,6 +116,31 @@ int DataFolder::SweepStaleTemporaryFiles() {
     return removed;
 }
 
+std::string DataFolder::MoveAsideIfNotAFile(const std::string& name, std::string* error) {
+    SaveWriter::WaitFor(PathOf(name));
+    const std::string from = PathOf(name);
+    struct stat info {};
+    if (::lstat(from.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return {};
+    // A link to a file is a file to us; one to anything else, or to nothing, is moved like the rest.
+    struct stat target {};
+    if (S_ISLNK(info.st_mode) && ::stat(from.c_str(), &target) == 0 && S_ISREG(target.st_mode)) return {};
+    if (gReadOnly) {
+        SetError(error, std::strerror(EROFS));
+        return {};
+    }
+    constexpr int kMostTries = 100;
+    for (int n = 1; n <= kMostTries; ++n) {
+        const std::string to = from + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
+        struct stat taken {};
+        if (::lstat(to.c_str(), &taken) == 0) continue;
+        if (std::rename(from.c_str(), to.c_str()) == 0) return to;
+        SetError(error, std::strerror(errno));
+        return {};
+    }
+    SetError(error, "every name it could take is in use");
+    return {};
+}
+
 bool DataFolder::Exists(const std::string& name) {
     SaveWriter::WaitFor(PathOf(name));
     std::error_code ec;

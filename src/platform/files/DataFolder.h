@@ -29,6 +29,11 @@ public:
     // between write and rename); a live process's are kept. Returns how many went.
     static int SweepStaleTemporaryFiles();
 
+    // Something at the file's name that is no file (a folder, a device) takes every write to that name
+    // down with it: it is renamed to name + ".damaged" (or ".damaged-2", ...), out of the way. Returns the
+    // new path, or empty when there was nothing to move or it could not be moved (`error` says why).
+    static std::string MoveAsideIfNotAFile(const std::string& name, std::string* error = nullptr);
+
     static bool Exists(const std::string& name);
     static bool Delete(const std::string& name);
     // The whole file, or nothing (and the reason in `error`) when it is missing, not a regular file,
