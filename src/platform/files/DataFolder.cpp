@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +23,17 @@ std::atomic<unsigned> gTempCounter{0};
 std::atomic<bool> gReadOnly{false};
 
 constexpr const char* kTempMark = ".tmp";
+constexpr const char* kLockName = "/quorvel.lock";
+
+// The open lock file of the folder this process holds, and that folder.
+struct SessionLock {
+    int fd = -1;
+    std::string folder;
+};
+SessionLock& HeldLock() {
+    static SessionLock lock;
+    return lock;
+}
 
 bool WriteAll(int fd, const uint8_t* data, size_t size) {
     while (size > 0) {
@@ -102,6 +114,33 @@ std::string DataFolder::CheckWritable() {
     ::unlink(probe.c_str());
     if (!ok) return folder + " cannot be written: " + std::strerror(writeErrno);
     return {};
+}
+
+std::string DataFolder::LockForSession() {
+    SessionLock& held = HeldLock();
+    if (held.fd >= 0 && held.folder == path()) return {};
+    Unlock();
+    const std::string file = PathOf(kLockName);
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return path() + " cannot be locked: " + std::strerror(errno);
+    // flock, not fcntl: its lock belongs to this open file, so the kernel lets it go with the process
+    // however that ends, and a second open in the same process is refused as another process's would be.
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        const int why = errno;
+        ::close(fd);
+        if (why == EWOULDBLOCK) return path() + " is in use by another quorvel; close it first";
+        return path() + " cannot be locked: " + std::strerror(why);
+    }
+    held.fd = fd;
+    held.folder = path();
+    return {};
+}
+
+void DataFolder::Unlock() {
+    SessionLock& held = HeldLock();
+    if (held.fd >= 0) ::close(held.fd);
+    held = SessionLock{};
 }
 
 int DataFolder::SweepStaleTemporaryFiles() {
