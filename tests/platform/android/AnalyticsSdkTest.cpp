@@ -2,11 +2,6 @@
 #include "platform/android/AnalyticsSdk.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -18,6 +13,7 @@
 #include "platform/log/Debug.h"
 #include "platform/time/DateTime.h"
 #include "platform/time/Time.h"
+#include "support/DiskFullChild.h"
 #include "support/EngineTest.h"
 #include "support/JsonLines.h"
 #include "support/TempDir.h"
@@ -111,24 +107,16 @@ TEST_F(AnalyticsSdkTest, AFileThatCannotBeOpenedDropsTheEventsWithAWarning) {
 
 // A full disk tore the line under way, and the next event was glued to it: two events in one bad line.
 TEST_F(AnalyticsSdkTest, ADiskThatFillsMidSessionLeavesOnlyLinesThatParse) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // The kernel's file-size limit refuses bytes as a full disk does, part way through a line.
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit small{4000, 4000};
-        ::setrlimit(RLIMIT_FSIZE, &small);
+    const int status = InDiskFullChild(4000, [] {
         AnalyticsSdk::Init("KEY", 4);
         for (int i = 0; i < 200; ++i) {
             AnalyticsSdk::LogEvent("lvl_Complete", {{"number", std::to_string(i)}});
             if (i % 7 == 0) AnalyticsSdk::Current()->Flush();
         }
         AnalyticsSdk::Current()->Flush();
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return 0;
+    });
+    ASSERT_EQ(status, 0);
 
     std::ifstream in(dir / "analytics.jsonl");
     int n = 0;

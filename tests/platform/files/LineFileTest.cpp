@@ -2,16 +2,13 @@
 #include "platform/files/LineFile.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "support/DiskFullChild.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -66,25 +63,16 @@ TEST_F(LineFileTest, AFullFileBecomesTheOlderOneAndTheTwoStayWithinTheirCaps) {
     EXPECT_EQ(std::filesystem::file_size(path + ".1"), 1ull << 30);
 }
 
-// The kernel's file-size limit refuses the bytes past it as a full disk would, part way through a line.
 TEST_F(LineFileTest, ADiskThatFillsMidLineKeepsOnlyWholeLines) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit small{1000, 1000};
-        ::setrlimit(RLIMIT_FSIZE, &small);
+    const int refusals = InDiskFullChild(1000, [&] {
         LineFile file;
-        if (!file.Open(path, 1u << 20)) ::_exit(2);
+        if (!file.Open(path, 1u << 20)) return 2;
         int refused = 0;
         for (int i = 0; i < 100; ++i)
             refused += !file.Append("event number " + std::to_string(i) + " of many");
-        ::_exit(refused > 0 ? 0 : 3);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0) << "the limit was meant to refuse some lines";
+        return refused > 0 ? 0 : 3;
+    });
+    ASSERT_EQ(refusals, 0) << "the limit was meant to refuse some lines";
     const std::string text = ReadAll(path);
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.back(), '\n');
