@@ -55,6 +55,7 @@ ABTest_Script& ABTestTest::Start(Authoring a) {
     script->androidElements = a.elements.empty() ? TestElements() : a.elements;
     script->keyRules = a.rules;
     script->caseName = a.caseName;
+    script->SetForcedCase(a.forcedCase);
     world.EndBuild();
     return *script;
 }

@@ -23,6 +23,7 @@ struct Authoring {
     std::vector<DictionaryElements> elements;
     std::vector<ConfigKeyRule> rules;  // none: every key takes any text
     std::string caseName;              // the field's value before start-up, as a scene could author it
+    std::string forcedCase;            // the case a first assignment joins, as --config-case sets it
 };
 
 // A small authored list: a few keys of the game's table with values of each kind.
