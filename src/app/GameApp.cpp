@@ -202,6 +202,9 @@ std::string GameApp::CheckStartUp() const {
     // Saves that fail unseen would lose the whole session.
     if (const std::string reason = DataFolder::CheckWritable(); !reason.empty())
         return "the data folder " + reason;
+    // Two games on one folder: the last to save would win over everything the other played.
+    if (const std::string reason = DataFolder::LockForSession(); !reason.empty())
+        return "the data folder " + reason;
     return {};
 }
 
