@@ -25,8 +25,9 @@ const glm::vec3 kKeyRiseFallback(0, 12, 0);
 glm::vec3 KeyRisePoint() {
     Camera* cam = Camera::main();
     if (!cam) return kKeyRiseFallback;
-    const glm::vec2 screen(static_cast<float>(cam->pixelWidth) * 0.5f,
-                           static_cast<float>(cam->pixelHeight) * kKeyRiseHeight);
+    const glm::vec2 screen =
+        cam->pixelOrigin + glm::vec2(static_cast<float>(cam->pixelWidth) * 0.5f,
+                                     static_cast<float>(cam->pixelHeight) * kKeyRiseHeight);
     return cam->ScreenToWorldPoint({screen.x, screen.y, kKeyRiseDepth});
 }
 

@@ -3,7 +3,9 @@
 // (at once for a full-screen ad, at the end for a rewarded one, which can be skipped before that without
 // its reward) and the advertised app's download bar; and, apart from it, the express banner with its
 // dislike control. It follows the installed AdSdk's screen every frame; its controls are the player's
-// actions on the SDK. The scene builds its parts and sets the fields. Main loop only.
+// actions on the SDK. The scene builds its parts and sets the fields. Main loop only. Put on the canvas it
+// draws on: that canvas takes the whole screen, and the banner, while it shows, is reported as the band
+// "banner" at the bottom of the screen so the game lays itself out above it.
 
 #include <string>
 
@@ -23,7 +25,10 @@ public:
     Ref<GameObject> banner;
     Ref<Text> bannerText;
 
+    void Awake() override;
     void Update() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
     // The player's actions, for the controls' click handlers.
     static void Close();
