@@ -10,13 +10,14 @@
 #include "platform/time/Time.h"
 #include "screens/ChestPanel.h"
 #include "screens/ChestUI.h"
+#include "screens/ShopScript.h"
 #include "screens/WindowManager.h"
 #include "state/GameController.h"
 #include "state/GameMaster.h"
 
 namespace {
-constexpr const char* kScreens[] = {"loading", "start", "tutorial", "play", "complete",
-                                    "chest",   "pause", "failed",   "stand"};
+constexpr const char* kScreens[] = {"loading", "start", "tutorial", "play",   "complete", "chest",  "pause",
+                                    "failed",  "stand", "shop",     "themes", "daily",    "notify", "quit"};
 constexpr int kLevel = 6;
 constexpr int kCoins = 1250;
 constexpr int kGiftSteps = 7;
@@ -53,7 +54,7 @@ void ScreenStager::StagePlayer() {
     GameMaster::giftBoxCount = kGiftSteps;
     GameMaster::keyCount = screen_ == "chest" ? 3 : 1;
     GameMaster::levelObjCount = 0;
-    GameMaster::notifAsked = true;
+    GameMaster::notifAsked = screen_ != "notify";
     if (screen_ == "stand") GameMaster::giftBoxCount = std::min(40, GameMaster::giftCount * 5 + 10);
 }
 
@@ -111,6 +112,25 @@ void ScreenStager::StageScene(double t) {
             windows.ShowFailePanel();
             Settle(t);
         }
+    }
+    if ((screen_ == "shop" || screen_ == "themes") && Once("shop")) windows.ShowShopPanel();
+    if (screen_ == "shop" && t > 1) Settle(t);
+    if (screen_ == "themes" && t > 2 && windows.shopPanel && Once("themes")) {
+        if (auto* shop = windows.shopPanel->GetComponent<ShopScript>()) shop->NextPanel(1);
+        Settle(t);
+    }
+    if (screen_ == "daily" && Once("start")) level.StartTheGame();
+    if (screen_ == "daily" && t > 3 && Once("daily")) {
+        windows.ShowDailyPanel();
+        Settle(t);
+    }
+    if (screen_ == "notify" && Once("notify")) {
+        windows.ShowNotifPanel();
+        Settle(t);
+    }
+    if (screen_ == "quit" && Once("quit")) {
+        windows.ShowExitPanel();
+        Settle(t);
     }
     if (screen_ == "stand" && Once("stand")) {
         game.ShowStand();

@@ -13,6 +13,7 @@
 
 #include "fx/ChestLid.h"
 #include "fx/HeartBit.h"
+#include "fx/PanelFit.h"
 #include "fx/PopObject.h"
 #include "fx/RotateScript.h"
 #include "fx/Rotator.h"
@@ -498,6 +499,10 @@ PanelsParts BuildPanels(World& world, WindowManager& windows, LevelController* l
     parts.timer = BuildTimer(world, root);
     parts.complete = BuildCompletePanel(world, root);
     parts.chest = BuildChestPanel(world, root);
+    // From the title's top to the lower edge of "No, thanks".
+    auto* chestFit = parts.chest.panel->AddComponent<PanelFit>();
+    chestFit->contentTop = 900;
+    chestFit->contentBottom = -820;
     parts.start = BuildStartPanel(world, root);
     windows.startPanel = parts.start.panel;
     windows.progressBar = parts.progress.holder;

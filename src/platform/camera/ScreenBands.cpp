@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/camera/Camera.h"
 #include "platform/loop/Engine.h"
 
 namespace {
@@ -42,8 +43,15 @@ void ScreenBands::Set(const std::string& owner, Edge edge, float pixels) {
         bands = made.get();
         engine->SetFacility(&kFacilityKey, std::move(made));
     }
-    std::erase_if(bands->all, [&](const Band& b) { return b.owner == owner; });
+    const auto same = [&](const Band& b) { return b.owner == owner; };
+    const auto was = std::find_if(bands->all.begin(), bands->all.end(), same);
+    if (was != bands->all.end() && was->edge == edge && was->pixels == pixels) return;
+    if (was == bands->all.end() && pixels <= 0) return;
+    std::erase_if(bands->all, same);
     if (pixels > 0) bands->all.push_back({owner, edge, pixels});
+    // The cameras refit at once; canvases read the bands whenever they lay themselves out.
+    for (Camera* c : Engine::Current().world().FindObjectsOfType<Camera>(true))
+        c->SetScreenSize(c->screenSize.x, c->screenSize.y);
 }
 
 float ScreenBands::Bottom() {
