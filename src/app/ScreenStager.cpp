@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "level/LevelController.h"
+#include "platform/android/AdSdk.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/time/Time.h"
@@ -29,7 +30,7 @@ constexpr double kSettle = 3.0;
 constexpr double kGiveUp = 120.0;
 }  // namespace
 
-ScreenStager::ScreenStager(std::string screen) : screen_(std::move(screen)) {}
+ScreenStager::ScreenStager(std::string screen, bool banner) : screen_(std::move(screen)), banner_(banner) {}
 
 const std::vector<std::string>& ScreenStager::Names() {
     static const std::vector<std::string> names(std::begin(kScreens), std::end(kScreens));
@@ -64,6 +65,8 @@ void ScreenStager::Tick() {
         playerStaged_ = true;
     }
     if (Time::timeAsDouble > kGiveUp) ready_ = true;
+    if (!banner_)
+        if (AdSdk* sdk = AdSdk::Current(); sdk && sdk->Screen().banner != 0) sdk->DislikeBanner(0);
     if (screen_ == "loading") {
         // The title and a part of the bar.
         if (Time::timeAsDouble > 1.2) ready_ = true;

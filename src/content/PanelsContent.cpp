@@ -10,6 +10,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <string>
+#include <utility>
 
 #include "fx/ChestLid.h"
 #include "fx/HeartBit.h"
@@ -52,6 +53,9 @@ namespace {
 using namespace palette;
 // Layout in canvas units of the reference screen (1080 × 1920), y up, origin at the centre.
 constexpr glm::vec2 kButtonSize{420, 140};
+// Heights of the stand's Claim and Continue above the screen's lower edge.
+constexpr float kStandClaimLift = 320;
+constexpr float kStandContinueLift = 120;
 // The gift and find-one buttons of the start panel, side by side.
 constexpr glm::vec2 kOfferSize{460, 150};
 // The progress bar's parts, about its middle: the track with the level numbers at its ends, a sticker
@@ -474,6 +478,13 @@ StandControlsParts BuildStandControls(World& world, GameObject* standCamera, Sta
     parts.continueButton = MakeButton(world, "ContinueButton", root, {0, -720}, kButtonSize, kGrey, "play");
     Caption(world, parts.continueButton, 50, Localization::Get("continue"));
     OnClick(parts.continueButton, stand, &StandScript::CloseStand);
+    // Both stand on the screen's lower edge, below the stand's cushion however tall the screen is.
+    for (auto [button, lift] :
+         {std::pair{parts.claim, kStandClaimLift}, std::pair{parts.continueButton, kStandContinueLift}}) {
+        auto* rect = static_cast<RectTransform*>(button->transform);
+        rect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+        rect->SetAnchoredPosition({0, lift});
+    }
     return parts;
 }
 
