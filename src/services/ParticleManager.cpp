@@ -1,5 +1,6 @@
 #include "services/ParticleManager.h"
 
+#include "fx/PanelMotion.h"
 #include "fx/PopAndGone.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
@@ -121,7 +122,11 @@ void ParticleManager::TextParticleShow(const std::string& _txt, float _time) {
 
 void ParticleManager::TextParticleShow(const std::string& _txt, glm::vec2 _offset, float _time) {
     if (!textHolder) return;
-    if (auto* pop = textHolder->GetComponent<PopAndGone>()) pop->stayTime = _time;
+    if (auto* pop = textHolder->GetComponent<PopAndGone>()) {
+        pop->stayTime = _time;
+        // A panel fading out where the text pops up (the payout as the next level starts) goes first.
+        pop->delayTime = PanelMotion::ClosingSeconds(gameObject->world());
+    }
     if (auto* rect = dynamic_cast<RectTransform*>(textHolder->transform)) rect->SetAnchoredPosition(_offset);
     if (textParticle) textParticle->text = _txt;
     textHolder->SetActive(true);
