@@ -1,6 +1,7 @@
 #include "content/DailyContent.h"
 
 #include "content/UiKit.h"
+#include "fx/PanelFit.h"
 #include "fx/PanelMotion.h"
 
 #include <glm/vec2.hpp>
@@ -160,6 +161,10 @@ DailyPanelParts BuildDailyPanel(World& world, WindowManager& windows, const Leve
     script->fullHeight = kCardSize.y;
     const float rowsBottom = 130 - (4 * kRowSize.y + 3 * kRowSpacing.y) / 2;
     script->shortHeight = kCardSize.y / 2 - rowsBottom + kShortCardMargin;
+    // On a short canvas the card shrinks to fit below the top bar.
+    auto* fit = panel->AddComponent<PanelFit>();
+    fit->contentTop = kCardSize.y / 2;
+    fit->contentBottom = -kCardSize.y / 2;
     return parts;
 }
 

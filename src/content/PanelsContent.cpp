@@ -53,6 +53,8 @@ namespace {
 using namespace palette;
 // Layout in canvas units of the reference screen (1080 × 1920), y up, origin at the centre.
 constexpr glm::vec2 kButtonSize{420, 140};
+// Half the reference canvas's height: what is authored from its centre and held to its top edge.
+constexpr float kReferenceHalfHeight = 960;
 // Heights of the stand's Claim and Continue above the screen's lower edge.
 constexpr float kStandClaimLift = 320;
 constexpr float kStandContinueLift = 120;
@@ -184,6 +186,13 @@ StartPanelParts BuildStartPanel(World& world, Transform* parent) {
     const UiMoneyParts money = UiMoney(world, "Money", root, {260, 850}, {380, 110}, 60);
     script->moneyTxt = money.text;
     script->lvlTxt = UiLabel(world, "LvlTxt", root, {0, 550}, {800, 140}, 110);
+    // Both stand where a 1920-unit canvas puts them, held to the top edge on shorter canvases too.
+    for (auto [go, at] : {std::pair{money.chip, glm::vec2(260, 850)},
+                          std::pair{script->lvlTxt->gameObject, glm::vec2(0, 550)}}) {
+        auto* rect = static_cast<RectTransform*>(go->transform);
+        rect->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+        rect->SetAnchoredPosition(at - glm::vec2(0, kReferenceHalfHeight));
+    }
     UiStandOut(script->lvlTxt.get(), 7);
 
     parts.play = MakeButton(world, "PlayButton", root, {0, -500}, {600, 180}, kGreen, "play");

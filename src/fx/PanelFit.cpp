@@ -13,10 +13,10 @@ void PanelFit::Fit() {
     const auto* parent = rect ? dynamic_cast<const RectTransform*>(rect->parent()) : nullptr;
     if (!parent) return;
     const glm::vec2 size = parent->rect().size;
-    float top = size.y * 0.5f - margin;
-    const float bottom = -size.y * 0.5f + margin;
+    float top = size.y * 0.5f - margin - keepTop;
+    const float bottom = -size.y * 0.5f + margin + keepBottom;
     if (const auto* bar = clearOf ? dynamic_cast<const RectTransform*>(clearOf->transform) : nullptr;
-        bar && clearOf->activeInHierarchy())
+        covers && bar && clearOf->activeInHierarchy())
         if (const Canvas* canvas = Canvas::Of(*parent)) {
             // The bar's lower edge, in the parent's units from its centre.
             const auto corners = canvas->ScreenCorners(*bar);
@@ -29,14 +29,17 @@ void PanelFit::Fit() {
         }
     const float need = contentTop - contentBottom;
     const float room = top - bottom;
-    const float scale = need > 0 && room > 0 ? std::min(1.0f, room / need) : 1.0f;
-    float shift = std::min(0.0f, top - scale * contentTop);
-    shift = std::max(shift, bottom - scale * contentBottom);
-    // Enough rectangle that, scaled and moved, it still covers the parent.
-    const glm::vec2 cover((size.x) / scale, (size.y + 2 * std::abs(shift)) / scale);
-    const glm::vec2 sizeDelta = cover - size;
-    const glm::vec3 localScale(scale, scale, 1.0f);
-    if (rect->sizeDelta() != sizeDelta) rect->SetSizeDelta(sizeDelta);
-    if (rect->anchoredPosition() != glm::vec2(0, shift)) rect->SetAnchoredPosition({0, shift});
+    const float fitted = need > 0 && room > 0 ? std::min(scale, room / need) : scale;
+    float y = std::min(homeY, top - fitted * contentTop);
+    y = std::max(y, bottom - fitted * contentBottom);
+    const glm::vec3 localScale(fitted, fitted, 1.0f);
+    if (covers) {
+        // Enough rectangle that, scaled and moved, it still covers the parent.
+        const glm::vec2 cover(size.x / fitted, (size.y + 2 * std::abs(y)) / fitted);
+        const glm::vec2 sizeDelta = cover - size;
+        if (rect->sizeDelta() != sizeDelta) rect->SetSizeDelta(sizeDelta);
+    }
+    if (rect->anchoredPosition() != glm::vec2(rect->anchoredPosition().x, y))
+        rect->SetAnchoredPosition({rect->anchoredPosition().x, y});
     if (rect->localScale() != localScale) rect->SetLocalScale(localScale);
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "fx/PanelFit.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Service.h"
 #include "platform/loop/Engine.h"
@@ -71,6 +72,7 @@ void DailyPanel::Set() {
         const float height = done && !collected ? fullHeight : shortHeight;
         card->SetSizeDelta({card->sizeDelta().x, height});
         card->SetAnchoredPosition({card->anchoredPosition().x, (fullHeight - height) * 0.5f});
+        if (auto* fit = gameObject->GetComponent<PanelFit>()) fit->contentBottom = fullHeight * 0.5f - height;
     }
     // A countdown shown again is written afresh, whatever it said when it was hidden.
     shownSeconds = INT64_MIN;

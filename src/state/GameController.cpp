@@ -16,7 +16,6 @@
 #include "platform/random/Random.h"
 #include "platform/time/Time.h"
 #include "platform/tween/Tween.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
 #include "screens/ShopScript.h"
@@ -93,25 +92,13 @@ void GameController::FitScreen() {
         }
     } else {
         camera->fieldOfView = 39;
-        // A wide screen (a tablet, a small old phone, any phone under a banner) fits the panels' height:
-        // fitting its width would leave them taller than the screen.
-        if (scaler) scaler->matchWidthOrHeight = aspect >= kWideAspect ? 1.0f : 0.5f;
+        if (scaler) scaler->matchWidthOrHeight = aspect >= kWideAspect ? 0.25f : 0.5f;
         if (windows) {
             SetAnchored(windows->topBarInGame, topBarHome_);
             SetAnchored(windows->cheatBarInGame, cheatBarHome_);
             SetAnchored(windows->bonusTextInGame, bonusTextHome_);
         }
     }
-    FitOtherCanvases(scaler);
-}
-
-void GameController::FitOtherCanvases(const CanvasScaler* like) const {
-    if (!like) return;
-    // The stand's canvas and any other of the game's own follow the windows' fit; the overlay an ad
-    // puts over the game keeps its own.
-    for (CanvasScaler* other : Engine::Current().world().FindObjectsOfType<CanvasScaler>(true))
-        if (const auto* canvas = other->gameObject->GetComponent<Canvas>(); canvas && canvas->fitsBands)
-            other->matchWidthOrHeight = like->matchWidthOrHeight;
 }
 
 void GameController::RefreshMoneyTexts() {

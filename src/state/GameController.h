@@ -9,7 +9,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 
-class CanvasScaler;
 class DailyTasks;
 
 class GameController : public Component {
@@ -59,7 +58,6 @@ public:
 private:
     // Again whenever the camera's viewport changes shape, as it does when a band comes or goes.
     void FitScreen();
-    void FitOtherCanvases(const CanvasScaler* like) const;
     void RefreshMoneyTexts();
     float fittedAspect_ = 0;
     // Where the top bars and the bonus text sit on a screen that is not tall, to go back to.

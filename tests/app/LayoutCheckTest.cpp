@@ -1,8 +1,9 @@
 // The layout check: every screen of the game, brought about by the game's own operations, in both
 // languages, looked at on tall and wide phones and a tablet, with the express banner showing and after it
 // was disliked. On each, for the panel in front: every text's drawn letters lie inside their control or
-// card; no two controls overlap; every control and text is on the screen, clear of the banner's band and
-// of the top bar; every button takes a tap at its centre. Every fault found is listed, not only the first.
+// card; no two controls and no two texts overlap; every control and text is on the screen, clear of the
+// banner's band and of the top bar; every button takes a tap at its centre. Every fault found is listed, not
+// only the first.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -186,6 +187,7 @@ protected:
         FrameList frame;
         builder.NextFrame();
         builder.Build(world(), screen, Lighting{}, Background{}, frame);
+        std::vector<std::pair<Box, std::string>> inks;
         for (const TextDraw& draw : frame.texts) {
             if (!draw.ui || !draw.texture || draw.texture->gpuOnly()) continue;
             const auto* text = static_cast<const Text*>(draw.source);
@@ -198,6 +200,9 @@ protected:
             if (topBarShown && ink.Overlap(topBarBox) > 1) fault(name + " overlaps the top bar");
             if (const Graphic* owner = Owner(*text); owner && !ink.Inside(BoxOf(*owner), 1))
                 fault(name + " runs out of " + owner->gameObject->name);
+            for (const auto& [other, otherName] : inks)
+                if (ink.Overlap(other) > 1) fault(name + " overlaps " + otherName);
+            inks.emplace_back(ink, name);
         }
         return faults;
     }
