@@ -1,9 +1,9 @@
 // The layout check: every screen of the game, brought about by the game's own operations, in both
 // languages, looked at on tall and wide phones and a tablet, with the express banner showing and after it
 // was disliked. On each, for the panel in front: every text's drawn letters lie inside their control or
-// card; no two controls and no two texts overlap; every control and text is on the screen, clear of the
-// banner's band and of the top bar; every button takes a tap at its centre. Every fault found is listed, not
-// only the first.
+// card and clear of its icons; no two controls and no two texts overlap; every control and text is on the
+// screen, clear of the banner's band and of the top bar; every button takes a tap at its centre. Every fault
+// found is listed, not only the first.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,6 +29,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "services/ParticleManager.h"
 #include "state/GameSceneTest.h"
 
 namespace {
@@ -102,7 +103,7 @@ protected:
             EventSystem::ProcessInput();
         });
         Random::InitState(1);
-        if (std::string(GetParam().screen) == "daily") Configure({{"dailyTask", "true"}});
+        if (std::string(GetParam().screen).starts_with("daily")) Configure({{"dailyTask", "true"}});
         StartGameMaster();
         content::RegisterGameScenes(engine->scenes());
         engine->scenes().LoadScene("Game_Invert");
@@ -119,6 +120,11 @@ protected:
         auto panel = [](const Ref<GameObject>& go) { return go.get(); };
         if (s == "start") return {panel(w.startPanel), panel(w.topBarInGame)};
         if (s == "play" || s == "tutorial") return {panel(w.topBarInGame)};
+        if (s == "bonus" || s == "findone") return {panel(w.topBarInGame), level()->timerGO.get()};
+        if (s == "payout")
+            return {panel(w.topBarInGame),
+                    ParticleManager::_Instance ? ParticleManager::_Instance->textHolder.get() : nullptr};
+        if (s == "dailydone") return {panel(w.dailyPanel)};
         if (s == "complete") return {panel(w.levelCompletePanel)};
         if (s == "chest") return {panel(w.keyPanel)};
         if (s == "pause") return {panel(w.pausePanel)};
@@ -187,6 +193,19 @@ protected:
         FrameList frame;
         builder.NextFrame();
         builder.Build(world(), screen, Lighting{}, Background{}, frame);
+        // The pictures drawn on each control (its icons), a little inside their rectangles.
+        std::vector<std::pair<const Button*, std::pair<Box, std::string>>> icons;
+        for (Canvas* c : Canvas::Roots())
+            for (Graphic* g : c->Graphics())
+                if (auto* image = dynamic_cast<Image*>(g);
+                    image && image->sprite && image->drawColor().a > 0.05f && inFront(image->transform))
+                    if (const Button* control = ControlOf(*image->transform);
+                        control && control->gameObject != image->gameObject) {
+                        Box box = BoxOf(*image);
+                        const glm::vec2 inset = (box.max - box.min) * 0.08f;
+                        icons.push_back(
+                            {control, {{box.min + inset, box.max - inset}, image->gameObject->name}});
+                    }
         std::vector<std::pair<Box, std::string>> inks;
         for (const TextDraw& draw : frame.texts) {
             if (!draw.ui || !draw.texture || draw.texture->gpuOnly()) continue;
@@ -200,11 +219,23 @@ protected:
             if (topBarShown && ink.Overlap(topBarBox) > 1) fault(name + " overlaps the top bar");
             if (const Graphic* owner = Owner(*text); owner && !ink.Inside(BoxOf(*owner), 1))
                 fault(name + " runs out of " + owner->gameObject->name);
+            for (const auto& [control, icon] : icons)
+                // A plate the whole text stands on is no icon.
+                if (control == ControlOf(*text->transform) && ink.Overlap(icon.first) > 4 &&
+                    !ink.Inside(icon.first, 0))
+                    fault(name + " runs into its control's icon " + icon.second);
             for (const auto& [other, otherName] : inks)
                 if (ink.Overlap(other) > 1) fault(name + " overlaps " + otherName);
             inks.emplace_back(ink, name);
         }
         return faults;
+    }
+
+    // The control an element is part of: the nearest button at or above it.
+    static const Button* ControlOf(const Transform& element) {
+        for (const Transform* t = &element; t; t = t->parent())
+            if (const auto* b = t->gameObject->GetComponent<Button>()) return b;
+        return nullptr;
     }
 
     // The nearest control or card the text is drawn on: an image at or above it.
@@ -265,16 +296,14 @@ TEST_P(LayoutCheck, EveryControlAndTextFitsOnEveryScreenWithAndWithoutTheBanner)
     EXPECT_TRUE(faults.empty()) << faults.size() << " layout faults:" << all.str();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, LayoutCheck,
-    ::testing::Values(LayoutCase{"start", "en"}, LayoutCase{"start", "zh-CHS"}, LayoutCase{"play", "en"},
-                      LayoutCase{"play", "zh-CHS"}, LayoutCase{"complete", "en"},
-                      LayoutCase{"complete", "zh-CHS"}, LayoutCase{"chest", "en"},
-                      LayoutCase{"chest", "zh-CHS"}, LayoutCase{"pause", "en"}, LayoutCase{"pause", "zh-CHS"},
-                      LayoutCase{"failed", "en"}, LayoutCase{"failed", "zh-CHS"}, LayoutCase{"stand", "en"},
-                      LayoutCase{"stand", "zh-CHS"}, LayoutCase{"shop", "en"}, LayoutCase{"shop", "zh-CHS"},
-                      LayoutCase{"themes", "en"}, LayoutCase{"themes", "zh-CHS"}, LayoutCase{"daily", "en"},
-                      LayoutCase{"daily", "zh-CHS"}, LayoutCase{"notify", "en"},
-                      LayoutCase{"notify", "zh-CHS"}, LayoutCase{"quit", "en"}, LayoutCase{"quit", "zh-CHS"}),
-    Name);
+// Every screen the stager brings about but the loading screen and the tutorial, in both languages.
+std::vector<LayoutCase> AllCases() {
+    std::vector<LayoutCase> cases;
+    for (const char* screen : {"start", "play", "bonus", "findone", "payout", "complete", "chest", "pause",
+                               "failed", "stand", "shop", "themes", "daily", "dailydone", "notify", "quit"})
+        for (const char* lang : {"en", "zh-CHS"}) cases.push_back({screen, lang});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LayoutCheck, ::testing::ValuesIn(AllCases()), Name);
 }  // namespace
