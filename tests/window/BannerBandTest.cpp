@@ -79,14 +79,7 @@ protected:
 
     void Mouse(Uint32 type, glm::vec2 at) {
         const glm::vec2 px(screen.size()), units(screen.window->windowSize());
-        const glm::vec2 w(at.x * units.x / px.x, (px.y - at.y) * units.y / px.y);
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = static_cast<Sint32>(w.x);
-        e.button.y = static_cast<Sint32>(w.y);
+        SDL_Event e = MouseEvent(type, {at.x * units.x / px.x, (px.y - at.y) * units.y / px.y});
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
 
