@@ -476,7 +476,9 @@ StandControlsParts BuildStandControls(World& world, GameObject* standCamera, Sta
     parts.canvas = world.CreateGameObject<RectTransform>("StandCanvas", standCamera->transform);
     auto* canvas = parts.canvas->AddComponent<Canvas>();
     canvas->worldCamera = standCamera->GetComponent<Camera>();
-    parts.canvas->AddComponent<CanvasScaler>();
+    // The stand is seen at a fixed vertical angle, so it grows with the screen's height: so do the
+    // controls below it, and they keep clear of its cushion on wide screens too.
+    parts.canvas->AddComponent<CanvasScaler>()->matchWidthOrHeight = 1.0f;
     Transform* root = parts.canvas->transform;
 
     parts.claim = MakeButton(world, "ClaimButton", root, {0, -500}, {640, 180}, kGreen, "video");

@@ -17,11 +17,14 @@
 #include "app/FrameFeed.h"
 #include "app/ScreenStager.h"
 #include "platform/android/AdSdk.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/random/Random.h"
 #include "platform/render/FrameBuilder.h"
 #include "platform/render/FrameList.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/render/Texture.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
@@ -171,6 +174,22 @@ protected:
             if (b->enabled() && b->interactable && b->gameObject->activeInHierarchy() &&
                 inFront(b->transform) && b->gameObject->GetComponent<Graphic>())
                 controls.push_back(b);
+        // On the gift stand, the pedestal the gift stands on, as its camera sees it.
+        Box pedestal{};
+        if (std::string(GetParam().screen) == "stand")
+            for (const MeshFilter* mf : world().FindObjectsOfType<MeshFilter>())
+                if (mf->gameObject->name == "Pedestal" && mf->sharedMesh)
+                    if (const Camera* cam = controller()->standCamera->GetComponent<Camera>()) {
+                        const Bounds& b = mf->sharedMesh->bounds();
+                        pedestal = {glm::vec2(1e9f), glm::vec2(-1e9f)};
+                        for (int k = 0; k < 8; ++k) {
+                            const glm::vec2 p(cam->WorldToScreenPoint(mf->transform->TransformPoint(
+                                {k & 1 ? b.max.x : b.min.x, k & 2 ? b.max.y : b.min.y,
+                                 k & 4 ? b.max.z : b.min.z})));
+                            pedestal.min = glm::min(pedestal.min, p);
+                            pedestal.max = glm::max(pedestal.max, p);
+                        }
+                    }
         for (size_t i = 0; i < controls.size(); ++i) {
             Button* b = controls[i];
             const std::string name = b->gameObject->name;
@@ -178,6 +197,7 @@ protected:
             if (!box.Inside(screenBox, 1)) fault(name + " is off the screen");
             if (underBanner(box)) fault(name + " is under the banner");
             if (topBarShown && box.Overlap(topBarBox) > 1) fault(name + " overlaps the top bar");
+            if (box.Overlap(pedestal) > 1) fault(name + " covers the stand's pedestal");
             const std::vector<Graphic*> hits = EventSystem::RaycastAll(box.centre());
             if (hits.empty() || EventSystem::ButtonFor(hits.front()) != b)
                 fault(name + " does not take a tap at its centre");
