@@ -13,9 +13,6 @@ struct ScreenRect {
     glm::vec2 min{0.0f};
     glm::vec2 size{0.0f};
     glm::vec2 max() const { return min + size; }
-    bool Contains(glm::vec2 p) const {
-        return p.x >= min.x && p.y >= min.y && p.x <= max().x && p.y <= max().y;
-    }
 };
 
 class ScreenBands {

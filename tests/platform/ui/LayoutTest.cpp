@@ -172,6 +172,12 @@ TEST_F(UiTest, ABandAtTheBottomTakesItsRowsFromTheCameraAndTheCanvasesThatFitBan
     EXPECT_NEAR(s[2].y, 84, 0.05f);
     EXPECT_NEAR(s[2].x - s[0].x, 540, 0.05f);
 
+    // A notch's band at the top takes its rows from the top: the view keeps its lower edge on the banner.
+    ScreenBands::Set("notch", ScreenBands::Edge::Top, 40);
+    EXPECT_EQ(cam->pixelHeight, 960 - 84 - 40);
+    EXPECT_EQ(cam->pixelOrigin, glm::vec2(0, 84));
+    ScreenBands::Clear("notch");
+
     ScreenBands::Clear("banner");
     cam->SetScreenSize(540, 960);
     canvas->UpdateLayout();
