@@ -10,6 +10,7 @@
 #include <cmath>
 #include <glm/vec2.hpp>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -74,6 +75,9 @@ struct LayoutCase {
     const char* screen;
     const char* lang;
 };
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.screen << " in " << c.lang;
+}
 std::string Name(const ::testing::TestParamInfo<LayoutCase>& info) {
     std::string n = std::string(info.param.screen) + "_" + info.param.lang;
     std::replace(n.begin(), n.end(), '-', '_');
