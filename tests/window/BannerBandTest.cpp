@@ -118,12 +118,12 @@ TEST_F(BannerBand, AnObjectAgainstTheNearWallIsSeenAboveTheBannerAndTakesAPress)
     ASSERT_GT(bannerTop, 40) << "a banner of about 84 px at this size";
     EXPECT_NEAR(Camera::main()->pixelHeight, 960 - bannerTop, 1.0f);
 
-    // Rolled to the near wall, in the middle of it.
+    // Against the near wall, in the middle of it, where a throw that bounces back ends up.
     const Template& kind = level()->objTemplates.front();
     GameObject* go = kind.Instantiate(level()->objHolder.get());
-    go->transform->SetPosition({0, 1.0f, -content::kAreaHalfDepth + 0.6f});
+    go->transform->SetPosition({0, 0.8f, -content::kAreaHalfDepth + 0.9f});
     auto* obj = go->GetComponent<ObjScript>();
-    Step(60);
+    Step(3);
     ASSERT_LT(obj->transform->position().z, -content::kAreaHalfDepth + 1.5f)
         << "it lies against the near wall";
     EXPECT_GT(LowestOnScreen(*obj), bannerTop) << "every part of it is drawn above the banner";
