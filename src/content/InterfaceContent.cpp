@@ -11,6 +11,7 @@
 #include "content/FeedbackContent.h"
 #include "content/HudLayout.h"
 #include "content/SettingsContent.h"
+#include "fx/PanelFit.h"
 #include "fx/PanelMotion.h"
 #include "level/LevelController.h"
 #include "platform/camera/Camera.h"
@@ -103,6 +104,9 @@ GameObject* Dialog(World& world, const std::string& name, Transform* parent, glm
     GameObject* card = UiRect(world, "Card", (*panel)->transform, {0, 0}, size);
     RoundedImage(card, kDialog);
     UiPanelMotion(*panel)->body = card->transform;
+    auto* fit = (*panel)->AddComponent<PanelFit>();
+    fit->contentTop = size.y / 2;
+    fit->contentBottom = -size.y / 2;
     Label(world, "Title", card->transform, {0, size.y / 2 - 110}, {size.x - 80, 140}, kTitleFont, title);
     return card;
 }

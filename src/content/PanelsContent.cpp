@@ -10,9 +10,11 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <string>
+#include <utility>
 
 #include "fx/ChestLid.h"
 #include "fx/HeartBit.h"
+#include "fx/PanelFit.h"
 #include "fx/PopObject.h"
 #include "fx/RotateScript.h"
 #include "fx/Rotator.h"
@@ -52,6 +54,11 @@ namespace {
 using namespace palette;
 // Layout in canvas units of the reference screen (1080 × 1920), y up, origin at the centre.
 constexpr glm::vec2 kButtonSize{420, 140};
+// Half the reference canvas's height: what is authored from its centre and held to its top edge.
+constexpr float kReferenceHalfHeight = 960;
+// Heights of the stand's Claim and Continue above the screen's lower edge.
+constexpr float kStandClaimLift = 320;
+constexpr float kStandContinueLift = 120;
 // The gift and find-one buttons of the start panel, side by side.
 constexpr glm::vec2 kOfferSize{460, 150};
 // The progress bar's parts, about its middle: the track with the level numbers at its ends, a sticker
@@ -185,6 +192,13 @@ StartPanelParts BuildStartPanel(World& world, Transform* parent) {
     UiPressFeel(store);
     store->onClick.AddListener([] { IfPresent(WindowManager::_Instance, &WindowManager::ShowStorePanel); });
     script->lvlTxt = UiLabel(world, "LvlTxt", root, {0, 550}, {800, 140}, 110);
+    // Both stand where a 1920-unit canvas puts them, held to the top edge on shorter canvases too.
+    for (auto [go, at] : {std::pair{money.chip, glm::vec2(260, 850)},
+                          std::pair{script->lvlTxt->gameObject, glm::vec2(0, 550)}}) {
+        auto* rect = static_cast<RectTransform*>(go->transform);
+        rect->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+        rect->SetAnchoredPosition(at - glm::vec2(0, kReferenceHalfHeight));
+    }
     UiStandOut(script->lvlTxt.get(), 7);
 
     parts.play = MakeButton(world, "PlayButton", root, {0, -500}, {600, 180}, kGreen, "play");
@@ -470,7 +484,9 @@ StandControlsParts BuildStandControls(World& world, GameObject* standCamera, Sta
     parts.canvas = world.CreateGameObject<RectTransform>("StandCanvas", standCamera->transform);
     auto* canvas = parts.canvas->AddComponent<Canvas>();
     canvas->worldCamera = standCamera->GetComponent<Camera>();
-    parts.canvas->AddComponent<CanvasScaler>();
+    // The stand is seen at a fixed vertical angle, so it grows with the screen's height: so do the
+    // controls below it, and they keep clear of its cushion on wide screens too.
+    parts.canvas->AddComponent<CanvasScaler>()->matchWidthOrHeight = 1.0f;
     Transform* root = parts.canvas->transform;
 
     parts.claim = MakeButton(world, "ClaimButton", root, {0, -500}, {640, 180}, kGreen, "video");
@@ -481,6 +497,13 @@ StandControlsParts BuildStandControls(World& world, GameObject* standCamera, Sta
     parts.continueButton = MakeButton(world, "ContinueButton", root, {0, -720}, kButtonSize, kGrey, "play");
     Caption(world, parts.continueButton, 50, Localization::Get("continue"));
     OnClick(parts.continueButton, stand, &StandScript::CloseStand);
+    // Both stand on the screen's lower edge, below the stand's cushion however tall the screen is.
+    for (auto [button, lift] :
+         {std::pair{parts.claim, kStandClaimLift}, std::pair{parts.continueButton, kStandContinueLift}}) {
+        auto* rect = static_cast<RectTransform*>(button->transform);
+        rect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+        rect->SetAnchoredPosition({0, lift});
+    }
     return parts;
 }
 
@@ -506,6 +529,10 @@ PanelsParts BuildPanels(World& world, WindowManager& windows, LevelController* l
     parts.timer = BuildTimer(world, root);
     parts.complete = BuildCompletePanel(world, root);
     parts.chest = BuildChestPanel(world, root);
+    // From the title's top to the lower edge of "No, thanks".
+    auto* chestFit = parts.chest.panel->AddComponent<PanelFit>();
+    chestFit->contentTop = 900;
+    chestFit->contentBottom = -820;
     parts.start = BuildStartPanel(world, root);
     windows.startPanel = parts.start.panel;
     windows.progressBar = parts.progress.holder;

@@ -11,6 +11,7 @@
 
 #include "content/ThemeContent.h"
 #include "content/UiKit.h"
+#include "fx/PanelFit.h"
 #include "level/LevelController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -205,6 +206,15 @@ ShopParts BuildShop(World& world, WindowManager& windows, const LevelController*
 
     GameObject* holder = UiRect(world, "Pages", root, kPagesAt, kPageSize);
     holder->transform->SetLocalScale(glm::vec3(kPageScale, kPageScale, 1));
+    // Between the title and the controls pinned to the shop's edges, on every screen.
+    auto* fit = holder->AddComponent<PanelFit>();
+    fit->covers = false;
+    fit->contentTop = kPageSize.y / 2;
+    fit->contentBottom = -kPageSize.y / 2;
+    fit->scale = kPageScale;
+    fit->homeY = kPagesAt.y;
+    fit->keepTop = -kTitleAt.y + kTitleSize.y / 2;
+    fit->keepBottom = kControlsY + kAdSize.y / 2;
     Fill(UiLayer(world, "Card", holder->transform, true), kPageCard, false);
     GameObject* vipPage = Page(world, "VIPPanel", holder->transform, {0, 0});
     GameObject* themePage = Page(world, "ThemePanel", holder->transform, kOffRight);

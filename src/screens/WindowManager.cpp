@@ -11,6 +11,7 @@
 #include "platform/ui/Text.h"
 #include "powerups/InGameKeyHolder.h"
 #include "screens/DailyTasks.h"
+#include "screens/GiftProgress.h"
 #include "services/ABTest_Script.h"
 #include "services/AudioManager.h"
 #include "services/VibrationManager.h"
@@ -129,6 +130,11 @@ void WindowManager::ShowCompletePanel() {
     Show(levelCompletePanel, true);
     Show(topBarInGame, false);
     Show(bonusTextInGame, false);
+    // The panel has its own star and gift bar: the play screen's level bubbles and gift bar would show
+    // through its dim, under them.
+    Show(progressBar, false);
+    if (LevelController* level = LevelController::_Instance.get(); level && level->gift)
+        level->gift->gameObject->SetActive(false);
 }
 
 void WindowManager::CloseCompletePanel() {

@@ -196,7 +196,7 @@ void FrameBuilder::AddTextMeshes(World& world, FrameList& frame) {
         q.rect = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
         q.color = tm->color;
         q.position = tm->transform->position();
-        frame.texts.push_back({tm->text, q.texture, false, static_cast<uint32_t>(frame.quads.size())});
+        frame.texts.push_back({tm->text, q.texture, false, static_cast<uint32_t>(frame.quads.size()), tm});
         frame.quads.push_back(q);
     }
 }
@@ -231,6 +231,8 @@ void FrameBuilder::FitShadow(FrameList& frame) const {
 
 void FrameBuilder::AddCamera(const Camera& cam, FrameList& frame) {
     CameraPass pass;
+    pass.viewportOrigin = glm::ivec2(glm::round(cam.pixelOrigin));
+    pass.viewportSize = {cam.pixelWidth, cam.pixelHeight};
     pass.viewProj = cam.projectionMatrix() * cam.viewMatrix();
     pass.eye = cam.transform->position();
     pass.right = cam.transform->right();
@@ -377,7 +379,8 @@ void FrameBuilder::AddUiGraphics(Canvas& canvas, FrameList& frame) {
             const glm::vec2 p1[3] = {corner[0], corner[1], corner[2]}, u1[3] = {uvs[0], uvs[1], uvs[2]};
             const glm::vec2 p2[3] = {corner[0], corner[2], corner[3]}, u2[3] = {uvs[0], uvs[2], uvs[3]};
             const Texture* texture = Use(t, frame);
-            frame.texts.push_back({text->text, texture, true, static_cast<uint32_t>(ui.vertices.size())});
+            frame.texts.push_back(
+                {text->text, texture, true, static_cast<uint32_t>(ui.vertices.size()), text});
             ui.AddTriangle(texture, false, p1, u1, color);
             ui.AddTriangle(texture, false, p2, u2, color);
         }
