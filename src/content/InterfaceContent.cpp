@@ -155,6 +155,21 @@ void BuildExitPanel(World& world, Transform* root, WindowManager* windows, Inter
     windows->exitPanel = panel;
 }
 
+void BuildResetPanel(World& world, Transform* root, WindowManager* windows, InterfaceParts& parts) {
+    GameObject* panel = nullptr;
+    GameObject* card =
+        Dialog(world, "ResetPanel", root, kSmallDialogSize, Localization::Get("resetQuestion"), &panel);
+    parts.confirmReset = MakeButton(world, "ResetButton", card->transform, {-220, -160}, {380, 150}, kRed,
+                                    Localization::Get("reset"), kButtonFont,
+                                    CallOn(parts.settings, &SettingScript::ConfirmReset))
+                             .button;
+    parts.cancelReset =
+        MakeButton(world, "CancelButton", card->transform, {220, -160}, {380, 150}, kGreen,
+                   Localization::Get("cancel"), kButtonFont, Call(windows, &WindowManager::CloseResetPanel))
+            .button;
+    windows->resetPanel = panel;
+}
+
 void BuildRatePanel(World& world, Transform* root, WindowManager* windows) {
     GameObject* panel = nullptr;
     GameObject* card =
@@ -348,6 +363,7 @@ InterfaceParts BuildInterface(World& world, GameObject* mainCamera) {
     BuildRatePanel(world, root, windows);
     BuildNotifPanel(world, root, windows);
     BuildExitPanel(world, root, windows, parts);
+    BuildResetPanel(world, root, windows, parts);
     BuildCheatPanel(world, root, windows);
     BuildSaveFailedNotice(world, root);
     return parts;

@@ -29,6 +29,9 @@ struct InterfaceParts {
     Button* home = nullptr;
     Button* pauseShop = nullptr;
     SettingScript* settings = nullptr;
+    // Reset question.
+    Button* confirmReset = nullptr;
+    Button* cancelReset = nullptr;
     // Exit panel.
     Button* quit = nullptr;
     Button* cancel = nullptr;
