@@ -86,10 +86,9 @@ void WindowManager::Back() {
     using Close = void (WindowManager::*)();
     const std::pair<const Ref<GameObject>*, Close> ways[] = {
         {&exitPanel, &WindowManager::CloseExitPanel},   {&resetPanel, &WindowManager::CloseResetPanel},
-        {&notifPanel, &WindowManager::CloseNotifPanel},
-        {&ratePanel, &WindowManager::CloseRatePanel},   {&storePanel, &WindowManager::CloseStorePanel},
-        {&dailyPanel, &WindowManager::CloseDailyPanel}, {&shopPanel, &WindowManager::CloseShopPanel},
-        {&pausePanel, &WindowManager::ClosePausePanel}};
+        {&notifPanel, &WindowManager::CloseNotifPanel}, {&ratePanel, &WindowManager::CloseRatePanel},
+        {&storePanel, &WindowManager::CloseStorePanel}, {&dailyPanel, &WindowManager::CloseDailyPanel},
+        {&shopPanel, &WindowManager::CloseShopPanel},   {&pausePanel, &WindowManager::ClosePausePanel}};
     for (const auto& [panel, close] : ways)
         if (*panel && (*panel)->activeInHierarchy()) {
             (this->*close)();

@@ -345,9 +345,8 @@ void FrameBuilder::AddUiGraphics(Canvas& canvas, FrameList& frame) {
             const glm::vec2 box = rt->rect().size;
             if (text->fit && box.x > 0 && box.y > 0)
                 key += "f" + std::to_string(std::lround(box.x * 10.0f)) + 'x' +
-                       std::to_string(std::lround(box.y * 10.0f)) + '/' +
-                       std::to_string(text->minFontScale) + (text->wrap ? "w" : "e") + '/' +
-                       std::to_string(text->effects.outlineWidth);
+                       std::to_string(std::lround(box.y * 10.0f)) + '/' + std::to_string(text->minFontScale) +
+                       (text->wrap ? "w" : "e") + '/' + std::to_string(text->effects.outlineWidth);
             if (effects) key += EffectsKey(look);
             int margin = 0;
             const std::shared_ptr<Texture> t = texts_.Get(

@@ -231,10 +231,11 @@ glm::ivec2 TextRasterizer::Measure(const std::vector<TextLine>& lines, float pix
         }
         block.x = std::max(block.x, width);
         // As Render stacks them: every line but the last takes its spaced height.
-        block.y += i + 1 < lines.size()
-                       ? std::max(1, static_cast<int>(std::lround(static_cast<float>(ascent + descent) *
-                                                                   lineSpacing)))
-                       : ascent + descent;
+        block.y +=
+            i + 1 < lines.size()
+                ? std::max(1,
+                           static_cast<int>(std::lround(static_cast<float>(ascent + descent) * lineSpacing)))
+                : ascent + descent;
     }
     return block;
 }

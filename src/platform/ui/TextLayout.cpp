@@ -69,7 +69,8 @@ std::vector<TextLine> Scaled(const std::vector<TextLine>& lines, float k) {
 // size, but a rectangle as tall as its text is how texts are authored, and it should not shrink them.
 float NominalHeight(const std::vector<TextLine>& lines, float lineSpacing) {
     float h = 0;
-    for (size_t i = 0; i < lines.size(); ++i) h += lines[i].size * (i + 1 < lines.size() ? lineSpacing : 1.0f);
+    for (size_t i = 0; i < lines.size(); ++i)
+        h += lines[i].size * (i + 1 < lines.size() ? lineSpacing : 1.0f);
     return h;
 }
 

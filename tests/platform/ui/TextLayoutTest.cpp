@@ -40,14 +40,38 @@ TEST(TextLayout, ATextShrinksToItsBoxThenWrapsThenEndsInAnEllipsis) {
         {"fits as it is", "Collect", {600, 100}, true, 1.0f, 1.0f, 1, false},
         {"a little too wide shrinks", "Unlocks at level 5", {330, 100}, true, 0.6f, 0.99f, 1, false},
         {"four digits beside a coin", "10000", {110, 100}, true, 0.6f, 0.99f, 1, false},
-        {"too wide at the floor wraps in a tall box", "Drag it into its box and let go", {300, 220}, true,
-         0.6f, 1.0f, 2, false},
-        {"Chinese wraps between characters", "把它拖进它的盒子把它拖进它的盒子", {300, 200}, true, 0.6f,
-         1.0f, 2, false},
-        {"no room for a second line: an ellipsis", "Drag it into its box and let go", {300, 50}, true, 0.6f,
-         0.6f, 1, true},
-        {"no wrapping asked: an ellipsis", "Drag it into its box and let go", {300, 220}, false, 0.6f, 0.6f,
-         1, true},
+        {"too wide at the floor wraps in a tall box",
+         "Drag it into its box and let go",
+         {300, 220},
+         true,
+         0.6f,
+         1.0f,
+         2,
+         false},
+        {"Chinese wraps between characters",
+         "把它拖进它的盒子把它拖进它的盒子",
+         {300, 200},
+         true,
+         0.6f,
+         1.0f,
+         2,
+         false},
+        {"no room for a second line: an ellipsis",
+         "Drag it into its box and let go",
+         {300, 50},
+         true,
+         0.6f,
+         0.6f,
+         1,
+         true},
+        {"no wrapping asked: an ellipsis",
+         "Drag it into its box and let go",
+         {300, 220},
+         false,
+         0.6f,
+         0.6f,
+         1,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,7 +92,8 @@ TEST(TextLayout, ATextShrinksToItsBoxThenWrapsThenEndsInAnEllipsis) {
         EXPECT_LE(static_cast<float>(f.lines.size()) * WidestRun(f), c.box.y + 1e-3f) << Plain(f);
         EXPECT_EQ(f.cut, c.cut) << Plain(f);
         const std::string shown = Plain(f);
-        EXPECT_EQ(shown.size() >= 3 && shown.compare(shown.size() - 3, 3, "\xE2\x80\xA6") == 0, c.cut) << shown;
+        EXPECT_EQ(shown.size() >= 3 && shown.compare(shown.size() - 3, 3, "\xE2\x80\xA6") == 0, c.cut)
+            << shown;
         if (!c.cut) {
             // Every character is still there, only moved onto lines.
             std::string joined;
