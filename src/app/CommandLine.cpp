@@ -37,7 +37,8 @@ void CommandLine::AddGameOptions(CLI::App& cli, AppOptions& o) {
     cli.add_option(
         "--screen", o.screen,
         "Bring the game to one screen for a picture: loading, start, tutorial, play, complete, chest, "
-        "pause, failed or stand (with --screenshot and no --at, the picture is taken once it is ready)");
+        "pause, failed, stand, daily, shop or reset (with --screenshot and no --at, the picture is taken "
+        "once it is ready)");
     cli.add_option(
         "--clock", o.clock,
         "Start the device clock at an instant, e.g. 2027-01-05T08:00:00Z or 2027-01-05T09:00:00+01:00");

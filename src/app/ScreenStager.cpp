@@ -10,13 +10,14 @@
 #include "platform/time/Time.h"
 #include "screens/ChestPanel.h"
 #include "screens/ChestUI.h"
+#include "screens/DailyTasks.h"
 #include "screens/WindowManager.h"
 #include "state/GameController.h"
 #include "state/GameMaster.h"
 
 namespace {
-constexpr const char* kScreens[] = {"loading", "start", "tutorial", "play", "complete",
-                                    "chest",   "pause", "failed",   "stand"};
+constexpr const char* kScreens[] = {"loading", "start",  "tutorial", "play",  "complete", "chest",
+                                    "pause",   "failed", "stand",    "daily", "shop",     "reset"};
 constexpr int kLevel = 6;
 constexpr int kCoins = 1250;
 constexpr int kGiftSteps = 7;
@@ -87,7 +88,8 @@ void ScreenStager::StageScene(double t) {
     if (screen_ == "start") Settle(t);
     // Level 1 starts by itself and teaches with the hand; the pour and the boxes take their time.
     if (screen_ == "tutorial" && t > 8) Settle(t);
-    if (screen_ == "play" || screen_ == "pause" || screen_ == "complete") {
+    if (screen_ == "play" || screen_ == "pause" || screen_ == "complete" || screen_ == "daily" ||
+        screen_ == "reset") {
         if (Once("start")) level.StartTheGame();
     }
     if (screen_ == "play" && t > 10) Settle(t);
@@ -111,6 +113,26 @@ void ScreenStager::StageScene(double t) {
             windows.ShowFailePanel();
             Settle(t);
         }
+    }
+    if (screen_ == "daily" && t > 6 && Once("daily")) {
+        // Every task done and not collected: the panel's collect buttons show.
+        for (int i = 0; i < GameMaster::tasks.Count(); ++i) {
+            TaskObject task = GameMaster::tasks[i];
+            task.currentCount = task.maxCount;
+            GameMaster::tasks.Set(i, task);
+        }
+        if (DailyTasks* daily = GameController::Daily()) daily->CheckIsDone();
+        windows.ShowDailyPanel();
+        Settle(t);
+    }
+    if (screen_ == "shop" && Once("shop")) {
+        windows.ShowShopPanel();
+        Settle(t);
+    }
+    if (screen_ == "reset" && t > 6 && Once("reset")) {
+        windows.ShowPausePanel();
+        windows.ShowResetPanel();
+        Settle(t);
     }
     if (screen_ == "stand" && Once("stand")) {
         game.ShowStand();

@@ -35,7 +35,8 @@ constexpr glm::vec2 kRowSpacing{0, 22};
 constexpr glm::vec2 kIconSize{130, 130};
 constexpr glm::vec2 kTickSize{70, 70};
 constexpr glm::vec2 kCloseSize{110, 110};
-constexpr glm::vec2 kCollectSize{560, 150};
+// Wide enough for "$1000 with an ad" between its video icon and its coin on one line.
+constexpr glm::vec2 kCollectSize{760, 150};
 constexpr float kTitleFont = 96;
 constexpr float kRowFont = 46;
 constexpr float kCaptionFont = 58;

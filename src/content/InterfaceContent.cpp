@@ -50,6 +50,8 @@ constexpr glm::vec2 kRoundButton{140, 140};
 constexpr float kEdgeInset = 30;
 constexpr float kButtonGap = 20;
 constexpr glm::vec2 kWideButton{520, 150};
+// Room for the video icon and "+20 seconds" at the buttons' size.
+constexpr glm::vec2 kMoreSecondsButton{640, 150};
 constexpr glm::vec2 kDialogSize{900, 900};
 constexpr glm::vec2 kPauseSize{900, 1500};
 constexpr glm::vec2 kSmallDialogSize{900, 640};
@@ -61,6 +63,9 @@ constexpr float kBodyFont = 60;
 constexpr float kButtonFont = 64;
 constexpr float kIconFont = 48;
 constexpr float kTagFont = 34;
+constexpr glm::vec2 kTutorialCaptionSize{960, 130};
+constexpr float kTutorialCaptionFont = 76;
+constexpr float kTutorialCaptionLift = 180;
 constexpr glm::vec4 kEmptyKey{0.2f, 0.15f, 0.3f, 0.45f};
 constexpr int kKeyIcons = 3;
 constexpr int kDeveloperCoins = 1000;
@@ -217,7 +222,7 @@ void BuildFailedPanel(World& world, Transform* root, WindowManager* windows, Int
     GameObject* card =
         Dialog(world, "LevelFailedPanel", root, kSmallDialogSize, Localization::Get("timeUp"), &panel);
     Control more = MakeButton(
-        world, "MoreSecondsButton", card->transform, {0, -20}, kWideButton, kGreen,
+        world, "MoreSecondsButton", card->transform, {0, -20}, kMoreSecondsButton, kGreen,
         Localization::Format("moreSec", ""), kButtonFont,
         [] { IfPresent(AdvertisementManager::_Instance, &AdvertisementManager::ShowReward, "resume"); },
         "video");
@@ -351,6 +356,14 @@ InterfaceParts BuildInterface(World& world, GameObject* mainCamera) {
                              Localization::Get("bonusLevel"), kWhite);
     PinTo(bonusLabel->gameObject, {0, 0},
           {kHudInset + kGiftGaugeSize.x + kHudGap + kBonusLabelSize.x / 2, kHudRowHeight / 2});
+
+    // Over the middle of the play area, between the boxes and where the pour lands.
+    Text* drag = Label(world, "TutorialCaption", staticPanel->transform, {}, kTutorialCaptionSize,
+                       kTutorialCaptionFont, Localization::Get("dragIntoBox"), kWhite);
+    UiStandOut(drag, 6);
+    PinTo(drag->gameObject, {0.5f, 0.5f}, {0, kTutorialCaptionLift});
+    drag->gameObject->SetActive(false);
+    parts.tutorialCaption = drag->gameObject;
 
     // The start, level-complete and chest panels, the progress bar and the shop's content come from their
     // own builders.

@@ -35,6 +35,8 @@ struct InterfaceParts {
     // Exit panel.
     Button* quit = nullptr;
     Button* cancel = nullptr;
+    // What the tutorial hand asks for, in words; shown with the hand.
+    GameObject* tutorialCaption = nullptr;
     // The more-seconds button of the level-failed panel.
     Button* moreSeconds = nullptr;
 };
