@@ -85,6 +85,7 @@ constexpr glm::vec3 kCoinTurn{0, 1, 0};
 constexpr glm::vec3 kCoinTurnSpeed{0, 2.5f, 0};
 // "Find one" and "Unlocks at level 5" beside the glass; the longer one shrinks or wraps to fit.
 constexpr float kOfferFont = 50;
+constexpr float kOfferFloor = 0.8f;
 // The tripled payout's tag, from the button's middle (the button is 640 × 180).
 constexpr glm::vec2 kTripleTagAt{290, 78};
 constexpr glm::vec2 kTripleTagSize{150, 96};
@@ -205,6 +206,8 @@ StartPanelParts BuildStartPanel(World& world, Transform* parent) {
     parts.findOne = MakeButton(world, "FindOneButton", root, {250, -150}, kOfferSize, kBlue, "search");
     script->findBtn = parts.findOne;
     script->findCountTxt = Caption(world, parts.findOne, kOfferFont);
+    // Two lines at a readable size rather than one small one.
+    script->findCountTxt->minFontScale = kOfferFloor;
     // A lock over the search glass until the button opens.
     Image* lock = UiIcon(world, "Lock", parts.findOne->transform->Find("Icon"), {0, 0}, 92, "lock");
     auto* lockLook = lock->gameObject->AddComponent<StateLook>();
