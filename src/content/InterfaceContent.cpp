@@ -7,6 +7,7 @@
 #include <glm/vec4.hpp>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "content/FeedbackContent.h"
 #include "content/HudLayout.h"
@@ -55,6 +56,10 @@ constexpr glm::vec2 kMoreSecondsButton{640, 150};
 constexpr glm::vec2 kDialogSize{900, 900};
 constexpr glm::vec2 kPauseSize{900, 1500};
 constexpr glm::vec2 kSmallDialogSize{900, 640};
+// A question's two answers.
+constexpr glm::vec2 kChoiceSize{380, 150};
+constexpr float kChoiceX = 220;
+constexpr float kChoicesY = -160;
 constexpr glm::vec2 kKeyIcon{90, 90};
 constexpr glm::vec2 kNoticeSize{960, 130};
 constexpr float kKeySpacing = 95;
@@ -112,6 +117,23 @@ GameObject* Dialog(World& world, const std::string& name, Transform* parent, glm
     return card;
 }
 
+// A question's two answers side by side, each a key of the texts.
+struct Choice {
+    const char* name;
+    const char* label;
+    glm::vec4 colour;
+    std::function<void()> action;
+};
+std::pair<Button*, Button*> Choices(World& world, Transform* card, float y, const Choice& left,
+                                    const Choice& right) {
+    auto make = [&](const Choice& c, float x) {
+        return MakeButton(world, c.name, card, {x, y}, kChoiceSize, c.colour, Localization::Get(c.label),
+                          kButtonFont, c.action)
+            .button;
+    };
+    return {make(left, -kChoiceX), make(right, kChoiceX)};
+}
+
 GameObject* Bar(World& world, const std::string& name, Transform* parent, float height) {
     GameObject* go = world.CreateGameObject<RectTransform>(name, parent);
     auto* rect = static_cast<RectTransform*>(go->transform);
@@ -146,17 +168,16 @@ void BuildExitPanel(World& world, Transform* root, WindowManager* windows, Inter
     GameObject* panel = nullptr;
     GameObject* card =
         Dialog(world, "ExitPanel", root, kSmallDialogSize, Localization::Get("quitQuestion"), &panel);
-    parts.quit = MakeButton(world, "QuitButton", card->transform, {-220, -160}, {380, 150}, kRed,
-                            Localization::Get("quit"), kButtonFont,
-                            [] {
-                                GameMaster::SaveIfPresent();
-                                Application::Quit();
-                            })
-                     .button;
-    parts.cancel =
-        MakeButton(world, "CancelButton", card->transform, {220, -160}, {380, 150}, kGreen,
-                   Localization::Get("cancel"), kButtonFont, Call(windows, &WindowManager::CloseExitPanel))
-            .button;
+    const auto [quit, cancel] =
+        Choices(world, card->transform, kChoicesY,
+                {"QuitButton", "quit", kRed,
+                 [] {
+                     GameMaster::SaveIfPresent();
+                     Application::Quit();
+                 }},
+                {"CancelButton", "cancel", kGreen, Call(windows, &WindowManager::CloseExitPanel)});
+    parts.quit = quit;
+    parts.cancel = cancel;
     windows->exitPanel = panel;
 }
 
@@ -164,14 +185,12 @@ void BuildResetPanel(World& world, Transform* root, WindowManager* windows, Inte
     GameObject* panel = nullptr;
     GameObject* card =
         Dialog(world, "ResetPanel", root, kSmallDialogSize, Localization::Get("resetQuestion"), &panel);
-    parts.confirmReset = MakeButton(world, "ResetButton", card->transform, {-220, -160}, {380, 150}, kRed,
-                                    Localization::Get("reset"), kButtonFont,
-                                    CallOn(parts.settings, &SettingScript::ConfirmReset))
-                             .button;
-    parts.cancelReset =
-        MakeButton(world, "CancelButton", card->transform, {220, -160}, {380, 150}, kGreen,
-                   Localization::Get("cancel"), kButtonFont, Call(windows, &WindowManager::CloseResetPanel))
-            .button;
+    const auto [reset, cancel] =
+        Choices(world, card->transform, kChoicesY,
+                {"ResetButton", "reset", kRed, CallOn(parts.settings, &SettingScript::ConfirmReset)},
+                {"CancelButton", "cancel", kGreen, Call(windows, &WindowManager::CloseResetPanel)});
+    parts.confirmReset = reset;
+    parts.cancelReset = cancel;
     windows->resetPanel = panel;
 }
 
@@ -209,11 +228,10 @@ void BuildNotifPanel(World& world, Transform* root, WindowManager* windows) {
         Dialog(world, "NotifPanel", root, kSmallDialogSize, Localization::Get("notifTitle"), &panel);
     Label(world, "Question", card->transform, {0, 40}, {800, 200}, kBodyFont,
           Localization::Get("notifQuestion"));
-    MakeButton(world, "AllowButton", card->transform, {-220, -160}, {380, 150}, kGreen,
-               Localization::Get("allow"), kButtonFont,
-               [] { IfPresent(NotificationManager::_Instance, &NotificationManager::Accept); });
-    MakeButton(world, "NotNowButton", card->transform, {220, -160}, {380, 150}, kGrey,
-               Localization::Get("notNow"), kButtonFont, Call(windows, &WindowManager::CloseNotifPanel));
+    Choices(world, card->transform, kChoicesY,
+            {"AllowButton", "allow", kGreen,
+             [] { IfPresent(NotificationManager::_Instance, &NotificationManager::Accept); }},
+            {"NotNowButton", "notNow", kGrey, Call(windows, &WindowManager::CloseNotifPanel)});
     windows->notifPanel = panel;
 }
 

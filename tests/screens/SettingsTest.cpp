@@ -32,20 +32,7 @@ protected:
 
     Transform* At(const std::string& path) { return windows()->transform->Find("PausePanel/Card/" + path); }
     SettingScript* settings() { return At("Settings")->gameObject->GetComponent<SettingScript>(); }
-    void Press(const std::string& path) {
-        Transform* t = At(path);
-        ASSERT_NE(t, nullptr) << path;
-        auto* button = t->gameObject->GetComponent<Button>();
-        ASSERT_TRUE(button && button->gameObject->activeInHierarchy()) << path;
-        EXPECT_TRUE(button->Click()) << path;
-    }
-    void PressPanel(const std::string& path) {
-        Transform* t = windows()->transform->Find(path);
-        ASSERT_NE(t, nullptr) << path;
-        auto* button = t->gameObject->GetComponent<Button>();
-        ASSERT_TRUE(button && button->gameObject->activeInHierarchy()) << path;
-        EXPECT_TRUE(button->Click()) << path;
-    }
+    void Press(const std::string& path) { ClickAt("PausePanel/Card/" + path); }
     int ButtonSounds() { return AudioManager::_Instance->buttonSFX.get()->playCount; }
 
     ABTest_Script* config = nullptr;
@@ -167,7 +154,7 @@ TEST_F(SettingsTest, ResetAsksFirstThenWipesBothSavesTheCaseAndTheReminderSoTheN
     Frames(1);
     ASSERT_TRUE(windows()->resetPanel->activeSelf());
     EXPECT_TRUE(DataFolder::Exists(kMain));
-    PressPanel("ResetPanel/Card/CancelButton");
+    ClickAt("ResetPanel/Card/CancelButton");
     Frames(1);
     EXPECT_FALSE(windows()->resetPanel->activeSelf());
     EXPECT_TRUE(windows()->pausePanel->activeSelf());
@@ -177,7 +164,7 @@ TEST_F(SettingsTest, ResetAsksFirstThenWipesBothSavesTheCaseAndTheReminderSoTheN
 
     Press("Settings/ResetButton");
     Frames(1);
-    PressPanel("ResetPanel/Card/ResetButton");
+    ClickAt("ResetPanel/Card/ResetButton");
     EXPECT_FALSE(DataFolder::Exists(kMain));
     EXPECT_FALSE(DataFolder::Exists(kBackup));
     EXPECT_EQ(config->caseName, "");
