@@ -15,6 +15,8 @@ struct AppOptions {
     std::string lang;
     bool testBuild = false;
     std::string configUrl;
+    // With configUrl: the A/B case a device assigned for the first time joins, instead of the draw's.
+    std::string configCase;
     std::string screenshot;
     std::optional<double> screenshotAt;
     std::string window;

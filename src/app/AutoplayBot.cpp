@@ -110,6 +110,10 @@ void AutoplayBot::Tick() {
 }
 
 void AutoplayBot::TrackLevel() {
+    // A key goes only into a chest: each one spent is a chest opened.
+    for (; keysSeen_ > GameMaster::keyCount && keysSeen_ > 0; --keysSeen_)
+        report_("chest opened after " + mode_ + " level " + std::to_string(levelNumber_));
+    keysSeen_ = GameMaster::keyCount;
     LevelController* lc = LC();
     if (!lc) return;
     if (heardFrom_ != lc) {  // a new scene, a new level controller
@@ -131,6 +135,8 @@ void AutoplayBot::TrackLevel() {
         boxesSeen_.clear();
         boxCount_ = 0;
         levelStart_ = Time::timeAsDouble;
+        moneyAtStart_ = GameMaster::coin;
+        keysAtStart_ = GameMaster::keyCount;
     }
     if (levelRunning_) {
         objects_ = std::max(objects_, lc->allObjects.size());
@@ -160,6 +166,12 @@ std::string AutoplayBot::LevelLine() const {
     return line;
 }
 
+std::string AutoplayBot::WalletAndEnd() const {
+    char tail[96];
+    std::snprintf(tail, sizeof tail, " money %d keys %d ended %.1f", moneyAtStart_, keysAtStart_, levelEnd_);
+    return tail;
+}
+
 void AutoplayBot::FinishLevel(bool coinsKnown) {
     awaitingPayout_ = false;
     ++finishedLevels_;
@@ -169,7 +181,7 @@ void AutoplayBot::FinishLevel(bool coinsKnown) {
         const int coins = lc && lc->findOne ? lc->findOneMoney : GameMaster::sessionCoin;
         line += " coins " + std::to_string(coins);
     }
-    report_(line);
+    report_(line + WalletAndEnd());
 }
 
 void AutoplayBot::FailLevel() {
@@ -177,7 +189,7 @@ void AutoplayBot::FailLevel() {
     lastFailed_ = true;
     levelEnd_ = Time::timeAsDouble;
     ++failedLevels_;
-    report_(LevelLine() + " failed");
+    report_(LevelLine() + " failed" + WalletAndEnd());
 }
 
 bool AutoplayBot::ClickButton(Button& button) {

@@ -74,6 +74,8 @@ private:
     void FailLevel();
     // "<mode> level <n> objects <count> boxes <count> seconds <s>", the start of a level's report line.
     std::string LevelLine() const;
+    // " money M keys K ended T": held at the level's start, and the game time it ended at.
+    std::string WalletAndEnd() const;
     Ref<BoxScript> OpenBoxFor(int kind) const;
     // The standing open box a magnet fills best: the one lacking most that the loose objects can fill.
     Ref<BoxScript> BoxForMagnet() const;
@@ -121,6 +123,10 @@ private:
     bool awaitingPayout_ = false;
     double levelStart_ = 0;
     double levelEnd_ = 0;
+    // What the player held when the level began, for the report line.
+    int moneyAtStart_ = 0;
+    int keysAtStart_ = 0;
+    int keysSeen_ = 0;
     int finishedLevels_ = 0;
     int failedLevels_ = 0;
     bool lastFailed_ = false;

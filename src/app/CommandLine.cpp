@@ -22,6 +22,10 @@ void CommandLine::AddGameOptions(CLI::App& cli, AppOptions& o) {
     cli.add_option("--lang", o.lang, "Override the system language: en or zh-CHS");
     cli.add_flag("--test-build", o.testBuild, "Run as a test build (developer controls, ad-free rewards)");
     cli.add_option("--config-url", o.configUrl, "URL of the remote configuration document for this start");
+    cli.add_option(
+        "--config-case", o.configCase,
+        "With --config-url: a device assigned for the first time joins this A/B case of the document "
+        "instead of the drawn one");
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --at seconds, then quit");
     cli.add_option("--at", o.screenshotAt, "Game time of the screenshot in seconds")
         ->check(OptionChecks::Seconds());

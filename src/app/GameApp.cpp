@@ -115,6 +115,7 @@ std::string GameApp::ValidateSessionOptions() const {
                  {!options_.clock.empty(), "--clock"},
                  {options_.testBuild, "--test-build"},
                  {!options_.configUrl.empty(), "--config-url"},
+                 {!options_.configCase.empty(), "--config-case"},
                  {!options_.ads.empty(), "--ads"},
                  {!options_.screen.empty(), "--screen"},
                  {options_.autoplay, "--autoplay"},
@@ -136,6 +137,8 @@ std::string GameApp::Validate() const {
     if (!options_.configUrl.empty() && options_.configUrl.rfind("http://", 0) != 0 &&
         options_.configUrl.rfind("https://", 0) != 0)
         return "--config-url takes an http:// or https:// URL";
+    if (!options_.configCase.empty() && options_.configUrl.empty())
+        return "--config-case needs --config-url: the case is one of that document's";
     if (!options_.lang.empty() && options_.lang != "en" && options_.lang != "zh-CHS")
         return "--lang takes en or zh-CHS";
     if (options_.seconds && *options_.seconds < 0) return "--seconds must not be negative";
@@ -251,7 +254,7 @@ int GameApp::Run() {
     if (replay_) replay_->Start();
     FrameFeed* feed = replay_ ? static_cast<FrameFeed*>(replay_.get()) : recorder_.get();
 
-    content::SetConfigLaunchOptions({options_.testBuild, options_.configUrl});
+    content::SetConfigLaunchOptions({options_.testBuild, options_.configUrl, options_.configCase});
     // A window draws the interface: its icons and pictures get pixels from the first scene on.
     if (!options_.headless) content::ForceIconPainting(true);
     // What only a drawn game makes (panels' closing copies, painted pictures), a replay makes as the

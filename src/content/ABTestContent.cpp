@@ -57,6 +57,7 @@ GameObject* BuildABTest(World& world) {
         ab->SetUseLocalVariables(false);
         ab->url_Android_Test = launch.configUrl;
         ab->url_Android_Release = launch.configUrl;
+        ab->SetForcedCase(launch.configCase);
     }
     return go;
 }

@@ -202,14 +202,19 @@ Routine ABTest_Script::CheckWebJSon() {
 void ABTest_Script::FirstAssignment() {
     SetAllDefaultsValues();
     const int r = Random::Range(0, 100);
-    if (dict.Root()["DefaultValue"]["InABTestsFilter"].AsInt() < r) {
-        caseName = "none";
-    } else {
-        caseName = SelectCase();
-        if (caseName != "none") {
-            SetSpecificCaseValues();
-            LogJoinPanel();
-        }
+    caseName = dict.Root()["DefaultValue"]["InABTestsFilter"].AsInt() < r ? "none" : SelectCase();
+    if (!forcedCase.empty()) {
+        if (dict.Root()["ABtests"].Has(forcedCase))
+            caseName = forcedCase;
+        else
+            Debug::LogWarning("The forced case " + forcedCase +
+                              " is not in the document; the device takes the "
+                              "drawn one (" +
+                              caseName + ")");
+    }
+    if (caseName != "none") {
+        SetSpecificCaseValues();
+        LogJoinPanel();
     }
     setABTest = true;
     Save();

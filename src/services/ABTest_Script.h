@@ -52,6 +52,7 @@ public:
 
 private:
     bool useLocalVariables = false;
+    std::string forcedCase;
 
 public:
     std::vector<DictionaryElements> androidElements;
@@ -79,6 +80,9 @@ public:
 
     // Authoring: the scene sets this before the component wakes.
     void SetUseLocalVariables(bool value) { useLocalVariables = value; }
+    // A first assignment joins this case of the document rather than the drawn one (the draws still
+    // happen, so a forced arm consumes the same random numbers as any other); "" draws as usual.
+    void SetForcedCase(std::string name) { forcedCase = std::move(name); }
 
     // Read-only views for tools and tests.
     bool IsAssigned() const { return setABTest; }

@@ -48,6 +48,7 @@ ABTest_Script& ABTestTest::Start(Authoring a) {
     script->SetUseLocalVariables(a.useLocalVariables);
     script->androidElements = a.elements.empty() ? TestElements() : a.elements;
     script->caseName = a.caseName;
+    script->SetForcedCase(a.forcedCase);
     world.EndBuild();
     return *script;
 }

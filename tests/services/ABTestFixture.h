@@ -21,7 +21,8 @@ struct Authoring {
     bool useLocalVariables = false;
     std::string url;  // empty: the test server's
     std::vector<DictionaryElements> elements;
-    std::string caseName;  // the field's value before start-up, as a scene could author it
+    std::string caseName;    // the field's value before start-up, as a scene could author it
+    std::string forcedCase;  // the case a first assignment joins, as --config-case sets it
 };
 
 // A small authored list: a few keys of the game's table with values of each kind.

@@ -125,6 +125,38 @@ TEST_F(ABTestTest, TheDrawFollowsTheWeights) {
     }
 }
 
+TEST_F(ABTestTest, AForcedCaseIsJoinedWhateverTheDrawAndTheFilter) {
+    struct Case {
+        int filter;
+        const char* forced;
+        const char* expected;
+        int bonusTime;
+    };
+    // TwoCases: bonusTime 45 in A and 50 in B; weights 1 and 1 always draw A. A forced case that the
+    // document lacks leaves the draw's.
+    for (const Case& c :
+         {Case{100, "B", "B", 50}, Case{0, "B", "B", 50}, Case{100, "A", "A", 45}, Case{100, "C", "A", 45}}) {
+        for (uint64_t seed : {1u, 2u, 3u}) {
+            ForgetDevice();
+            Random::InitState(seed);
+            StartAndFetch(Document(c.filter, TwoCases(1, 1)));
+            const int nextUnforced = Random::Range(0, 1 << 30);
+
+            ForgetDevice();
+            log.Clear();
+            Random::InitState(seed);
+            ABTest_Script& ab = StartAndFetch(Document(c.filter, TwoCases(1, 1)), {.forcedCase = c.forced});
+            EXPECT_EQ(ab.caseName, c.expected) << "forced " << c.forced << " seed " << seed;
+            EXPECT_EQ(ab.GetAsInt("bonusTime"), c.bonusTime) << "forced " << c.forced;
+            EXPECT_EQ(
+                log.Contains("The forced case C is not in the document; the device takes the drawn one (A)"),
+                std::string(c.forced) == "C");
+            // The draws are made as for any device, so arms of one seed go on with the same numbers.
+            EXPECT_EQ(Random::Range(0, 1 << 30), nextUnforced) << "forced " << c.forced << " seed " << seed;
+        }
+    }
+}
+
 TEST_F(ABTestTest, ADeviceWhoseCaseIsRemovedStaysOutsideForGood) {
     ASSERT_EQ(StartAndFetch(Document(100, TwoCases(1, 1))).caseName, "A");
 
