@@ -278,10 +278,12 @@ int GameApp::Run() {
 
     if (!options_.screen.empty()) stager_ = std::make_unique<ScreenStager>(options_.screen);
     if (options_.autoplay)
-        bot_ = std::make_unique<AutoplayBot>([](const std::string& line) {
-            std::printf("%s\n", line.c_str());
-            std::fflush(stdout);
-        });
+        bot_ = std::make_unique<AutoplayBot>(
+            [](const std::string& line) {
+                std::printf("%s\n", line.c_str());
+                std::fflush(stdout);
+            },
+            seed);
     if (!options_.recordFailures.empty())
         soak_ = std::make_unique<SoakWatch>(options_.recordFailures, *recorder_, *bot_,
                                             options_.stuckAfter.value_or(SoakWatch::kStuckSeconds));

@@ -39,6 +39,7 @@
 #include "screens/CompletePanel.h"
 #include "screens/GiftProgress.h"
 #include "screens/LevelProgressBar.h"
+#include "screens/RateRequest.h"
 #include "screens/StartPanelScript.h"
 #include "screens/TimerScript.h"
 #include "screens/WindowManager.h"
@@ -186,6 +187,11 @@ StartPanelParts BuildStartPanel(World& world, Transform* parent) {
     parts.script = script;
     const UiMoneyParts money = UiMoney(world, "Money", root, {260, 850}, {380, 110}, 60);
     script->moneyTxt = money.text;
+    // The money opens the store, where coins come from besides play.
+    if (auto* chip = money.chip->GetComponent<Image>()) chip->raycastTarget = true;
+    auto* store = money.chip->AddComponent<Button>();
+    UiPressFeel(store);
+    store->onClick.AddListener([] { IfPresent(WindowManager::_Instance, &WindowManager::ShowStorePanel); });
     script->lvlTxt = UiLabel(world, "LvlTxt", root, {0, 550}, {800, 140}, 110);
     UiStandOut(script->lvlTxt.get(), 7);
 
@@ -312,6 +318,8 @@ CompletePanelParts BuildCompletePanel(World& world, Transform* parent) {
     Transform* root = parts.panel->transform;
     auto* script = parts.panel->AddComponent<CompletePanel>();
     parts.script = script;
+    // A player who has played ten main levels is asked for a rating.
+    parts.panel->AddComponent<RateRequest>()->afterLevel = 10;
     UiIcon(world, "Star", root, {0, 640}, 190, "star");
     UiStandOut(UiLabel(world, "Title", root, {0, 470}, {960, 160}, 100, Localization::Get("levelComplete")),
                7);

@@ -168,7 +168,9 @@ void CatchObject::Pick() {
         GameObject* go = c->gameObject;
         if (go->CompareTag("obj")) {
             found = true;
-            const bool handShows = hand && hand->gameObject->activeInHierarchy();
+            // The tutorial holds touches only to an object it can still show: one lying free.
+            const bool handShows = hand && hand->gameObject->activeInHierarchy() && hand->obj &&
+                                   hand->obj->gameObject->CompareTag("obj");
             const bool isHandObject = hand && hand->obj && hand->obj->gameObject == go;
             if (handShows && !isHandObject) {
                 refused = true;

@@ -56,9 +56,11 @@ void HandScript::TutorialMain() {
 void HandScript::TutorialMagnet() {
     obj = nullptr;
     SelectBox();
+    // Only a magnet still lying free can be shown: one the player already dropped into a box (or is
+    // carrying) would leave the hand pointing at nothing anyone can pick, and every other object locked.
     if (LevelController* lc = LevelController::_Instance.get())
         for (const auto& o : lc->addedObjects)
-            if (o && o->objName == Models::Magnet) obj = o;
+            if (o && o->objName == Models::Magnet && o->gameObject->CompareTag("obj") && !o->isDone) obj = o;
     Begin();
 }
 

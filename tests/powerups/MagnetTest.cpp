@@ -4,9 +4,11 @@
 
 #include <algorithm>
 
+#include "level/CatchObject.h"
 #include "level/LevelFixture.h"
 #include "level/LevelSceneTest.h"
 #include "platform/android/Vibrator.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/World.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/loop/Engine.h"
@@ -41,7 +43,83 @@ protected:
         magnet->gameObject->GetComponent<Rigidbody>()->SetVelocity({0, 0, 0});
     }
     HandScript* Hand() { return level()->hand.get(); }
+    BoxScript* OpenBox() {
+        for (const auto& b : level()->boxes)
+            if (b && !b->isDone) return b.get();
+        return nullptr;
+    }
+    // Touches each of the first `n` free objects where it lies, as a finger would, and lets go; returns
+    // how many touches picked something.
+    int TouchesThatPick(int n) {
+        Camera* cam = Camera::main();
+        cam->SetScreenSize(1080, 1920);
+        Input::SetScreenSize(1080, 1920);
+        CatchObject* catcher = world().FindObjectOfType<CatchObject>();
+        std::vector<Ref<ObjScript>> targets;
+        for (const auto& o : level()->allObjects)
+            if (o && o->gameObject->CompareTag("obj") && static_cast<int>(targets.size()) < n)
+                targets.push_back(o);
+        int picked = 0;
+        for (const Ref<ObjScript>& o : targets) {
+            if (!o) continue;
+            const glm::vec2 at(cam->WorldToScreenPoint(o->transform->position()));
+            ScriptedInput::PointerDown(at);
+            Frames(1);
+            picked += catcher->currentObj ? 1 : 0;
+            ScriptedInput::PointerUp(at);
+            Frames(30);
+        }
+        return picked;
+    }
 };
+
+// Dropped into a box before the pipe has gone, the first magnet has nothing left to show: no tutorial
+// comes, none holds the touches, and the next magnet still gets it. A tutorial that does show ends with
+// its level, and the next level takes every touch.
+TEST_F(MagnetInALevel, AMagnetAlreadyInABoxGetsNoTutorialAndATutorialEndsWithItsLevel) {
+    StartLevel3();
+    GameMaster::magnetTut = false;
+    ObjScript* magnet = PourMagnet();
+    ASSERT_NE(magnet, nullptr);
+    BoxScript* box = OpenBox();
+    ASSERT_NE(box, nullptr);
+    DropInto(magnet, box);
+    ASSERT_LT(RunUntil([&] { return magnet->gameObject->CompareTag("none"); }, 2), 2) << "the box took it";
+    Seconds(3.5);  // the pipe leaves: when the tutorial would start
+    EXPECT_FALSE(Hand()->gameObject->activeSelf()) << "pointing at a magnet in a box";
+    EXPECT_FALSE(GameMaster::magnetTut) << "the tutorial is still to be seen";
+    Seconds(6);  // the magnet's box fills and goes
+    EXPECT_EQ(TouchesThatPick(5), 5);
+
+    ObjScript* second = PourMagnet();
+    ASSERT_NE(second, nullptr);
+    Seconds(3.5);
+    ASSERT_TRUE(Hand()->gameObject->activeSelf()) << "the next magnet gets the tutorial";
+    EXPECT_EQ(Hand()->obj.get(), second);
+    EXPECT_TRUE(GameMaster::magnetTut);
+
+    level()->GoToMenu(true);
+    EXPECT_FALSE(Hand()->gameObject->activeSelf()) << "it ends with its level";
+    level()->StartTheGame();
+    PourUntilBoxes();
+    Seconds(3);
+    EXPECT_EQ(TouchesThatPick(10), 10) << "the next level takes every touch";
+}
+
+// Whatever leaves the tutorial showing, it holds the touches only for an object it can still show.
+TEST_F(MagnetInALevel, ATutorialPointingAtAMagnetNoLongerFreeHoldsNoTouch) {
+    StartLevel3();
+    GameMaster::magnetTut = true;
+    // A handle: the magnet goes with its box once the box has closed.
+    Ref<ObjScript> magnet = PourMagnet();
+    ASSERT_TRUE(magnet);
+    DropInto(magnet.get(), OpenBox());
+    ASSERT_LT(RunUntil([&] { return magnet->gameObject->CompareTag("none"); }, 2), 2);
+    Seconds(0.5);
+    Hand()->gameObject->SetActive(true);
+    Hand()->obj = magnet;
+    EXPECT_EQ(TouchesThatPick(5), 5);
+}
 
 TEST_F(MagnetInALevel, TheFirstMagnetGetsTheTutorialAndFillsTheBoxItFallsInto) {
     StartLevel3();

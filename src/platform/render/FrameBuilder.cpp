@@ -301,7 +301,13 @@ void FrameBuilder::AddUiGraphics(Canvas& canvas, FrameList& frame) {
                     premultiplied = t->premultipliedAlpha;
                     uvRect = image->sprite->uvRect;
                     const glm::vec2 px = image->sprite->pixelSize();
-                    const float w = glm::length(across), h = glm::length(up);
+                    // The rectangle's own size, not its outline on screen: a picture turned about an
+                    // axis in the screen's plane is fitted as it stands and then turns with its
+                    // rectangle, instead of being fitted anew into the narrowing outline (and shrinking).
+                    const RectTransform* rt = g->rectTransform();
+                    const glm::vec2 size =
+                        rt ? rt->rect().size : glm::vec2(glm::length(across), glm::length(up));
+                    const float w = size.x, h = size.y;
                     if (image->preserveAspect && px.x > 0 && px.y > 0 && w > 0 && h > 0) {
                         // Fit inside the rectangle, centred, keeping the picture's shape.
                         const float scale = std::min(w / px.x, h / px.y);
