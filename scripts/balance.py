@@ -105,7 +105,7 @@ def run_session(binary, arm, seed, levels, folder, url):
     folder.mkdir(parents=True)
     data = folder / "data"
     cmd = [str(binary), "--headless", "--fast", "--autoplay", "--levels", str(levels), "--seed", str(seed),
-           "--data-dir", str(data), "--seconds", str(levels * GAME_SECONDS_PER_LEVEL)]
+           "--data-dir", str(data), "--seconds", str(levels * GAME_SECONDS_PER_LEVEL), "--no-recording"]
     if url:
         cmd += ["--config-url", url, "--config-case", arm]
     start = time.monotonic()

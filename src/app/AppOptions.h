@@ -35,5 +35,9 @@ struct AppOptions {
     std::optional<int> hashEvery;
     std::optional<double> until;
     std::string recordFailures;
+    // Every desktop session records itself into recordings/ in the data folder unless this is set.
+    bool noRecording = false;
+    // "SESSIONS,MB" that recordings/ keeps to (RecordingFolder::Budget).
+    std::string recordingBudget;
     std::optional<double> stuckAfter;
 };

@@ -51,10 +51,9 @@ void CommandLine::AddGameOptions(CLI::App& cli, AppOptions& o) {
     cli.add_option("--replay", o.replay,
                    "Replay a recorded session (headless, or with --window) and print its state hash")
         ->check(OptionChecks::NonEmpty());
-    cli.add_option(
-           "--hash-every", o.hashEvery,
-           "With --replay: print the state hash every N frames; with --record: keep a checkpoint every N "
-           "frames (default 30)")
+    cli.add_option("--hash-every", o.hashEvery,
+                   "With --replay: print the state hash every N frames; recording: keep a checkpoint every N "
+                   "frames (default 30) and print its hash")
         ->check(OptionChecks::WholeNumber(1, std::numeric_limits<int>::max()));
     cli.add_option("--until", o.until,
                    "With --replay: stop at S seconds of game time (and take the --screenshot there)")
@@ -68,6 +67,11 @@ void CommandLine::AddGameOptions(CLI::App& cli, AppOptions& o) {
                    "With --record-failures: a level is stuck when none ends for S seconds of game time "
                    "(default 900); the run then ends")
         ->check(OptionChecks::Seconds());
+    cli.add_flag(
+        "--no-recording", o.noRecording,
+        "Leave this session out of the data folder's recordings/ (every session records itself there)");
+    cli.add_option("--recording-budget", o.recordingBudget,
+                   "How much recordings/ keeps: SESSIONS,MB (default 10,20); the oldest go first");
     // --window alone (no size) still asks for a window.
     cli.final_callback([&o, window] { o.windowAsked = window->count() > 0; });
 }

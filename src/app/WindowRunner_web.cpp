@@ -98,6 +98,10 @@ void Frame(void* arg) {
 
 }  // namespace
 
+bool WindowRunner::KeepsRecordings() {
+    return false;
+}
+
 int WindowRunner::Run() {
     if (!options_.screenshot.empty()) {
         std::fprintf(stderr, "quorvel: --screenshot is for the desktop build; take one with the browser\n");

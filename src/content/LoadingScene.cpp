@@ -101,19 +101,20 @@ void BuildLoadingScene(World& world) {
     auto* words = logo->gameObject->AddComponent<SpriteLocalization>();
     // The name is the same in every language; the line under it is not.
     const std::string name = kGameName;
-    // Each language's picture carries its own line under the name.
-    auto logoIn = [&](const char* tagline) {
+    // Each language's picture carries its own line under the name; each is made only when shown.
+    words->make = [name](bool chinese) {
+        const char* tagline = chinese ? "分类整理乐！" : "Sort it all!";
         return UiWordArt(name + "<br><size=34%>" + tagline + "</size>", kLogoFont, kWhite, kLogoRim);
     };
-    words->en = logoIn("Sort it all!");
-    words->zh_CHS = logoIn("分类整理乐！");
     // The language is chosen as the scene wakes and SpriteLocalization picks its picture at its start, a
     // frame after the scene is built; the first frame already shows the picture GameMaster's choice of the
     // system language will give.
     const SystemLanguage system = Localization::systemLanguage();
     const bool chinese =
         system == SystemLanguage::ChineseSimplified || system == SystemLanguage::ChineseTraditional;
-    logo->sprite = chinese ? words->zh_CHS : words->en;
+    SpriteHandle& shown = chinese ? words->zh_CHS : words->en;
+    shown = words->make(chinese);
+    logo->sprite = shown;
 
     Swaying(UiIcon(world, "Gift", root, {-340, 720}, 190, "gift"), 0.0f);
     Swaying(UiIcon(world, "Key", root, {350, 690}, 170, "key"), 0.4f);

@@ -143,7 +143,13 @@ TEST_P(LoadingLogo, FollowsTheLanguage) {
     ASSERT_NE(words, nullptr);
     EXPECT_NE(words->en, words->zh_CHS);
     EXPECT_EQ(Localization::loadedCultureCode(), language);
-    EXPECT_EQ(logo->GetComponent<Image>()->sprite, language == "zh-CHS" ? words->zh_CHS : words->en);
+    const bool chinese = language == "zh-CHS";
+    const SpriteHandle shown = logo->GetComponent<Image>()->sprite;
+    EXPECT_EQ(shown, chinese ? words->zh_CHS : words->en);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown->name.find(chinese ? "分类整理乐" : "Sort it all"), std::string::npos) << shown->name;
+    // The logo is costly to letter: the language not shown has no picture made for it.
+    EXPECT_EQ(chinese ? words->en : words->zh_CHS, nullptr);
     Localization::OverrideSystemLanguage("en");
 }
 

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/log/Debug.h"
 #include "platform/render/detail/FontFace.h"
+#include "platform/render/detail/TextEffectPasses.h"
 
 namespace {
 
@@ -34,62 +37,6 @@ std::vector<char32_t> CodePoints(const std::string& s) {
     return out;
 }
 
-// A rim grown round `alpha` (w × h coverage) by `radius` pixels, with a soft edge one pixel wide.
-std::vector<float> Grow(const std::vector<float>& alpha, int w, int h, float radius) {
-    std::vector<float> out(alpha.size(), 0.0f);
-    const int r = static_cast<int>(std::ceil(radius)) + 1;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const size_t i = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
-            if (alpha[i] <= 0) continue;
-            // Spread each inked pixel into its neighbourhood: cheaper than gathering, as most pixels are
-            // clear.
-            for (int dy = -r; dy <= r; ++dy) {
-                const int ty = y + dy;
-                if (ty < 0 || ty >= h) continue;
-                for (int dx = -r; dx <= r; ++dx) {
-                    const int tx = x + dx;
-                    if (tx < 0 || tx >= w) continue;
-                    const float weight = std::clamp(
-                        radius + 1.0f - std::sqrt(static_cast<float>(dx * dx + dy * dy)), 0.0f, 1.0f);
-                    if (weight <= 0) continue;
-                    float& o =
-                        out[static_cast<size_t>(ty) * static_cast<size_t>(w) + static_cast<size_t>(tx)];
-                    o = std::max(o, alpha[i] * weight);
-                }
-            }
-        }
-    return out;
-}
-
-// A box blur of `radius` pixels, across then down.
-std::vector<float> Blur(const std::vector<float>& in, int w, int h, int radius) {
-    if (radius <= 0) return in;
-    std::vector<float> across(in.size()), out(in.size());
-    const float n = static_cast<float>(2 * radius + 1);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            float sum = 0;
-            for (int k = -radius; k <= radius; ++k) {
-                const int tx = x + k;
-                if (tx >= 0 && tx < w)
-                    sum += in[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(tx)];
-            }
-            across[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = sum / n;
-        }
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            float sum = 0;
-            for (int k = -radius; k <= radius; ++k) {
-                const int ty = y + k;
-                if (ty >= 0 && ty < h)
-                    sum += across[static_cast<size_t>(ty) * static_cast<size_t>(w) + static_cast<size_t>(x)];
-            }
-            out[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = sum / n;
-        }
-    return out;
-}
-
 uint8_t Byte(float v) {
     return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
@@ -111,7 +58,7 @@ void ApplyEffects(TextImage& image, glm::vec4 color, const TextEffects& fx) {
                                4 +
                            3] /
                 255.0f;
-    const std::vector<float> outline = rim > 0 ? Grow(letters, w, h, rim) : letters;
+    const std::vector<float> outline = rim > 0 ? render::detail::GrowRim(letters, w, h, rim) : letters;
     std::vector<float> shadow;
     if (fx.shadow()) {
         std::vector<float> moved(letters.size(), 0.0f);
@@ -123,7 +70,7 @@ void ApplyEffects(TextImage& image, glm::vec4 color, const TextEffects& fx) {
                 moved[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
                     outline[static_cast<size_t>(fy0) * static_cast<size_t>(w) + static_cast<size_t>(fx0)];
             }
-        shadow = Blur(moved, w, h, static_cast<int>(std::lround(soft / 2)));
+        shadow = render::detail::BoxBlur(moved, w, h, static_cast<int>(std::lround(soft / 2)));
     }
     std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     for (size_t i = 0; i < letters.size(); ++i) {

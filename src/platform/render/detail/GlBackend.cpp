@@ -344,6 +344,18 @@ std::vector<uint8_t> GlBackend::ReadPixels(glm::ivec2 size) const {
     return rows;
 }
 
+RenderMemory GlBackend::Memory() const {
+    RenderMemory memory;
+    // Every texture's pixels, drawn yet or not: a picture painted for a panel not shown still costs.
+    memory.cpu += Texture::HeldBytes();
+    resources_.AddMemory(memory);
+    // The shadow map (24-bit depth, kept in 4 bytes) and the multisampled scene target's colour and depth.
+    memory.gpu += static_cast<size_t>(shadowSize_) * static_cast<size_t>(shadowSize_) * 4;
+    memory.gpu += static_cast<size_t>(sceneSize_.x) * static_cast<size_t>(sceneSize_.y) * 8 *
+                  static_cast<size_t>(sceneFbo_ ? sceneSamples_ : 0);
+    return memory;
+}
+
 std::vector<uint8_t> GlBackend::ReadTexture(const Texture& texture) {
     const GLuint id = resources_.Find(texture);
     if (!id) return {};
