@@ -20,7 +20,8 @@
 namespace {
 constexpr const char* kScreens[] = {"loading", "start",    "tutorial", "play",      "bonus",  "findone",
                                     "payout",  "complete", "chest",    "pause",     "failed", "stand",
-                                    "shop",    "themes",   "daily",    "dailydone", "notify", "quit"};
+                                    "shop",    "themes",   "daily",    "dailydone", "notify", "quit",
+                                    "reset"};
 constexpr int kLevel = 6;
 constexpr int kCoins = 1250;
 constexpr int kGiftSteps = 7;
@@ -93,7 +94,8 @@ void ScreenStager::StageScene(double t) {
     if (screen_ == "start") Settle(t);
     // Level 1 starts by itself and teaches with the hand; the pour and the boxes take their time.
     if (screen_ == "tutorial" && t > 8) Settle(t);
-    if (screen_ == "play" || screen_ == "pause" || screen_ == "complete" || screen_ == "payout") {
+    if (screen_ == "play" || screen_ == "pause" || screen_ == "complete" || screen_ == "payout" ||
+        screen_ == "reset") {
         if (Once("start")) level.StartTheGame();
     }
     if (screen_ == "play" && t > 10) Settle(t);
@@ -132,8 +134,15 @@ void ScreenStager::StageScene(double t) {
         Settle(t);
     }
     if ((screen_ == "daily" || screen_ == "dailydone") && Once("start")) level.StartTheGame();
-    if (screen_ == "dailydone" && Once("done"))
-        if (DailyTasks* daily = GameController::Daily()) daily->isTodayDone = true;
+    if (screen_ == "dailydone" && Once("done")) {
+        // Every task done and not collected: the panel's collect buttons show.
+        for (int i = 0; i < GameMaster::tasks.Count(); ++i) {
+            TaskObject task = GameMaster::tasks[i];
+            task.currentCount = task.maxCount;
+            GameMaster::tasks.Set(i, task);
+        }
+        if (DailyTasks* daily = GameController::Daily()) daily->CheckIsDone();
+    }
     if ((screen_ == "daily" || screen_ == "dailydone") && t > 3 && Once("daily")) {
         windows.ShowDailyPanel();
         Settle(t);
@@ -144,6 +153,11 @@ void ScreenStager::StageScene(double t) {
     }
     if (screen_ == "quit" && Once("quit")) {
         windows.ShowExitPanel();
+        Settle(t);
+    }
+    if (screen_ == "reset" && t > 6 && Once("reset")) {
+        windows.ShowPausePanel();
+        windows.ShowResetPanel();
         Settle(t);
     }
     if (screen_ == "stand" && Once("stand")) {

@@ -36,7 +36,8 @@ constexpr glm::vec2 kRowSpacing{0, 22};
 constexpr glm::vec2 kIconSize{130, 130};
 constexpr glm::vec2 kTickSize{70, 70};
 constexpr glm::vec2 kCloseSize{110, 110};
-constexpr glm::vec2 kCollectSize{560, 150};
+// Wide enough for "$1000 with an ad" between its video icon and its coin on one line.
+constexpr glm::vec2 kCollectSize{760, 150};
 // Card left under the last row when the collect buttons are hidden.
 constexpr float kShortCardMargin = 70;
 constexpr float kTitleFont = 96;

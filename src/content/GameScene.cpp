@@ -25,6 +25,7 @@
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "powerups/HandScript.h"
 #include "screens/DailyTasks.h"
 #include "screens/WindowManager.h"
 #include "state/GameController.h"
@@ -130,6 +131,7 @@ void BuildGameScene(World& world) {
     const PlayArea area = BuildPlayArea(world);
     Template magnet;
     LevelController* level = BuildLevel(world, area, &magnet);
+    if (level->hand) level->hand->caption = ui.tutorialCaption;
     BuildPowerUps(world, *ui.windows, magnet);
     const PanelsParts panels = BuildPanels(world, *ui.windows, level);
     const DailyPanelParts daily = BuildDailyPanel(world, *ui.windows, level);

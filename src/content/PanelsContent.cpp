@@ -32,6 +32,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/IconCaption.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -90,6 +91,18 @@ constexpr glm::vec3 kSwayMeasure{0, 0, 8};
 // Coins turn by this many degrees a frame about their upright axis.
 constexpr glm::vec3 kCoinTurn{0, 1, 0};
 constexpr glm::vec3 kCoinTurnSpeed{0, 2.5f, 0};
+// "Find one" and "Unlocks at level 5" beside the glass; the longer one shrinks or wraps to fit.
+constexpr float kOfferFont = 50;
+constexpr float kOfferFloor = 0.8f;
+// The tripled payout's tag, from the button's middle (the button is 640 × 180).
+constexpr glm::vec2 kTripleTagAt{290, 78};
+constexpr glm::vec2 kTripleTagSize{150, 96};
+constexpr float kTripleTagFont = 72;
+constexpr float kTripleTagTilt = -12;
+// Between the chests and the keys.
+constexpr glm::vec2 kChestHintAt{0, -452};
+constexpr glm::vec2 kChestHintSize{900, 64};
+constexpr float kChestHintFont = 52;
 // Offers that want attention breathe by this much.
 constexpr float kPulse = 0.06f;
 constexpr float kPulseSpeed = 5;
@@ -105,12 +118,9 @@ Button* MakeButton(World& world, const std::string& name, Transform* parent, glm
     UiControl c = UiButton(world, name, parent, position, size, colour, "", 56, nullptr, kWhite, icon);
     // The panels' scripts write their own captions: the one UiButton made is not theirs.
     c.caption->gameObject->SetActive(false);
-    if (c.icon && !icon.empty()) {
-        // Left of the caption the panel adds.
-        const float side = size.y * 0.7f;
-        static_cast<RectTransform*>(c.icon->transform)->SetAnchoredPosition({-size.x / 2 + side * 0.7f, 3});
-        static_cast<RectTransform*>(c.icon->transform)->SetSizeDelta({side, side});
-    }
+    // Left of the caption the panel adds, laid out with it (Caption).
+    if (c.icon && !icon.empty())
+        static_cast<RectTransform*>(c.icon->transform)->SetSizeDelta(glm::vec2(size.y * 0.7f));
     return c.button;
 }
 
@@ -118,12 +128,10 @@ Button* MakeButton(World& world, const std::string& name, Transform* parent, glm
 Text* Caption(World& world, Button* button, float fontSize, const std::string& text = "") {
     Text* caption = UiCaption(world, button->transform, fontSize, text, kWhite);
     UiStandOut(caption, 4);
-    if (button->transform->Find("Icon")) {
-        const float side = static_cast<RectTransform*>(button->transform)->sizeDelta().y * 0.7f;
-        auto* rect = static_cast<RectTransform*>(caption->transform);
-        rect->SetSizeDelta({-side * 1.2f, 0});
-        rect->SetAnchoredPosition({side * 0.6f, 0});
-    }
+    IconCaption* row = UiIconRow(button->gameObject, caption);
+    if (Transform* icon = button->transform->Find("Icon"))
+        row->before.emplace(row->before.begin(), static_cast<RectTransform*>(icon));
+    row->Invalidate();
     return caption;
 }
 
@@ -217,9 +225,11 @@ StartPanelParts BuildStartPanel(World& world, Transform* parent) {
 
     parts.findOne = MakeButton(world, "FindOneButton", root, {250, -150}, kOfferSize, kBlue, "search");
     script->findBtn = parts.findOne;
-    script->findCountTxt = Caption(world, parts.findOne, 38);
+    script->findCountTxt = Caption(world, parts.findOne, kOfferFont);
+    // Two lines at a readable size rather than one small one.
+    script->findCountTxt->minFontScale = kOfferFloor;
     // A lock over the search glass until the button opens.
-    Image* lock = UiIcon(world, "Lock", parts.findOne->transform, {-168, 8}, 92, "lock");
+    Image* lock = UiIcon(world, "Lock", parts.findOne->transform->Find("Icon"), {0, 0}, 92, "lock");
     auto* lockLook = lock->gameObject->AddComponent<StateLook>();
     lockLook->state = [find = Ref<Button>(parts.findOne)] { return find && !find->interactable; };
     lockLook->apply = [icon = Ref<Image>(lock)](bool locked) {
@@ -344,6 +354,15 @@ CompletePanelParts BuildCompletePanel(World& world, Transform* parent) {
     parts.triple = MakeButton(world, "TripleButton", root, {0, -300}, {640, 180}, kGreen, "video");
     script->x3Txt = Caption(world, parts.triple, 70);
     UiRightIcon(world, parts.triple, script->x3Txt.get(), "coin", 90);
+    // What the ad is worth, at a glance: a "×3" tag on the button's upper right corner.
+    GameObject* tag = UiRect(world, "TripleTag", parts.triple->transform, kTripleTagAt, kTripleTagSize);
+    UiRoundedImage(tag, kOrange, 6)->raycastTarget = false;
+    tag->transform->SetLocalEulerAngles({0, 0, kTripleTagTilt});
+    UiStandOut(UiCaption(world, tag->transform, kTripleTagFont,
+                         "\xC3\x97"
+                         "3",
+                         kWhite),
+               4);
     OnClick(parts.triple, script, &CompletePanel::ShowAd);
 
     parts.collect = MakeButton(world, "CollectButton", root, {0, -520}, kButtonSize, kGrey, "check");
@@ -452,6 +471,19 @@ ChestPanelParts BuildChestPanel(World& world, Transform* parent) {
     grid->columns = kChestColumns;
     script->chestHolder = holder->transform;
     script->chestUITemplate = ChestTileTemplate();
+
+    // Until the first chest opens, the panel says what a key is for.
+    Text* hint = UiLabel(world, "TapHint", root, kChestHintAt, kChestHintSize, kChestHintFont,
+                         Localization::Get("tapAChest"), kWhite);
+    UiStandOut(hint, 4);
+    auto* hintLook = hint->gameObject->AddComponent<StateLook>();
+    hintLook->state = [panel = Ref<ChestPanel>(script)] {
+        return panel && panel->chestsRemaining() == ChestPanel::kChestCount && GameMaster::keyCount > 0;
+    };
+    hintLook->apply = [text = Ref<Text>(hint)](bool shown) {
+        if (text) text->color.a = shown ? 1.0f : 0.0f;
+    };
+    PulseWhile(hint->gameObject, [] { return true; });
 
     GameObject* keyRow = UiRect(world, "KeyRow", root, {0, -560}, {500, 140});
     script->keyPanel = keyRow;

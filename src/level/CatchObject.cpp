@@ -162,6 +162,7 @@ void CatchObject::Pick() {
     bool found = false;
     LevelController* lc = LevelController::_Instance.get();
     HandScript* hand = lc ? lc->hand.get() : nullptr;
+    bool refused = false;
     for (const RaycastHit& hit : Physics::RaycastAll(ray, 1000.0f)) {
         Collider* c = hit.collider;
         if (!c || c->transform == transform) continue;
@@ -172,7 +173,10 @@ void CatchObject::Pick() {
             const bool handShows = hand && hand->gameObject->activeInHierarchy() && hand->obj &&
                                    hand->obj->gameObject->CompareTag("obj");
             const bool isHandObject = hand && hand->obj && hand->obj->gameObject == go;
-            if (handShows && !isHandObject) continue;
+            if (handShows && !isHandObject) {
+                refused = true;
+                continue;
+            }
             if (!currentObj || go->transform->position().y > currentObj->transform->position().y)
                 currentObj = go;
         } else if (go->CompareTag("floor")) {
@@ -193,7 +197,10 @@ void CatchObject::Pick() {
         }
     }
     GameObject* go = currentObj.get();
-    if (!go) return;
+    if (!go) {
+        if (refused) hand->Refuse();
+        return;
+    }
     ObjScript* obj = go->GetComponent<ObjScript>();
     if (obj && obj->objName == Models::Key) {
         IfPresent(GameController::_Instance, &GameController::AddKey, 1);

@@ -49,7 +49,7 @@ void WindowManager::StackPanels() {
     // them, and the developer panel over all.
     for (const Ref<GameObject>* panel :
          {&startPanel, &levelCompletePanel, &keyPanel, &levelFailedPanel, &pausePanel, &shopPanel,
-          &dailyPanel, &storePanel, &ratePanel, &notifPanel, &exitPanel, &cheatPanel})
+          &dailyPanel, &storePanel, &ratePanel, &notifPanel, &resetPanel, &exitPanel, &cheatPanel})
         if (*panel) (*panel)->transform->SetAsLastSibling();
 }
 
@@ -86,10 +86,10 @@ void WindowManager::Back() {
     // controls: what follows them is theirs to decide.
     using Close = void (WindowManager::*)();
     const std::pair<const Ref<GameObject>*, Close> ways[] = {
-        {&exitPanel, &WindowManager::CloseExitPanel},   {&notifPanel, &WindowManager::CloseNotifPanel},
-        {&ratePanel, &WindowManager::CloseRatePanel},   {&storePanel, &WindowManager::CloseStorePanel},
-        {&dailyPanel, &WindowManager::CloseDailyPanel}, {&shopPanel, &WindowManager::CloseShopPanel},
-        {&pausePanel, &WindowManager::ClosePausePanel}};
+        {&exitPanel, &WindowManager::CloseExitPanel},   {&resetPanel, &WindowManager::CloseResetPanel},
+        {&notifPanel, &WindowManager::CloseNotifPanel}, {&ratePanel, &WindowManager::CloseRatePanel},
+        {&storePanel, &WindowManager::CloseStorePanel}, {&dailyPanel, &WindowManager::CloseDailyPanel},
+        {&shopPanel, &WindowManager::CloseShopPanel},   {&pausePanel, &WindowManager::ClosePausePanel}};
     for (const auto& [panel, close] : ways)
         if (*panel && (*panel)->activeInHierarchy()) {
             (this->*close)();
@@ -154,6 +154,19 @@ void WindowManager::CloseExitPanel() {
     Vibrate();
     isWindowOpen = false;
     Show(exitPanel, false);
+}
+
+// Asked from the pause panel, which stays open behind the question: the game stays paused either way.
+void WindowManager::ShowResetPanel() {
+    ButtonSound();
+    Vibrate();
+    isWindowOpen = true;
+    Show(resetPanel, true);
+}
+
+void WindowManager::CloseResetPanel() {
+    ButtonSound();
+    Show(resetPanel, false);
 }
 
 void WindowManager::ShowRatePanel() {

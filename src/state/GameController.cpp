@@ -22,6 +22,7 @@
 #include "screens/StartPanelScript.h"
 #include "screens/WindowManager.h"
 #include "services/ABTest_Script.h"
+#include "services/NotificationManager.h"
 #include "services/VibrationManager.h"
 #include "state/GameMaster.h"
 
@@ -249,6 +250,7 @@ void GameController::ResetTheGame() {
     IfPresent(ABTest_Script::_Instance,
               [&](ABTest_Script& config) { removed = config.ResetABTest() && removed; });
     if (!removed) Debug::LogError("The game was not reset: its files could not be deleted");
+    NotificationManager::Withdraw();
     SceneManager::Get().LoadScene(0);
     QuitGame();
 }

@@ -25,6 +25,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextLayout.h"
 
 namespace {
 
@@ -348,11 +349,17 @@ void FrameBuilder::AddUiGraphics(Canvas& canvas, FrameList& frame) {
                               std::to_string(static_cast<int>(align)) + '\x1f' +
                               std::to_string(text->lineSpacing) + (text->richText ? "r" : "p") +
                               (text->face == TextFace::Display ? "d" : "n");
+            // A fitted text's lines depend on the box it is fitted to.
+            const glm::vec2 box = rt->rect().size;
+            if (text->fit && box.x > 0 && box.y > 0)
+                key += "f" + std::to_string(std::lround(box.x * 10.0f)) + 'x' +
+                       std::to_string(std::lround(box.y * 10.0f)) + '/' + std::to_string(text->minFontScale) +
+                       (text->wrap ? "w" : "e") + '/' + std::to_string(text->effects.outlineWidth);
             if (effects) key += EffectsKey(look);
             int margin = 0;
             const std::shared_ptr<Texture> t = texts_.Get(
-                key, [text] { return text->Lines(); }, pixelsPerUnit, align, text->lineSpacing, look,
-                &margin);
+                key, [text, box, pixelsPerUnit] { return TextLayout::Fit(*text, box, pixelsPerUnit).lines; },
+                pixelsPerUnit, align, text->lineSpacing, look, &margin);
             if (!t) continue;
             if (effects) color = glm::vec4(1.0f, 1.0f, 1.0f, color.a);
             const float w = glm::length(across), h = glm::length(up);
