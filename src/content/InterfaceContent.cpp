@@ -302,8 +302,9 @@ void BuildTopBar(World& world, Transform* staticRoot, WindowManager* windows, In
                               Call(windows, &WindowManager::ShowShopPanel), "shop");
     for (const auto& [control, word] :
          {std::pair{daily, Localization::Get("daily")}, std::pair{shop, Localization::Get("shop")}}) {
-        Text* tag = Label(world, "Tag", control.button->transform, {0, -kRoundButton.y / 2 + 8},
-                          {kRoundButton.x + 40, 44}, kTagFont, word, kWhite);
+        // Under the icon and inside the bar: the words shrink to this band rather than reach the icon.
+        Text* tag = Label(world, "Tag", control.button->transform, {0, -kRoundButton.y / 2 + 5},
+                          {kRoundButton.x + 40, 38}, kTagFont, word, kWhite);
         UiStandOut(tag, 3);
     }
     GameObject* badge = UiRect(world, "Notif", daily.button->transform, {55, 55}, {44, 44});
