@@ -28,6 +28,8 @@ struct AppOptions {
     std::string clock;
     // A screen to bring the game to (see ScreenStager): loading, start, play, complete, chest, …
     std::string screen;
+    // With --screen: the express banner is disliked as soon as it shows, for a picture without it.
+    bool noBanner = false;
 
     // Recording and replay of sessions.
     std::string record;

@@ -155,6 +155,7 @@ std::string GameApp::Validate() const {
         return "--screen takes one of " + names;
     }
     if (!options_.screen.empty() && options_.autoplay) return "--screen and --autoplay both steer the game";
+    if (options_.noBanner && options_.screen.empty()) return "--no-banner goes with --screen";
     if (!options_.clock.empty() && !DeviceClock::Parse(options_.clock))
         return "--clock takes an instant such as 2027-01-05T08:00:00Z or 2027-01-05T09:00:00+01:00";
     return {};
@@ -201,6 +202,9 @@ std::string GameApp::CheckStartUp() const {
         DataFolder::SetPath(options_.dataDir.empty() ? DataFolder::DefaultPath() : options_.dataDir);
     // Saves that fail unseen would lose the whole session.
     if (const std::string reason = DataFolder::CheckWritable(); !reason.empty())
+        return "the data folder " + reason;
+    // Two games on one folder: the last to save would win over everything the other played.
+    if (const std::string reason = DataFolder::LockForSession(); !reason.empty())
         return "the data folder " + reason;
     return {};
 }
@@ -298,7 +302,8 @@ int GameApp::Run() {
     content::RegisterGameScenes(engine.scenes());
     engine.scenes().LoadScene(0);
 
-    if (!options_.screen.empty()) stager_ = std::make_unique<ScreenStager>(options_.screen);
+    if (!options_.screen.empty())
+        stager_ = std::make_unique<ScreenStager>(options_.screen, !options_.noBanner);
     if (options_.autoplay)
         bot_ = std::make_unique<AutoplayBot>(
             [](const std::string& line) {

@@ -46,9 +46,11 @@ std::shared_ptr<const FittedCollider> Fit(const KindRecipe& recipe) {
 
 class Cache {
 public:
+    // Never destroyed: a worker may still be fitting a queued kind when the process ends, and it writes
+    // into its entry when it is done.
     static Cache& Get() {
-        static Cache cache;
-        return cache;
+        static Cache* cache = new Cache;
+        return *cache;
     }
 
     void Prefetch(const std::shared_ptr<const Catalogue>& catalogue) {

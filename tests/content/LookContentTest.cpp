@@ -18,6 +18,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "screens/ChestPanel.h"
 #include "screens/StartPanelScript.h"
 #include "state/GameSceneTest.h"
@@ -108,6 +109,10 @@ TEST_F(LookContent, MoneyShowsWithItsCoinAndTheTopBarWithIcons) {
     EXPECT_TRUE(ShowsIcon(At("StartPanel/Money/Coin"), "coin"));
     EXPECT_TRUE(ShowsIcon(At("LevelCompletePanel/Coin"), "coin"));
     EXPECT_TRUE(ShowsIcon(At("LevelCompletePanel/TripleButton/Rightcoin"), "coin"));
+    // What the ad is worth stands on its button.
+    EXPECT_EQ(At("LevelCompletePanel/TripleButton/TripleTag/Text")->gameObject->GetComponent<Text>()->text,
+              "\xC3\x97"
+              "3");
     EXPECT_TRUE(ShowsIcon(At("ShopPanel/MoneyTxt/Coin"), "coin"));
     for (const auto& [button, icon] :
          {std::pair{"PauseBtn", "pause"}, {"DailyBtn", "daily"}, {"ShopBtn", "shop"}})

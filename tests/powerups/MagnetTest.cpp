@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
+#include "content/PlayArea.h"
 #include "level/CatchObject.h"
 #include "level/LevelFixture.h"
 #include "level/LevelSceneTest.h"
@@ -13,7 +16,10 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/loop/Engine.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/EventSystem.h"
 #include "powerups/BombScript.h"
 #include "powerups/HandScript.h"
 #include "powerups/PowerUpManager.h"
@@ -48,21 +54,44 @@ protected:
             if (b && !b->isDone) return b.get();
         return nullptr;
     }
-    // Touches each of the first `n` free objects where it lies, as a finger would, and lets go; returns
-    // how many touches picked something.
+    // Within a finger's reach: lying free inside the walls and nearly still (under 1 m/s, less than 2 cm
+    // a frame), where the screen is not under the interface and the ray through its point meets it. An
+    // object a magnet pulls toward its box is on its way (kinematic), and one such a pull knocks flying
+    // through the pile is out of reach until it lands.
+    static bool Reachable(const ObjScript& o, const Camera& cam) {
+        const GameObject* go = o.gameObject;
+        const auto* rb = go->GetComponent<Rigidbody>();
+        if (!go->activeInHierarchy() || !go->CompareTag("obj") || !rb || rb->isKinematic) return false;
+        const glm::vec3 p = o.transform->position();
+        if (std::fabs(p.x) > content::kAreaHalfWidth || std::fabs(p.z) > content::kAreaHalfDepth || p.y < 0)
+            return false;
+        if (glm::length(rb->velocity()) >= 1.0f) return false;
+        const glm::vec2 at(cam.WorldToScreenPoint(p));
+        if (EventSystem::IsPointerOverUIObject(at)) return false;
+        const std::vector<RaycastHit> hits = Physics::RaycastAll(cam.ScreenPointToRay(at), 1000.0f);
+        return std::any_of(hits.begin(), hits.end(),
+                           [&](const RaycastHit& h) { return h.collider && h.collider->gameObject == go; });
+    }
+    // Touches `n` objects in reach, each where it lies when its turn comes (the pile moves between
+    // touches), and lets go; returns how many touches picked something.
     int TouchesThatPick(int n) {
         Camera* cam = Camera::main();
         cam->SetScreenSize(1080, 1920);
         Input::SetScreenSize(1080, 1920);
         CatchObject* catcher = world().FindObjectOfType<CatchObject>();
-        std::vector<Ref<ObjScript>> targets;
-        for (const auto& o : level()->allObjects)
-            if (o && o->gameObject->CompareTag("obj") && static_cast<int>(targets.size()) < n)
-                targets.push_back(o);
+        std::vector<const GameObject*> touched;
         int picked = 0;
-        for (const Ref<ObjScript>& o : targets) {
-            if (!o) continue;
-            const glm::vec2 at(cam->WorldToScreenPoint(o->transform->position()));
+        for (int i = 0; i < n; ++i) {
+            const ObjScript* target = nullptr;
+            for (const auto& o : level()->allObjects)
+                if (o && std::find(touched.begin(), touched.end(), o->gameObject) == touched.end() &&
+                    Reachable(*o, *cam)) {
+                    target = o.get();
+                    break;
+                }
+            if (!target) break;
+            touched.push_back(target->gameObject);
+            const glm::vec2 at(cam->WorldToScreenPoint(target->transform->position()));
             ScriptedInput::PointerDown(at);
             Frames(1);
             picked += catcher->currentObj ? 1 : 0;
@@ -115,10 +144,19 @@ TEST_F(MagnetInALevel, ATutorialPointingAtAMagnetNoLongerFreeHoldsNoTouch) {
     ASSERT_TRUE(magnet);
     DropInto(magnet.get(), OpenBox());
     ASSERT_LT(RunUntil([&] { return magnet->gameObject->CompareTag("none"); }, 2), 2);
-    Seconds(0.5);
+    // The fill lands first: each arrival in a box puts the tutorial away, and it is to stay for every touch.
+    const auto pulling = [&] {
+        return std::any_of(level()->allObjects.begin(), level()->allObjects.end(),
+                           [](const Ref<ObjScript>& o) {
+                               return o && o->gameObject->CompareTag("obj") &&
+                                      o->gameObject->GetComponent<Rigidbody>()->isKinematic;
+                           });
+    };
+    ASSERT_LT(RunUntil([&] { return !pulling(); }, 4), 4);
     Hand()->gameObject->SetActive(true);
     Hand()->obj = magnet;
     EXPECT_EQ(TouchesThatPick(5), 5);
+    EXPECT_TRUE(Hand()->gameObject->activeSelf()) << "the tutorial showed through every touch";
 }
 
 TEST_F(MagnetInALevel, TheFirstMagnetGetsTheTutorialAndFillsTheBoxItFallsInto) {

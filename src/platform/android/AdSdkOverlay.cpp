@@ -1,13 +1,19 @@
 #include "platform/android/AdSdkOverlay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/android/AdSdk.h"
+#include "platform/camera/ScreenBands.h"
 #include "platform/core/GameObject.h"
 #include "platform/i18n/Localization.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 
 namespace {
+const char* const kBannerBand = "banner";
+
 void Show(const Ref<GameObject>& go, bool shown) {
     if (go && go->activeSelf() != shown) go->SetActive(shown);
 }
@@ -54,6 +60,18 @@ std::string AdSdkOverlay::BannerText(int slide) {
     return Say("adBanner", "Ad  ·  {0}", std::to_string(slide % 3 + 1) + "/3");
 }
 
+void AdSdkOverlay::Awake() {
+    if (auto* canvas = gameObject->GetComponent<Canvas>()) canvas->fitsBands = false;
+}
+
+void AdSdkOverlay::OnDisable() {
+    ScreenBands::Clear(kBannerBand);
+}
+
+void AdSdkOverlay::OnDestroy() {
+    ScreenBands::Clear(kBannerBand);
+}
+
 void AdSdkOverlay::Update() {
     const AdSdk* sdk = AdSdk::Current();
     const AdScreen s = sdk ? sdk->Screen() : AdScreen{};
@@ -68,6 +86,12 @@ void AdSdkOverlay::Update() {
     }
     Show(banner, s.banner != 0);
     if (s.banner) Write(bannerText, BannerText(s.bannerSlide));
+    // The band reaches up to the banner's top edge as it is drawn on this frame's screen.
+    float band = 0;
+    if (s.banner && banner)
+        if (const auto* strip = banner->GetComponent<Graphic>())
+            for (const glm::vec2 corner : strip->ScreenCorners()) band = std::max(band, std::ceil(corner.y));
+    ScreenBands::Set(kBannerBand, ScreenBands::Edge::Bottom, band);
 }
 
 void AdSdkOverlay::Close() {

@@ -4,7 +4,9 @@
 // its reward) and the advertised app's download bar; and, apart from it, the express banner with its
 // dislike control. It follows the installed AdSdk's screen every frame; its controls are the player's
 // actions on the SDK. The scene builds its parts and sets the fields. Its texts are in the device's
-// language when the loaded texts have them, in English otherwise. Main loop only.
+// language when the loaded texts have them, in English otherwise. Main loop only. Put on the canvas it
+// draws on: that canvas takes the whole screen, and the banner, while it shows, is reported as the band
+// "banner" at the bottom of the screen so the game lays itself out above it.
 
 #include <string>
 
@@ -26,7 +28,10 @@ public:
     Ref<GameObject> banner;
     Ref<Text> bannerText;
 
+    void Awake() override;
     void Update() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
     // The player's actions, for the controls' click handlers.
     static void Close();

@@ -146,6 +146,47 @@ FontRole TextRasterizer::RoleFor(TextFace face, const std::string& utf8) {
     return FontRole::Fallback;
 }
 
+int TextRasterizer::RunWidth(TextFace face, int pixelSize, const std::string& utf8) {
+    if (utf8.empty() || !available()) return 0;
+    return FaceOf(RoleFor(face, utf8)).Width(std::max(1, pixelSize), utf8);
+}
+
+glm::ivec2 TextRasterizer::Measure(const std::vector<TextLine>& lines, float pixelsPerUnit, float lineSpacing,
+                                   TextFace face) {
+    glm::ivec2 block(0);
+    if (!available()) return block;
+    auto pixels = [&](float size) {
+        return std::max(1, static_cast<int>(std::lround(size * pixelsPerUnit)));
+    };
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const TextLine& line = lines[i];
+        int width = 0, ascent = 0, descent = 0;
+        if (line.runs.empty()) {
+            if (const auto m = FaceOf(RoleFor(face, std::string())).MetricsAt(pixels(line.size))) {
+                ascent = m->ascent;
+                descent = m->descent;
+            }
+        }
+        for (const TextRun& run : line.runs) {
+            if (run.text.empty()) continue;
+            render::detail::FontFace& f = FaceOf(RoleFor(face, run.text));
+            width += f.Width(pixels(run.size), run.text);
+            if (const auto m = f.MetricsAt(pixels(run.size))) {
+                ascent = std::max(ascent, m->ascent);
+                descent = std::max(descent, m->descent);
+            }
+        }
+        block.x = std::max(block.x, width);
+        // As Render stacks them: every line but the last takes its spaced height.
+        block.y +=
+            i + 1 < lines.size()
+                ? std::max(1,
+                           static_cast<int>(std::lround(static_cast<float>(ascent + descent) * lineSpacing)))
+                : ascent + descent;
+    }
+    return block;
+}
+
 TextImage TextRasterizer::Render(const std::string& text, int pixelSize, glm::vec4 color,
                                  TextAlignment alignment) {
     return Render(Text::Parse(text, static_cast<float>(pixelSize)), 1.0f, color, alignment);

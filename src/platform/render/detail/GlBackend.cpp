@@ -132,8 +132,13 @@ void GlBackend::Draw(const FrameList& frame, int shadowMapSize, int samples, Ren
     const float shadowStrength = frame.shadow.enabled ? frame.lighting.shadowStrength : 0.0f;
     for (size_t ci = 0; ci < frame.cameras.size(); ++ci) {
         if (ci > 0) glClear(GL_DEPTH_BUFFER_BIT);
-        DrawCamera(frame, frame.cameras[ci], shadowStrength, stats);
+        const CameraPass& pass = frame.cameras[ci];
+        if (pass.viewportSize.x > 0 && pass.viewportSize.y > 0)
+            glViewport(pass.viewportOrigin.x, pass.viewportOrigin.y, pass.viewportSize.x,
+                       pass.viewportSize.y);
+        DrawCamera(frame, pass, shadowStrength, stats);
     }
+    glViewport(0, 0, width, height);
     stats.drawCalls += ui_.Draw(frame.ui, resources_);
     if (target) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
