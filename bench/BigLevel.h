@@ -1,7 +1,8 @@
 #pragma once
 // The main level the frame benchmarks play: level 6 resumed with its objects (169, the most a level
 // holds, unless told), saves in a folder under /tmp, and the bot at work once the first batch of four
-// boxes stands in its row.
+// boxes stands in its row. A benchmark may ask for more objects than a level holds: GameMaster reads
+// its save back held to the playable range, so the count is set again once it has (PastTheClamp).
 
 #include <filesystem>
 #include <string>
@@ -30,6 +31,12 @@ inline std::filesystem::path Prepare(const char* folder, int objects = kObjects)
     GameMaster::level = 6;
     GameMaster::levelObjCount = objects;  // a level in progress keeps its count
     return data;
+}
+
+// After GameMaster has read its save, which holds a level to the objects a player's level can have:
+// the benchmark's own count again, before the game scene builds the level from it.
+inline void PastTheClamp(int objects) {
+    GameMaster::levelObjCount = objects;
 }
 
 // The game scene with its GameMaster, and the bot deciding each frame's input before the frame reads it.

@@ -1,9 +1,15 @@
 #pragma once
-// Timing helpers of the benchmarks that compare our step or frame against bare Bullet in the same run.
+// Timing helpers of the benchmarks: medians and tails, this thread's CPU time, wall time, and the time
+// since the process started.
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -41,4 +47,18 @@ double TimeUs(F&& f) {
     const auto t0 = std::chrono::steady_clock::now();
     std::forward<F>(f)();
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Seconds since this process started, from the kernel's record of its start.
+inline double SecondsSinceProcessStart() {
+    std::ifstream statFile("/proc/self/stat");
+    std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+    std::istringstream rest(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    for (int i = 3; i < 22; ++i) rest >> field;
+    unsigned long long startTicks = 0;
+    rest >> startTicks;
+    double uptime = 0;
+    std::ifstream("/proc/uptime") >> uptime;
+    return uptime - static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }

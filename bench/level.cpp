@@ -1,7 +1,9 @@
 // Whole frames of a main level while the autoplay bot plays it: the game's logic and our physics
 // together, against a bare Bullet world holding the same bodies and static shapes with the same
 // Bullet settings (BareBullet.h, Setup::Same), stepped as many times as ours stepped in that frame,
-// in the same run. Rows by the level's object count: 40, 85, 170 (the largest level) and 340.
+// in the same run. Rows by the level's object count: 40, 85, 169 (the largest level a player meets),
+// 340 and 680; the two past the largest are set past the save's clamp (big_level::PastTheClamp), and
+// `bodies` is the count of bodies the row measured.
 //
 // Before each frame the bare world takes every body's pose, velocity and sleep state from ours, so
 // both step the same pile; the copy is not timed. The bot's own decisions (when it picks a target it
@@ -131,6 +133,7 @@ void BM_LevelFrameWithBot(benchmark::State& state) {
         const std::filesystem::path data = big_level::Prepare("quorvel-bench-level", objects);
         Engine engine;
         engine.world().CreateGameObject("GameMaster")->AddComponent<GameMaster>();
+        big_level::PastTheClamp(objects);
         content::RegisterGameScenes(engine.scenes());
         engine.scenes().LoadScene("Game_Invert");
         AutoplayBot bot([](const std::string&) {});
@@ -221,8 +224,9 @@ BENCHMARK(BM_LevelFrameWithBot)
     ->ArgName("objects")
     ->Arg(40)
     ->Arg(85)
-    ->Arg(170)
+    ->Arg(169)
     ->Arg(340)
+    ->Arg(680)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -6,9 +6,13 @@
 //   SDL_VIDEODRIVER=offscreen ./build/release/bench/bench_render
 // Knobs: BENCH_MSAA=<samples> (llvmpipe draws without by default), BENCH_SHADOW=<map size>,
 // BENCH_NO_SHADOW=1. The real game: BM_GameFrame plays level BENCH_GAME_LEVEL (default 7) with the bot,
-// from a save written into BENCH_GAME_DATA (default a fresh folder under /tmp, kept for screenshots).
+// from a save written into BENCH_GAME_DATA (default a fresh folder under /tmp, kept for screenshots),
+// and reports our own memory (ours_cpu_mb, ours_gpu_mb) apart from the rest of the process's
+// (rest_of_rss_mb, mostly the software driver's).
 
 #include <benchmark/benchmark.h>
+
+#include "StepStats.h"
 
 #include <unistd.h>
 #include <chrono>
@@ -45,18 +49,27 @@ namespace {
 std::unique_ptr<Window> gWindow;
 std::unique_ptr<Renderer> gRenderer;
 
-// Seconds since this process started, from the kernel's record of its start.
-double SecondsSinceProcessStart() {
-    std::ifstream statFile("/proc/self/stat");
-    std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
-    std::istringstream rest(stat.substr(stat.rfind(')') + 2));
-    std::string field;
-    for (int i = 3; i < 22; ++i) rest >> field;
-    unsigned long long startTicks = 0;
-    rest >> startTicks;
-    double uptime = 0;
-    std::ifstream("/proc/uptime") >> uptime;
-    return uptime - static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+// Kilobytes of a /proc/self/status line ("VmRSS", "VmHWM").
+double StatusKb(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(key + ":", 0) == 0) return std::atof(line.c_str() + key.size() + 1);
+    return 0;
+}
+
+// The process's memory beside our own: what our textures and meshes hold on the CPU and what we asked
+// the driver to hold for them (Renderer::memory), apart from the rest of the resident set, which with a
+// software driver is mostly the driver's (its code, its threads' buffers, its copies).
+void ReportMemory(benchmark::State& state) {
+    constexpr double kMb = 1024.0 * 1024.0;
+    const RenderMemory ours = gRenderer->memory();
+    const double rss = StatusKb("VmRSS") * 1024.0;
+    state.counters["ours_cpu_mb"] = static_cast<double>(ours.cpu) / kMb;
+    state.counters["ours_gpu_mb"] = static_cast<double>(ours.gpu) / kMb;
+    state.counters["textures"] = ours.textures;
+    state.counters["rss_mb"] = rss / kMb;
+    state.counters["peak_rss_mb"] = StatusKb("VmHWM") * 1024.0 / kMb;
+    state.counters["rest_of_rss_mb"] = (rss - static_cast<double>(ours.cpu + ours.gpu)) / kMb;
 }
 
 // A frame as the window loop runs it, waited for until the GPU has finished it.
@@ -190,6 +203,7 @@ void BM_GameFrame(benchmark::State& state) {
     state.counters["renderers"] = gRenderer->stats().instances;
     state.counters["batches"] = gRenderer->stats().batches;
     state.counters["shadow_passes"] = gRenderer->stats().shadowPasses;
+    ReportMemory(state);
     engine.SetRenderHook(nullptr);
     engine.SetInputHook(nullptr);
     std::printf("game data folder: %s (level %d)\n", dir.c_str(), GameMaster::level);

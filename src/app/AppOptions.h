@@ -15,6 +15,8 @@ struct AppOptions {
     std::string lang;
     bool testBuild = false;
     std::string configUrl;
+    // With configUrl: the A/B case a device assigned for the first time joins, instead of the draw's.
+    std::string configCase;
     std::string screenshot;
     std::optional<double> screenshotAt;
     std::string window;
@@ -26,6 +28,8 @@ struct AppOptions {
     std::string clock;
     // A screen to bring the game to (see ScreenStager): loading, start, play, complete, chest, …
     std::string screen;
+    // With --screen: the express banner is disliked as soon as it shows, for a picture without it.
+    bool noBanner = false;
 
     // Recording and replay of sessions.
     std::string record;
@@ -33,5 +37,9 @@ struct AppOptions {
     std::optional<int> hashEvery;
     std::optional<double> until;
     std::string recordFailures;
+    // Every desktop session records itself into recordings/ in the data folder unless this is set.
+    bool noRecording = false;
+    // "SESSIONS,MB" that recordings/ keeps to (RecordingFolder::Budget).
+    std::string recordingBudget;
     std::optional<double> stuckAfter;
 };

@@ -74,8 +74,8 @@ std::string ModeName(const LevelController& lc) {
 }
 }  // namespace
 
-AutoplayBot::AutoplayBot(std::function<void(const std::string&)> report)
-    : report_(std::move(report)), powerUps_(report_) {}
+AutoplayBot::AutoplayBot(std::function<void(const std::string&)> report, std::optional<uint64_t> findOneSeed)
+    : report_(std::move(report)), powerUps_(report_), findOneSeed_(findOneSeed) {}
 
 AutoplayBot::~AutoplayBot() = default;
 
@@ -110,6 +110,10 @@ void AutoplayBot::Tick() {
 }
 
 void AutoplayBot::TrackLevel() {
+    // A key goes only into a chest: each one spent is a chest opened.
+    for (; keysSeen_ > GameMaster::keyCount && keysSeen_ > 0; --keysSeen_)
+        report_("chest opened after " + mode_ + " level " + std::to_string(levelNumber_));
+    keysSeen_ = GameMaster::keyCount;
     LevelController* lc = LC();
     if (!lc) return;
     if (heardFrom_ != lc) {  // a new scene, a new level controller
@@ -131,6 +135,8 @@ void AutoplayBot::TrackLevel() {
         boxesSeen_.clear();
         boxCount_ = 0;
         levelStart_ = Time::timeAsDouble;
+        moneyAtStart_ = GameMaster::coin;
+        keysAtStart_ = GameMaster::keyCount;
     }
     if (levelRunning_) {
         objects_ = std::max(objects_, lc->allObjects.size());
@@ -145,6 +151,9 @@ void AutoplayBot::TrackLevel() {
         levelRunning_ = false;
         awaitingPayout_ = true;
         levelEnd_ = Time::timeAsDouble;
+    } else if (levelRunning_ && !lc->isGameStarted && !failedShown) {
+        // Left for the menu before its end (for a find-one level): not finished, nothing to report.
+        levelRunning_ = false;
     }
     if (levelRunning_ && failedShown) FailLevel();
     // The level pays what its boxes earned once the level-complete panel offers it; every box has
@@ -160,6 +169,12 @@ std::string AutoplayBot::LevelLine() const {
     return line;
 }
 
+std::string AutoplayBot::WalletAndEnd() const {
+    char tail[96];
+    std::snprintf(tail, sizeof tail, " money %d keys %d ended %.1f", moneyAtStart_, keysAtStart_, levelEnd_);
+    return tail;
+}
+
 void AutoplayBot::FinishLevel(bool coinsKnown) {
     awaitingPayout_ = false;
     ++finishedLevels_;
@@ -169,7 +184,8 @@ void AutoplayBot::FinishLevel(bool coinsKnown) {
         const int coins = lc && lc->findOne ? lc->findOneMoney : GameMaster::sessionCoin;
         line += " coins " + std::to_string(coins);
     }
-    report_(line);
+    if (mode_ == "findone") line += " found";
+    report_(line + WalletAndEnd());
 }
 
 void AutoplayBot::FailLevel() {
@@ -177,7 +193,7 @@ void AutoplayBot::FailLevel() {
     lastFailed_ = true;
     levelEnd_ = Time::timeAsDouble;
     ++failedLevels_;
-    report_(LevelLine() + " failed");
+    report_(LevelLine() + " failed" + WalletAndEnd());
 }
 
 bool AutoplayBot::ClickButton(Button& button) {
@@ -225,7 +241,10 @@ std::string AutoplayBot::Where() const {
 
 bool AutoplayBot::HandlePanels() {
     WindowManager* wm = WindowManager::_Instance.get();
-    const bool panelOpen = wm && wm->isWindowOpen;
+    // The level-complete panel waits for its payout even when a request over it was closed and took the
+    // window flag down with it.
+    const bool completeShown = wm && wm->levelCompletePanel && wm->levelCompletePanel->activeInHierarchy();
+    const bool panelOpen = (wm && wm->isWindowOpen) || completeShown;
     Camera* main = Camera::main();
     const bool standShown = !main || !main->gameObject->activeInHierarchy();
     // The start panel is the first screen past level 1 and after leaving a level to the menu.
@@ -237,11 +256,16 @@ bool AutoplayBot::HandlePanels() {
     phase_ = Phase::Idle;
     if (++idleFrames_ % 30 != 0) return true;  // give panels time to pop in
     // Collect the payout (tripled when an ad can show), open chests while keys last, then leave; leave the
-    // gift stand; a question about reminders is answered "not now", as a player who only wants to play would.
+    // gift stand; a question about reminders is answered "not now", and a rating request "later", as a player
+    // who only wants to play would.
+    if (findOneWanted_ && wm && wm->pausePanel && wm->pausePanel->activeInHierarchy() &&
+        ClickButtonNamed({"HomeButton"}))
+        return true;
+    // The rating request stands over the level-complete panel: it goes first.
+    if (ClickButtonNamed({"LaterButton"})) return true;
     if (GameMaster::keyCount > 0 && ClickButtonNamed({"Chest"})) return true;
     // The tripled payout when an ad can show (its control is enabled only then); once per level, so a
     // reward that does not come leaves the plain payout.
-    const bool completeShown = wm && wm->levelCompletePanel && wm->levelCompletePanel->activeInHierarchy();
     if (completeShown && !tripleAsked_ && ClickButtonNamed({"TripleButton"})) {
         tripleAsked_ = true;
         return true;
@@ -249,8 +273,27 @@ bool AutoplayBot::HandlePanels() {
     if (ClickButtonNamed({"CollectButton", "ContinueButton", "NoThanksButton", "DoneButton", "CloseButton",
                           "NotNowButton"}))
         return true;
-    if (inMenu && !panelOpen) ClickButtonNamed({"PlayButton"});
+    if (inMenu && !panelOpen) {
+        if (TakesFindOne() && ClickButtonNamed({"FindOneButton"})) {
+            findOneWanted_ = false;
+            return true;
+        }
+        ClickButtonNamed({"PlayButton"});
+    }
     return true;
+}
+
+bool AutoplayBot::TakesFindOne() {
+    if (!findOneSeed_) return false;
+    // The find control opens at this level; the bot knows it as a player knows the menu.
+    constexpr int kFindOneOpens = 5;
+    if (GameMaster::level < kFindOneOpens) return false;
+    if (offeredAt_ != GameMaster::level) {
+        offeredAt_ = GameMaster::level;
+        ++findOneOffers_;
+        findOneWanted_ = (static_cast<uint64_t>(findOneOffers_) + *findOneSeed_) % 2 == 0;
+    }
+    return findOneWanted_;
 }
 
 Ref<BoxScript> AutoplayBot::BoxForMagnet() const {
@@ -453,6 +496,8 @@ void AutoplayBot::Play() {
                 return;
             }
             if (!lc->isGameStarted) return;
+            // A find-one level taken at a main level's start: to the menu through pause and home.
+            if (lc->IsTheMainGame() && TakesFindOne() && ClickButtonNamed({"PauseBtn"})) return;
             if (TapKey()) return;
             if (!ChooseTarget(obj, box)) return;
             target_ = obj;

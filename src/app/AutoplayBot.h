@@ -2,12 +2,15 @@
 // Plays the game as a person would, only through scripted pointer input: taps the keys it sees, picks an
 // object that fits an open box, drags it onto the box and lets go there; follows the tutorial hand; takes
 // the payouts and moves on; leaves a failed level (a find-one level whose time ran out) for the menu.
+// Given a seed, it also takes every second find-one level offered (the seed says whether the first), by
+// the menu's find control or, at a main level's start, through pause and home.
 // It reads the game's state to decide but never moves objects, calls level operations or draws randoms.
 
 #include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +26,9 @@ class ObjScript;
 
 class AutoplayBot {
 public:
-    explicit AutoplayBot(std::function<void(const std::string&)> report);
+    // Without `findOneSeed` the bot plays only what the game's own loop brings.
+    explicit AutoplayBot(std::function<void(const std::string&)> report,
+                         std::optional<uint64_t> findOneSeed = std::nullopt);
     ~AutoplayBot();
 
     // Decides this frame's input; call once before each frame.
@@ -54,6 +59,9 @@ private:
     enum class Phase { Idle, Picked, Dragging, Holding, Cooldown, Clicking };
 
     void TrackLevel();
+    // The find-one level is offered once per level number from the level it opens at: in the menu, or at
+    // a main level's start. True when this offer is one the bot takes and has not taken yet.
+    bool TakesFindOne();
     // While an ad covers the game: waits for its end and closes it, as a viewer who wants the reward does.
     bool WatchAd();
     bool HandlePanels();
@@ -74,6 +82,8 @@ private:
     void FailLevel();
     // "<mode> level <n> objects <count> boxes <count> seconds <s>", the start of a level's report line.
     std::string LevelLine() const;
+    // " money M keys K ended T": held at the level's start, and the game time it ended at.
+    std::string WalletAndEnd() const;
     Ref<BoxScript> OpenBoxFor(int kind) const;
     // The standing open box a magnet fills best: the one lacking most that the loose objects can fill.
     Ref<BoxScript> BoxForMagnet() const;
@@ -121,9 +131,18 @@ private:
     bool awaitingPayout_ = false;
     double levelStart_ = 0;
     double levelEnd_ = 0;
+    // What the player held when the level began, for the report line.
+    int moneyAtStart_ = 0;
+    int keysAtStart_ = 0;
+    int keysSeen_ = 0;
     int finishedLevels_ = 0;
     int failedLevels_ = 0;
     bool lastFailed_ = false;
+
+    std::optional<uint64_t> findOneSeed_;
+    int findOneOffers_ = 0;
+    int offeredAt_ = 0;  // the level number of the last offer
+    bool findOneWanted_ = false;
 
     // The level-complete panel's tripled payout is asked for once per level, so a reward that does not
     // come leaves the plain payout.

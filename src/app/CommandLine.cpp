@@ -22,6 +22,10 @@ void CommandLine::AddGameOptions(CLI::App& cli, AppOptions& o) {
     cli.add_option("--lang", o.lang, "Override the system language: en or zh-CHS");
     cli.add_flag("--test-build", o.testBuild, "Run as a test build (developer controls, ad-free rewards)");
     cli.add_option("--config-url", o.configUrl, "URL of the remote configuration document for this start");
+    cli.add_option(
+        "--config-case", o.configCase,
+        "With --config-url: a device assigned for the first time joins this A/B case of the document "
+        "instead of the drawn one");
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --at seconds, then quit");
     cli.add_option("--at", o.screenshotAt, "Game time of the screenshot in seconds")
         ->check(OptionChecks::Seconds());
@@ -37,7 +41,9 @@ void CommandLine::AddGameOptions(CLI::App& cli, AppOptions& o) {
     cli.add_option(
         "--screen", o.screen,
         "Bring the game to one screen for a picture: loading, start, tutorial, play, complete, chest, "
-        "pause, failed or stand (with --screenshot and no --at, the picture is taken once it is ready)");
+        "pause, failed, stand, shop, themes, daily, dailydone, notify, quit or reset (with --screenshot and no "
+        "--at, the picture is taken once it is ready)");
+    cli.add_flag("--no-banner", o.noBanner, "With --screen: dislike the express banner as soon as it shows");
     cli.add_option(
         "--clock", o.clock,
         "Start the device clock at an instant, e.g. 2027-01-05T08:00:00Z or 2027-01-05T09:00:00+01:00");
@@ -46,10 +52,9 @@ void CommandLine::AddGameOptions(CLI::App& cli, AppOptions& o) {
     cli.add_option("--replay", o.replay,
                    "Replay a recorded session (headless, or with --window) and print its state hash")
         ->check(OptionChecks::NonEmpty());
-    cli.add_option(
-           "--hash-every", o.hashEvery,
-           "With --replay: print the state hash every N frames; with --record: keep a checkpoint every N "
-           "frames (default 30)")
+    cli.add_option("--hash-every", o.hashEvery,
+                   "With --replay: print the state hash every N frames; recording: keep a checkpoint every N "
+                   "frames (default 30) and print its hash")
         ->check(OptionChecks::WholeNumber(1, std::numeric_limits<int>::max()));
     cli.add_option("--until", o.until,
                    "With --replay: stop at S seconds of game time (and take the --screenshot there)")
@@ -63,6 +68,11 @@ void CommandLine::AddGameOptions(CLI::App& cli, AppOptions& o) {
                    "With --record-failures: a level is stuck when none ends for S seconds of game time "
                    "(default 900); the run then ends")
         ->check(OptionChecks::Seconds());
+    cli.add_flag(
+        "--no-recording", o.noRecording,
+        "Leave this session out of the data folder's recordings/ (every session records itself there)");
+    cli.add_option("--recording-budget", o.recordingBudget,
+                   "How much recordings/ keeps: SESSIONS,MB (default 10,20); the oldest go first");
     // --window alone (no size) still asks for a window.
     cli.final_callback([&o, window] { o.windowAsked = window->count() > 0; });
 }

@@ -9,7 +9,7 @@
 
 void FrameFeed::ApplyScreen(Engine& engine, glm::ivec2 screen) {
     const int w = std::max(1, screen.x), h = std::max(1, screen.y);
-    for (Camera* c : engine.world().FindObjectsOfType<Camera>()) c->SetScreenSize(w, h);
+    for (Camera* c : engine.world().FindObjectsOfType<Camera>(true)) c->SetScreenSize(w, h);
     // A canvas without a camera lays itself out on the screen the renderer last drew; a replay without
     // a renderer (or with another window) gives it the recorded one.
     for (Canvas* c : Canvas::Roots()) c->SetScreenSize(w, h);

@@ -3,14 +3,17 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <random>
 #include <thread>
 
 #include "app/AutoplayBot.h"
 #include "app/GameStateHash.h"
+#include "app/RecordingFolder.h"
 #include "app/ScreenStager.h"
 #include "app/SessionHeader.h"
 #include "app/SessionRecorder.h"
@@ -86,8 +89,12 @@ std::string GameApp::ValidateWindowOptions() const {
 std::string GameApp::ValidateSessionOptions() const {
     if (options_.hashEvery && *options_.hashEvery < 1)
         return "--hash-every takes a number of frames, 1 or more";
-    if (options_.hashEvery && options_.replay.empty() && options_.record.empty())
-        return "--hash-every needs --replay (or --record, for how often the recording keeps a checkpoint)";
+    if (options_.hashEvery && options_.replay.empty() && options_.record.empty() && options_.noRecording)
+        return "--hash-every needs --replay or a recorded session (not --no-recording): it says how often "
+               "the recording keeps a checkpoint";
+    RecordingFolder::Budget budget;
+    if (!options_.recordingBudget.empty() && !RecordingFolder::ParseBudget(options_.recordingBudget, budget))
+        return "--recording-budget takes SESSIONS,MB, each 1 or more, for example 10,20";
     if (options_.until && options_.replay.empty()) return "--until needs --replay";
     if (options_.until && !(*options_.until >= 0)) return "--until must not be negative";
     if (!options_.recordFailures.empty() && (!options_.autoplay || !options_.headless))
@@ -115,6 +122,7 @@ std::string GameApp::ValidateSessionOptions() const {
                  {!options_.clock.empty(), "--clock"},
                  {options_.testBuild, "--test-build"},
                  {!options_.configUrl.empty(), "--config-url"},
+                 {!options_.configCase.empty(), "--config-case"},
                  {!options_.ads.empty(), "--ads"},
                  {!options_.screen.empty(), "--screen"},
                  {options_.autoplay, "--autoplay"},
@@ -136,6 +144,8 @@ std::string GameApp::Validate() const {
     if (!options_.configUrl.empty() && options_.configUrl.rfind("http://", 0) != 0 &&
         options_.configUrl.rfind("https://", 0) != 0)
         return "--config-url takes an http:// or https:// URL";
+    if (!options_.configCase.empty() && options_.configUrl.empty())
+        return "--config-case needs --config-url: the case is one of that document's";
     if (!options_.lang.empty() && options_.lang != "en" && options_.lang != "zh-CHS")
         return "--lang takes en or zh-CHS";
     if (options_.seconds && *options_.seconds < 0) return "--seconds must not be negative";
@@ -145,6 +155,7 @@ std::string GameApp::Validate() const {
         return "--screen takes one of " + names;
     }
     if (!options_.screen.empty() && options_.autoplay) return "--screen and --autoplay both steer the game";
+    if (options_.noBanner && options_.screen.empty()) return "--no-banner goes with --screen";
     if (!options_.clock.empty() && !DeviceClock::Parse(options_.clock))
         return "--clock takes an instant such as 2027-01-05T08:00:00Z or 2027-01-05T09:00:00+01:00";
     return {};
@@ -161,10 +172,11 @@ int GameApp::OpenReplay() {
         options_ = SessionHeader::ReplayOptions(replay_->header(), options_);
         options_.headless = !options_.windowAsked && options_.screenshot.empty();
         // A session played in a window is shown at the size its player had.
-        const auto& frames = replay_->recording().frames;
-        if (options_.window.empty() && replay_->header().Option("runner") == "window" && !frames.empty())
+        const RecordingReader& recording = replay_->recording();
+        if (options_.window.empty() && replay_->header().Option("runner") == "window" &&
+            recording.frameCount() > 0)
             options_.window =
-                std::to_string(frames.front().screen.x) + "x" + std::to_string(frames.front().screen.y);
+                std::to_string(recording.firstScreen().x) + "x" + std::to_string(recording.firstScreen().y);
         if (!options_.screenshot.empty())
             options_.screenshotAt = options_.until.value_or(std::numeric_limits<double>::infinity());
         replay_->SetHashEvery(static_cast<uint32_t>(options_.hashEvery.value_or(0)));
@@ -191,6 +203,9 @@ std::string GameApp::CheckStartUp() const {
     // Saves that fail unseen would lose the whole session.
     if (const std::string reason = DataFolder::CheckWritable(); !reason.empty())
         return "the data folder " + reason;
+    // Two games on one folder: the last to save would win over everything the other played.
+    if (const std::string reason = DataFolder::LockForSession(); !reason.empty())
+        return "the data folder " + reason;
     return {};
 }
 
@@ -214,9 +229,18 @@ int GameApp::Run() {
         std::fprintf(stderr, "quorvel: %s\n", reason.c_str());
         return 2;
     }
+    // From the replay's temporary folder on, a kill ends the run through its own end, which removes it.
+    std::optional<StopOnSignal> stop;
+    stop.emplace();
     // A replay starts as the recorded session did: its build, files, seed, language and clock.
     if (!options_.replay.empty())
         if (const int status = OpenReplay(); status != 0) return status;
+    if (StopOnSignal::asked()) {
+        std::fprintf(stderr, "quorvel: stopped by a signal before the session began\n");
+        return 1;
+    }
+    // A window closes itself on Ctrl-C or a kill (the window library's own handlers).
+    if (!options_.headless) stop.reset();
     if (const std::string reason = CheckStartUp(); !reason.empty()) {
         std::fprintf(stderr, "quorvel: %s\n", reason.c_str());
         return 2;
@@ -240,18 +264,23 @@ int GameApp::Run() {
     for (const std::string& error : adErrors) std::fprintf(stderr, "quorvel: %s\n", error.c_str());
     ads.seed = seed;
 
-    if (!options_.record.empty() || !options_.recordFailures.empty()) {
+    const bool kept = !options_.record.empty() || !options_.recordFailures.empty();
+    const bool streamed = !replay_ && !options_.noRecording && WindowRunner::KeepsRecordings();
+    if (kept || streamed) {
         const uint32_t every = options_.hashEvery ? static_cast<uint32_t>(*options_.hashEvery)
                                                   : SessionRecorder::kDefaultCheckpointEvery;
         RecordingHeader header = SessionHeader::Make(options_, seed, every);
         header.options.emplace_back(SessionHeader::kAdsAutoClose, ads.autoClose ? "true" : "false");
-        recorder_ = std::make_unique<SessionRecorder>(header);
+        recorder_ = std::make_unique<SessionRecorder>(header, kept);
+        recorder_->PrintHashes(options_.hashEvery.has_value());
+        if (streamed) StartSessionRecording();
         recorder_->Start();
     }
+    ReadTestHook();
     if (replay_) replay_->Start();
     FrameFeed* feed = replay_ ? static_cast<FrameFeed*>(replay_.get()) : recorder_.get();
 
-    content::SetConfigLaunchOptions({options_.testBuild, options_.configUrl});
+    content::SetConfigLaunchOptions({options_.testBuild, options_.configUrl, options_.configCase});
     // A window draws the interface: its icons and pictures get pixels from the first scene on.
     if (!options_.headless) content::ForceIconPainting(true);
     // What only a drawn game makes (panels' closing copies, painted pictures), a replay makes as the
@@ -273,12 +302,15 @@ int GameApp::Run() {
     content::RegisterGameScenes(engine.scenes());
     engine.scenes().LoadScene(0);
 
-    if (!options_.screen.empty()) stager_ = std::make_unique<ScreenStager>(options_.screen);
+    if (!options_.screen.empty())
+        stager_ = std::make_unique<ScreenStager>(options_.screen, !options_.noBanner);
     if (options_.autoplay)
-        bot_ = std::make_unique<AutoplayBot>([](const std::string& line) {
-            std::printf("%s\n", line.c_str());
-            std::fflush(stdout);
-        });
+        bot_ = std::make_unique<AutoplayBot>(
+            [](const std::string& line) {
+                std::printf("%s\n", line.c_str());
+                std::fflush(stdout);
+            },
+            seed);
     if (!options_.recordFailures.empty())
         soak_ = std::make_unique<SoakWatch>(options_.recordFailures, *recorder_, *bot_,
                                             options_.stuckAfter.value_or(SoakWatch::kStuckSeconds));
@@ -313,6 +345,15 @@ int GameApp::Run() {
 
 int GameApp::FinishSession(int status) {
     Engine& engine = *engine_;
+    if (recorder_) {
+        recorder_->CloseStream(engine);
+        if (const RecordingStream* stream = recorder_->stream()) {
+            std::error_code ec;
+            // A session that never ran a frame (its window would not open) has nothing to see again.
+            if (recorder_->frames() == 0) std::filesystem::remove(stream->path(), ec);
+            RecordingFolder(DataFolder::PathOf("/recordings")).Prune(RecordingBudget(), stream->path());
+        }
+    }
     // A runner that refused to start (status 2) leaves nothing worth keeping.
     if (recorder_ && !options_.record.empty() && status != 2) {
         std::string error;
@@ -340,10 +381,55 @@ int GameApp::FinishSession(int status) {
     return status;
 }
 
+RecordingFolder::Budget GameApp::RecordingBudget() const {
+    RecordingFolder::Budget budget;
+    if (!options_.recordingBudget.empty()) RecordingFolder::ParseBudget(options_.recordingBudget, budget);
+    return budget;
+}
+
+void GameApp::StartSessionRecording() {
+    const RecordingFolder folder(DataFolder::PathOf("/recordings"));
+    std::string error;
+    const std::string path = folder.NextPath(error);
+    // A session that cannot record itself still plays: the player did not ask for the recording.
+    if (path.empty() || !recorder_->StreamTo(path, error)) {
+        Debug::LogWarning("This session is not recorded: " + error);
+        return;
+    }
+    if (const int removed = folder.Prune(RecordingBudget(), path); removed > 0)
+        Debug::Log("Removed " + std::to_string(removed) + " older session recording" +
+                   (removed == 1 ? "" : "s") + " past the folder's budget");
+}
+
+void GameApp::ReadTestHook() {
+    const char* hook = std::getenv("QUORVEL_TEST_RAISE");
+    if (!hook) return;
+    const std::string text = hook;
+    const size_t at = text.find('@');
+    if (at == std::string::npos) return;
+    const std::string name = text.substr(0, at);
+    const struct {
+        const char* name;
+        int signal;
+    } known[] = {{"SEGV", SIGSEGV}, {"ABRT", SIGABRT}, {"BUS", SIGBUS},
+                 {"FPE", SIGFPE},   {"KILL", SIGKILL}, {"TERM", SIGTERM}};
+    for (const auto& k : known)
+        if (name == k.name) raiseSignal_ = k.signal;
+    raiseAtFrame_ = static_cast<uint32_t>(std::strtoul(text.c_str() + at + 1, nullptr, 10));
+}
+
+void GameApp::RaiseIfAsked(uint32_t frame) const {
+    if (raiseSignal_ == 0 || frame != raiseAtFrame_) return;
+    // Frames back to back outrun a player's hundredfold; a kill comes after the moment that a session at
+    // its own pace gives the recording's writer between two frames.
+    if (raiseSignal_ == SIGKILL) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::raise(raiseSignal_);
+}
+
 int GameApp::RunHeadless(FrameFeed* feed, bool paced) {
     constexpr float kFrame = 1.0f / 60.0f;
     Engine& engine = *engine_;
-    const StopOnSignal stop;
+    uint32_t frames = 0;
     double next = DeviceClock::MonotonicSeconds();
     while (!engine.quitRequested() && !StopOnSignal::asked()) {
         if (options_.seconds && Time::timeAsDouble + 1e-9 >= *options_.seconds) break;
@@ -355,6 +441,7 @@ int GameApp::RunHeadless(FrameFeed* feed, bool paced) {
         }
         engine.Frame(frame.deltaTime);
         const bool goOn = !feed || feed->End(engine);
+        RaiseIfAsked(++frames);
         if (soak_ && !soak_->AfterFrame(engine)) break;
         if (!goOn) break;
         if (!paced) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "app/RecordingFolder.h"
 #include "platform/android/AdSdkSettings.h"
 
 class AutoplayBot;
@@ -44,6 +45,12 @@ private:
     int RunHeadless(FrameFeed* feed, bool paced);
     // After the last frame: the recording written, the soak's and the replay's verdicts.
     int FinishSession(int status);
+    // The session's own recording in recordings/, streamed from its start (a recorder made if needed).
+    void StartSessionRecording();
+    RecordingFolder::Budget RecordingBudget() const;
+    void ReadTestHook();
+    // A test-only hook (QUORVEL_TEST_RAISE=SIGNAL@FRAME): the signal raised at the end of that frame.
+    void RaiseIfAsked(uint32_t frame) const;
 
     AppOptions options_;
     std::function<void()> inputScript_;
@@ -55,5 +62,7 @@ private:
     std::unique_ptr<SoakWatch> soak_;
     // The ad SDK delivers at each frame's start (runs nobody watches) or in its own time (a window).
     bool stepAds_ = false;
+    int raiseSignal_ = 0;
+    uint32_t raiseAtFrame_ = 0;
     std::unique_ptr<ScreenStager> stager_;
 };

@@ -5,18 +5,23 @@
 #include <utility>
 
 #include "level/LevelController.h"
+#include "platform/android/AdSdk.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/time/Time.h"
 #include "screens/ChestPanel.h"
 #include "screens/ChestUI.h"
+#include "screens/DailyTasks.h"
+#include "screens/ShopScript.h"
 #include "screens/WindowManager.h"
 #include "state/GameController.h"
 #include "state/GameMaster.h"
 
 namespace {
-constexpr const char* kScreens[] = {"loading", "start", "tutorial", "play", "complete",
-                                    "chest",   "pause", "failed",   "stand"};
+constexpr const char* kScreens[] = {"loading", "start",    "tutorial", "play",      "bonus",  "findone",
+                                    "payout",  "complete", "chest",    "pause",     "failed", "stand",
+                                    "shop",    "themes",   "daily",    "dailydone", "notify", "quit",
+                                    "reset"};
 constexpr int kLevel = 6;
 constexpr int kCoins = 1250;
 constexpr int kGiftSteps = 7;
@@ -28,7 +33,7 @@ constexpr double kSettle = 3.0;
 constexpr double kGiveUp = 120.0;
 }  // namespace
 
-ScreenStager::ScreenStager(std::string screen) : screen_(std::move(screen)) {}
+ScreenStager::ScreenStager(std::string screen, bool banner) : screen_(std::move(screen)), banner_(banner) {}
 
 const std::vector<std::string>& ScreenStager::Names() {
     static const std::vector<std::string> names(std::begin(kScreens), std::end(kScreens));
@@ -53,7 +58,7 @@ void ScreenStager::StagePlayer() {
     GameMaster::giftBoxCount = kGiftSteps;
     GameMaster::keyCount = screen_ == "chest" ? 3 : 1;
     GameMaster::levelObjCount = 0;
-    GameMaster::notifAsked = true;
+    GameMaster::notifAsked = screen_ != "notify";
     if (screen_ == "stand") GameMaster::giftBoxCount = std::min(40, GameMaster::giftCount * 5 + 10);
 }
 
@@ -63,6 +68,8 @@ void ScreenStager::Tick() {
         playerStaged_ = true;
     }
     if (Time::timeAsDouble > kGiveUp) ready_ = true;
+    if (!banner_)
+        if (AdSdk* sdk = AdSdk::Current(); sdk && sdk->Screen().banner != 0) sdk->DislikeBanner(0);
     if (screen_ == "loading") {
         // The title and a part of the bar.
         if (Time::timeAsDouble > 1.2) ready_ = true;
@@ -87,15 +94,19 @@ void ScreenStager::StageScene(double t) {
     if (screen_ == "start") Settle(t);
     // Level 1 starts by itself and teaches with the hand; the pour and the boxes take their time.
     if (screen_ == "tutorial" && t > 8) Settle(t);
-    if (screen_ == "play" || screen_ == "pause" || screen_ == "complete") {
+    if (screen_ == "play" || screen_ == "pause" || screen_ == "complete" || screen_ == "payout" ||
+        screen_ == "reset") {
         if (Once("start")) level.StartTheGame();
     }
     if (screen_ == "play" && t > 10) Settle(t);
+    if (screen_ == "bonus" && Once("bonus")) level.StartBonusTime();
+    if (screen_ == "findone" && Once("find")) level.StartFindOne();
+    if ((screen_ == "bonus" || screen_ == "findone") && t > 8) Settle(t);
     if (screen_ == "pause" && t > 6 && Once("pause")) {
         windows.ShowPausePanel();
         Settle(t);
     }
-    if (screen_ == "complete") {
+    if (screen_ == "complete" || screen_ == "payout") {
         if (t > 8 && t < 14 && level.isGameStarted && t >= nextFill_) {
             // The developer's fill, one box at a time, as quickly as the boxes come in; then the level
             // ends with what it has, as the last box would end it.
@@ -103,7 +114,11 @@ void ScreenStager::StageScene(double t) {
             nextFill_ = t + 0.4;
         }
         if (t >= 14 && level.isGameStarted && Once("end")) level.LevelComplete();
-        if (windows.levelCompletePanel && windows.levelCompletePanel->activeInHierarchy()) Settle(t);
+        if (screen_ == "complete" && windows.levelCompletePanel &&
+            windows.levelCompletePanel->activeInHierarchy())
+            Settle(t);
+        // The boxes of the grid open, with the words over them; the coins come later.
+        if (screen_ == "payout" && !level.completeBoxes.empty() && t > 14 + 7 + 1) Settle(t);
     }
     if (screen_ == "failed") {
         if (Once("find")) level.StartFindOne();
@@ -111,6 +126,39 @@ void ScreenStager::StageScene(double t) {
             windows.ShowFailePanel();
             Settle(t);
         }
+    }
+    if ((screen_ == "shop" || screen_ == "themes") && Once("shop")) windows.ShowShopPanel();
+    if (screen_ == "shop" && t > 1) Settle(t);
+    if (screen_ == "themes" && t > 2 && windows.shopPanel && Once("themes")) {
+        if (auto* shop = windows.shopPanel->GetComponent<ShopScript>()) shop->NextPanel(1);
+        Settle(t);
+    }
+    if ((screen_ == "daily" || screen_ == "dailydone") && Once("start")) level.StartTheGame();
+    if (screen_ == "dailydone" && Once("done")) {
+        // Every task done and not collected: the panel's collect buttons show.
+        for (int i = 0; i < GameMaster::tasks.Count(); ++i) {
+            TaskObject task = GameMaster::tasks[i];
+            task.currentCount = task.maxCount;
+            GameMaster::tasks.Set(i, task);
+        }
+        if (DailyTasks* daily = GameController::Daily()) daily->CheckIsDone();
+    }
+    if ((screen_ == "daily" || screen_ == "dailydone") && t > 3 && Once("daily")) {
+        windows.ShowDailyPanel();
+        Settle(t);
+    }
+    if (screen_ == "notify" && Once("notify")) {
+        windows.ShowNotifPanel();
+        Settle(t);
+    }
+    if (screen_ == "quit" && Once("quit")) {
+        windows.ShowExitPanel();
+        Settle(t);
+    }
+    if (screen_ == "reset" && t > 6 && Once("reset")) {
+        windows.ShowPausePanel();
+        windows.ShowResetPanel();
+        Settle(t);
     }
     if (screen_ == "stand" && Once("stand")) {
         game.ShowStand();

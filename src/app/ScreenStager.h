@@ -10,7 +10,8 @@
 class ScreenStager {
 public:
     // One of Names(); Validate first.
-    explicit ScreenStager(std::string screen);
+    // Without the banner, the stager dislikes it as soon as it shows.
+    explicit ScreenStager(std::string screen, bool banner = true);
 
     static const std::vector<std::string>& Names();
     static bool Valid(const std::string& screen);
@@ -28,6 +29,7 @@ private:
     bool Once(const char* step);
 
     std::string screen_;
+    bool banner_ = true;
     bool playerStaged_ = false;
     double sceneAt_ = -1;
     double nextFill_ = 0;

@@ -54,6 +54,7 @@ RecordingHeader SessionHeader::Make(const AppOptions& o, uint64_t seed, uint32_t
     // What plays differently with them, and what says how the session was run.
     if (o.testBuild) h.options.emplace_back("test-build", "true");
     if (!o.configUrl.empty()) h.options.emplace_back("config-url", o.configUrl);
+    if (!o.configCase.empty()) h.options.emplace_back("config-case", o.configCase);
     if (!o.lang.empty()) h.options.emplace_back("lang", o.lang);
     if (!o.clock.empty()) h.options.emplace_back("clock", o.clock);
     if (!o.ads.empty()) h.options.emplace_back("ads", o.ads);
@@ -87,6 +88,7 @@ AppOptions SessionHeader::ReplayOptions(const RecordingHeader& h, AppOptions o) 
     o.seed = h.seed;
     o.testBuild = h.Option("test-build") == "true";
     o.configUrl = h.Option("config-url");
+    o.configCase = h.Option("config-case");
     // The device's language as the recorded game found it, --lang or not.
     o.lang = h.systemLanguage;
     o.clock.clear();

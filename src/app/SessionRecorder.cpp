@@ -5,14 +5,31 @@
 #include "app/GameStateHash.h"
 #include "platform/files/DataFolder.h"
 #include "platform/replay/RecordingFormat.h"
+#include "platform/time/Time.h"
 
-SessionRecorder::SessionRecorder(const RecordingHeader& header)
-    : header_(header), writer_(header), tape_(header) {}
+SessionRecorder::SessionRecorder(const RecordingHeader& header, bool keepChunks)
+    : header_(header), keep_(keepChunks), writer_(header, keepChunks), tape_(header) {}
 
 SessionRecorder::~SessionRecorder() = default;
 
 void SessionRecorder::Start() {
     tape_.Install();
+}
+
+bool SessionRecorder::StreamTo(const std::string& path, std::string& error) {
+    stream_ = RecordingStream::Create(path, writer_.headerBytes(), error);
+    if (!stream_) return false;
+    writer_.SetSink([stream = stream_.get()](std::vector<uint8_t> chunk) { stream->Push(std::move(chunk)); });
+    stream_->Expose(writer_.InProgress());
+    stream_->CatchFatalSignals();
+    return true;
+}
+
+void SessionRecorder::CloseStream(Engine& engine) {
+    if (!stream_) return;
+    Here(engine);
+    stream_->Hide();
+    stream_->Close(writer_.End());
 }
 
 SessionTape::Frame SessionRecorder::Begin(SessionTape::Frame live) {
@@ -27,7 +44,7 @@ bool SessionRecorder::End(Engine& engine) {
     pending_ = true;
     const uint32_t every = header_.checkpointEvery;
     if (every > 0 && tape_.frame() % every == 0) Checkpoint(engine);
-    // A replay holds every frame in memory; past the format's limit the session goes on unrecorded.
+    // Past the format's limit (some nine hours) the session goes on unrecorded.
     if (frames() + 1 >= recording_format::kMaxFrames) {
         Checkpoint(engine);
         Flush();
@@ -41,13 +58,23 @@ bool SessionRecorder::End(Engine& engine) {
 
 void SessionRecorder::Checkpoint(Engine& engine) {
     if (!pending_) return;
-    if (pendingFrame_.checkpoint.empty()) pendingFrame_.checkpoint = GameStateHash::Parts(engine);
+    if (pendingFrame_.checkpoint.empty()) {
+        pendingFrame_.checkpoint = GameStateHash::Parts(engine);
+        if (printHashes_) {
+            std::printf("frame %u time %.2f hash %s\n", tape_.frame(), Time::timeAsDouble,
+                        GameStateHash::Hex(GameStateHash::Combine(pendingFrame_.checkpoint)).c_str());
+            std::fflush(stdout);
+        }
+    }
     lastHash_ = GameStateHash::Combine(pendingFrame_.checkpoint);
 }
 
 void SessionRecorder::Flush() {
     if (!pending_) return;
+    // A fatal signal meanwhile finds no chunk to write rather than one half changed.
+    if (stream_) stream_->Hide();
     writer_.Append(pendingFrame_);
+    if (stream_) stream_->Expose(writer_.InProgress());
     pending_ = false;
 }
 

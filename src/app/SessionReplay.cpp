@@ -1,11 +1,16 @@
 #include "app/SessionReplay.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include <unistd.h>
+
+#include "app/BugReport.h"
 #include "app/GameStateHash.h"
 #include "app/SessionHeader.h"
 #include "platform/files/DataFolder.h"
@@ -29,32 +34,23 @@ std::string List(const std::vector<std::string>& names, size_t from) {
 }  // namespace
 
 std::unique_ptr<SessionReplay> SessionReplay::Open(const std::string& path, std::string& error) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        error = "cannot read it (" + ec.message() + ")";
-        return nullptr;
+    std::unique_ptr<RecordingReader> reader;
+    if (BugReport::IsArchive(path)) {
+        if (auto bytes = BugReport::Recording(path, error))
+            reader = RecordingReader::Open(std::move(*bytes), error);
+    } else {
+        reader = RecordingReader::OpenFile(path, error);
     }
-    if (size > recording_format::kMaxFileBytes) {
-        error = "it is larger than " + std::to_string(recording_format::kMaxFileBytes >> 20) + " MB";
-        return nullptr;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
-        error = "cannot read it";
-        return nullptr;
-    }
-    std::optional<Recording> recording = RecordingReader::Read(bytes, error);
-    if (!recording) return nullptr;
-    if (std::string reason = SessionHeader::CheckReplayable(recording->header); !reason.empty()) {
+    if (!reader) return nullptr;
+    if (std::string reason = SessionHeader::CheckReplayable(reader->header()); !reason.empty()) {
         error = std::move(reason);
         return nullptr;
     }
-    return std::unique_ptr<SessionReplay>(new SessionReplay(std::move(*recording)));
+    return std::unique_ptr<SessionReplay>(new SessionReplay(std::move(reader)));
 }
 
-SessionReplay::SessionReplay(Recording recording) : recording_(std::move(recording)), tape_(recording_) {}
+SessionReplay::SessionReplay(std::unique_ptr<RecordingReader> reader)
+    : reader_(std::move(reader)), tape_(reader_->header(), *reader_) {}
 
 SessionReplay::~SessionReplay() {
     tape_.Uninstall();
@@ -64,12 +60,39 @@ SessionReplay::~SessionReplay() {
     }
 }
 
+void SessionReplay::SweepAbandonedFolders() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path temp = fs::temp_directory_path(ec);
+    if (ec) return;
+    static const std::string kPrefix = "quorvel-replay-";
+    for (fs::directory_iterator it(temp, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(kPrefix, 0) != 0) continue;
+        const size_t dash = name.find('-', kPrefix.size());
+        if (dash == std::string::npos) continue;
+        const std::string digits = name.substr(kPrefix.size(), dash - kPrefix.size());
+        if (digits.empty() || digits.size() > 9 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const pid_t owner = static_cast<pid_t>(std::stol(digits));
+        // Only a folder whose replay is gone; another user's, or a running replay's, stays.
+        if (owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
+        std::error_code ignored;
+        fs::remove_all(it->path(), ignored);
+    }
+}
+
 bool SessionReplay::PrepareDataFolder(const std::string& folder, std::string& error) {
     namespace fs = std::filesystem;
     std::error_code ec;
     std::string path = folder;
     if (path.empty()) {
-        std::string pattern = (fs::temp_directory_path(ec) / "quorvel-replay-XXXXXX").string();
+        SweepAbandonedFolders();
+        // Named by the process, so that one a killed replay left behind is known for abandoned.
+        std::string pattern =
+            (fs::temp_directory_path(ec) / ("quorvel-replay-" + std::to_string(::getpid()) + "-XXXXXX"))
+                .string();
         if (ec || !::mkdtemp(pattern.data())) {
             error = "cannot make a temporary data folder";
             return false;
@@ -84,7 +107,7 @@ bool SessionReplay::PrepareDataFolder(const std::string& folder, std::string& er
         return false;
     }
     DataFolder::SetPath(path);
-    return SessionHeader::RestoreDataFolder(recording_.header, error);
+    return SessionHeader::RestoreDataFolder(reader_->header(), error);
 }
 
 void SessionReplay::Start() {
@@ -96,7 +119,7 @@ bool SessionReplay::exhausted() const {
 }
 
 bool SessionReplay::lastFrame() const {
-    return tape_.frame() == recording_.frames.size();
+    return tape_.frame() == reader_->frameCount();
 }
 
 SessionTape::Frame SessionReplay::Begin(SessionTape::Frame live) {
@@ -120,9 +143,10 @@ bool SessionReplay::End(Engine& engine) {
     }
     const std::vector<uint64_t>& recorded = tape_.recordedCheckpoint();
     if (!recorded.empty()) {
+        ++recordedCheckpoints_;
         const std::vector<uint64_t> now = GameStateHash::Parts(engine);
         const std::vector<std::string> differing =
-            GameStateHash::Differing(recorded, now, recording_.header.hashParts);
+            GameStateHash::Differing(recorded, now, reader_->header().hashParts);
         if (!differing.empty()) {
             std::string reason = "the replay diverges from the recording " + at + ": " + differing.front() +
                                  " differ" + (differing.front().back() == 's' ? "" : "s") + " first";
@@ -151,17 +175,18 @@ int SessionReplay::Finish(Engine& engine) {
     if (divergence_.empty() && !stopped_ && !tape_.finished() && engine.quitRequested())
         Diverge("the replay diverges from the recording at frame " + std::to_string(tape_.frame()) +
                 ": the game quit there, and the recording goes on to frame " +
-                std::to_string(recording_.frames.size()));
+                std::to_string(reader_->frameCount()));
     if (!divergence_.empty()) {
         std::fprintf(stderr, "quorvel: %s\n", divergence_.c_str());
         return 1;
     }
     if (!stopped_ && !tape_.finished())
-        std::printf("stopped at frame %u of %zu\n", tape_.frame(), recording_.frames.size());
+        std::printf("stopped at frame %u of %llu\n", tape_.frame(),
+                    static_cast<unsigned long long>(reader_->frameCount()));
+    if (tape_.finished() && !reader_->closed())
+        std::printf("the recording stops at frame %llu, %.1f s: the session ended without closing it\n",
+                    static_cast<unsigned long long>(reader_->frameCount()), Time::timeAsDouble);
     PrintHash("end frame", engine);
-    size_t total = 0;
-    for (size_t i = 0; i < tape_.frame() && i < recording_.frames.size(); ++i)
-        total += recording_.frames[i].checkpoint.empty() ? 0 : 1;
-    std::printf("checkpoints %u of %zu match\n", checked_, total);
+    std::printf("checkpoints %u of %u match\n", checked_, recordedCheckpoints_);
     return 0;
 }

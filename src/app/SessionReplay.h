@@ -11,6 +11,7 @@
 
 #include "app/FrameFeed.h"
 #include "platform/replay/Recording.h"
+#include "platform/replay/RecordingReader.h"
 #include "platform/replay/SessionTape.h"
 
 class SessionReplay : public FrameFeed {
@@ -19,8 +20,8 @@ public:
     static std::unique_ptr<SessionReplay> Open(const std::string& path, std::string& error);
     ~SessionReplay() override;
 
-    const RecordingHeader& header() const { return recording_.header; }
-    const Recording& recording() const { return recording_; }
+    const RecordingHeader& header() const { return reader_->header(); }
+    const RecordingReader& recording() const { return *reader_; }
     // Where the replayed game keeps its files: `folder` if given (it must be empty), else a temporary
     // folder removed when the replay ends. False with a reason when the folder cannot be used.
     bool PrepareDataFolder(const std::string& folder, std::string& error);
@@ -39,11 +40,13 @@ public:
     int Finish(Engine& engine);
 
 private:
-    explicit SessionReplay(Recording recording);
+    explicit SessionReplay(std::unique_ptr<RecordingReader> reader);
     void Diverge(std::string reason);
+    // Removes the temporary folders of replays that were killed or crashed (their process is gone).
+    static void SweepAbandonedFolders();
     void PrintHash(const char* label, Engine& engine) const;
 
-    Recording recording_;
+    std::unique_ptr<RecordingReader> reader_;
     SessionTape tape_;
     std::string temporaryFolder_;
     uint32_t hashEvery_ = 0;
@@ -51,5 +54,7 @@ private:
     bool stopped_ = false;
     std::string divergence_;
     uint32_t checked_ = 0;
+    // Checkpoints the replayed frames held.
+    uint32_t recordedCheckpoints_ = 0;
     uint32_t lastMatch_ = 0;
 };

@@ -18,6 +18,10 @@
 #include "platform/time/DeviceClock.h"
 #include "platform/time/Time.h"
 
+bool WindowRunner::KeepsRecordings() {
+    return true;
+}
+
 int WindowRunner::Run() {
     Window::Options wo;
     if (!options_.window.empty()) Window::ParseSize(options_.window, wo.width, wo.height);

@@ -17,6 +17,9 @@ public:
         : engine_(engine), options_(options), feed_(feed) {}
     // The process exit status.
     int Run();
+    // Whether this backend's sessions record themselves into the data folder: a desktop's do; a page's
+    // would lose the chunk under way with every closed tab and has no file to replay from.
+    static bool KeepsRecordings();
     // With a screenshot asked for and no --at: the picture is taken on the first frame this says yes.
     void SetShotReady(std::function<bool()> ready) { shotReady_ = std::move(ready); }
 

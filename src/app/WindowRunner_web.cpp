@@ -104,7 +104,7 @@ void Frame(void* arg) {
 
     // Cameras know the screen before input is turned into rays.
     const glm::ivec2 size = loop.window->drawableSize();
-    for (Camera* c : engine.world().FindObjectsOfType<Camera>())
+    for (Camera* c : engine.world().FindObjectsOfType<Camera>(true))
         c->SetScreenSize(std::max(1, size.x), std::max(1, size.y));
     Input::SetScreenSize(std::max(1, size.x), std::max(1, size.y));
 
@@ -124,6 +124,10 @@ void Frame(void* arg) {
 }
 
 }  // namespace
+
+bool WindowRunner::KeepsRecordings() {
+    return false;
+}
 
 int WindowRunner::Run() {
     if (!options_.screenshot.empty()) {

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/AnalyticsTool.h"
+#include "app/BugReport.h"
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "app/NotificationsTool.h"
@@ -37,6 +38,11 @@ int main(int argc, char** argv) {
         cli.add_subcommand("notifications", "List the local notifications a data folder holds");
     std::string notificationsDir;
     notifications->add_option("DIR", notificationsDir, "The data folder")->required();
+    CLI::App* bugReport = cli.add_subcommand(
+        "bug-report", "Write one tar.gz of DIR's newest recording, log, saves and cache and the build");
+    std::string bugDir, bugOut;
+    bugReport->add_option("DIR", bugDir, "The data folder")->required();
+    bugReport->add_option("OUT", bugOut, "The archive to write (replay it with --replay OUT)")->required();
     cli.require_subcommand(0, 1);
 
     try {
@@ -53,6 +59,7 @@ int main(int argc, char** argv) {
     if (dump->parsed()) return SaveTool::Dump(dumpFile, std::cout, std::cerr);
     if (rewrite->parsed()) return SaveTool::Rewrite(rewriteIn, rewriteOut, std::cerr);
     if (set->parsed()) return SaveTool::Set(setIn, setOut, setValues, std::cerr);
+    if (bugReport->parsed()) return BugReport::Write(bugDir, bugOut, std::cout, std::cerr);
     if (analytics->parsed()) return AnalyticsTool::Summarize(analyticsDir, std::cout, std::cerr);
     if (notifications->parsed()) {
         if (!o.clock.empty()) {

@@ -1,5 +1,7 @@
 #include "content/ABTestContent.h"
 
+#include <charconv>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/files/Assets.h"
@@ -21,6 +23,32 @@ bool Flag(const JsonNode& node, const char* name, bool fallback) {
     return v.exists() ? v.Text() == "true" : fallback;
 }
 
+bool ParseNumber(const JsonNode& node, double& out) {
+    const std::string text = node.Text();
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+
+// The row's kind and range; a row without them would let any document value through.
+void AuthorRule(ABTest_Script& ab, const JsonNode& element) {
+    ConfigKeyRule rule;
+    rule.key = element["key"].Text();
+    if (!ConfigKeyRule::KindNamed(element["kind"].Text(), rule.kind)) {
+        Debug::LogError("The authored configuration key " + rule.key + " has no kind (bool, int or float)");
+        return;
+    }
+    if (rule.kind != ConfigKind::Bool) {
+        double low = 0, high = 0;
+        if (!ParseNumber(element["min"], low) || !ParseNumber(element["max"], high) || low > high) {
+            Debug::LogError("The authored configuration key " + rule.key + " has no range (min and max)");
+            return;
+        }
+        rule.min = low;
+        rule.max = high;
+    }
+    ab.keyRules.push_back(std::move(rule));
+}
+
 void Author(ABTest_Script& ab) {
     std::string text;
     JsonDocument doc;
@@ -37,8 +65,10 @@ void Author(ABTest_Script& ab) {
     ab.SetUseLocalVariables(Flag(root, "useLocalVariables", false));
     ab.url_Android_Test = root["url_Android_Test"].Text();
     ab.url_Android_Release = root["url_Android_Release"].Text();
-    for (const JsonNode& element : root["androidElements"].Items())
+    for (const JsonNode& element : root["androidElements"].Items()) {
         ab.androidElements.push_back({element["key"].Text(), element["value"].Text()});
+        AuthorRule(ab, element);
+    }
 }
 }  // namespace
 
@@ -57,6 +87,7 @@ GameObject* BuildABTest(World& world) {
         ab->SetUseLocalVariables(false);
         ab->url_Android_Test = launch.configUrl;
         ab->url_Android_Release = launch.configUrl;
+        ab->SetForcedCase(launch.configCase);
     }
     return go;
 }

@@ -11,6 +11,7 @@ namespace content {
 struct ConfigLaunchOptions {
     bool testBuild = false;  // sets isInTest
     std::string configUrl;   // non-empty: the document URL of this start, and the fetch is on
+    std::string configCase;  // non-empty: the case a first assignment joins (a designer's forced arm)
 };
 void SetConfigLaunchOptions(ConfigLaunchOptions options);
 

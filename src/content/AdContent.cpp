@@ -44,30 +44,43 @@ Button* Control(World& world, const std::string& name, Transform* parent, glm::v
     return button;
 }
 
+// The card's download bar sits high on the card, clear of the band near the bottom where the game's own
+// buttons (Collect, the tripled payout, Claim, the key offer) were a moment before: a fast second tap
+// on one of them must not start the advertised download.
+constexpr glm::vec2 kCardPosition{0, 150};
+constexpr glm::vec2 kCardSize{900, 1000};
+constexpr glm::vec2 kBarPosition{0, 350};
+constexpr glm::vec2 kBarSize{760, 160};
+
 void BuildCover(World& world, Transform* root, AdParts& parts) {
     AdSdkOverlay* overlay = parts.overlay;
     GameObject* cover = UiLayer(world, "AdCover", root, false, kCover);
     overlay->cover = cover;
     Transform* c = cover->transform;
     overlay->countdown = UiLabel(world, "AdCountdown", c, {0, 820}, {700, 110}, 56, "", kWhite);
-    parts.skip = Control(world, "AdSkipButton", c, {-400, 820}, {220, 110}, kControl, "Skip", 48, kWhite,
-                         &AdSdkOverlay::Close);
+    parts.skip = Control(world, "AdSkipButton", c, {-400, 820}, {220, 110}, kControl,
+                         AdSdkOverlay::Say("adSkip", "Skip"), 48, kWhite, &AdSdkOverlay::Close);
     overlay->skipControl = parts.skip->gameObject;
-    parts.close = Control(world, "AdCloseButton", c, {390, 820}, {240, 110}, kControl, "Close  x", 48, kWhite,
-                          &AdSdkOverlay::Close);
+    Text* note =
+        UiLabel(world, "AdSkipNote", c, {0, 720}, {1000, 80}, 40,
+                AdSdkOverlay::Say("adSkipForfeits", "Skip before the end and the reward is lost"), kWhite);
+    overlay->skipNote = note->gameObject;
+    parts.close = Control(world, "AdCloseButton", c, {390, 820}, {240, 110}, kControl,
+                          AdSdkOverlay::Say("adClose", "Close  x"), 48, kWhite, &AdSdkOverlay::Close);
     overlay->closeControl = parts.close->gameObject;
 
-    GameObject* card = UiRect(world, "AdCard", c, {0, 0}, {900, 1300});
+    GameObject* card = UiRect(world, "AdCard", c, kCardPosition, kCardSize);
     card->AddComponent<Image>()->color = kCard;
     Transform* k = card->transform;
-    GameObject* picture = UiRect(world, "AdPicture", k, {0, 220}, {760, 640});
+    GameObject* picture = UiRect(world, "AdPicture", k, {0, -20}, {760, 560});
     auto* image = picture->AddComponent<Image>();
     image->color = kPicture;
     image->raycastTarget = false;
-    UiCaption(world, picture->transform, 260, "Ad", kWhite);
-    UiLabel(world, "AdLine", k, {0, -190}, {800, 100}, 54, "A sponsored message", kInk);
+    UiCaption(world, picture->transform, 260, AdSdkOverlay::Say("adTag", "Ad"), kWhite);
+    UiLabel(world, "AdLine", k, {0, -390}, {800, 100}, 54, AdSdkOverlay::Say("adLine", "A sponsored message"),
+            kInk);
     Text* bar = nullptr;
-    parts.bar = Control(world, "AdBarButton", k, {0, -430}, {760, 160}, kBar, "", 50, kWhite,
+    parts.bar = Control(world, "AdBarButton", k, kBarPosition, kBarSize, kBar, "", 50, kWhite,
                         &AdSdkOverlay::ClickBar, &bar);
     overlay->downloadText = bar;
 }
@@ -87,6 +100,20 @@ void BuildBanner(World& world, Transform* root, AdParts& parts) {
                             56, kWhite, &AdSdkOverlay::DislikeBanner);
     strip->SetActive(false);
 }
+
+// The rewarded offers' answer when no ad can show; it lets taps through to the game.
+void BuildToast(World& world, Transform* root, AdParts& parts) {
+    GameObject* toast = UiRect(world, "NoVideoToast", root, {0, 300}, {760, 120});
+    auto* back = toast->AddComponent<Image>();
+    back->color = kControl;
+    back->raycastTarget = false;
+    Text* text =
+        UiCaption(world, toast->transform, 50, AdSdkOverlay::Say("noVideo", "No video right now"), kWhite);
+    text->raycastTarget = false;
+    parts.manager->noVideoToast = toast;
+    parts.manager->noVideoText = text;
+    toast->SetActive(false);
+}
 }  // namespace
 
 AdParts BuildAds(World& world, const std::vector<Button*>& rewardedButtons) {
@@ -103,6 +130,7 @@ AdParts BuildAds(World& world, const std::vector<Button*>& rewardedButtons) {
     parts.overlay = canvasObject->AddComponent<AdSdkOverlay>();
     // Drawn in this order: an ad covers the banner too.
     BuildBanner(world, canvasObject->transform, parts);
+    BuildToast(world, canvasObject->transform, parts);
     BuildCover(world, canvasObject->transform, parts);
     return parts;
 }

@@ -36,6 +36,11 @@ constexpr float kOuter = kBoxInner + kBoxWall;
 // the objects sorted into the box stay in sight in front of it.
 const glm::vec3 kSignPosition(0, kBoxHeight + 1.0f, 0.5f);
 const glm::vec3 kSignTilt(45, 0, 0);
+// The board's count is read at arm's length: its digits stand about 16 px high on a 540-wide screen, under
+// a picture raised to make room.
+constexpr float kSignCountSize = 0.09f;
+constexpr float kSignCountY = -0.6f;
+constexpr float kSignPictureY = 0.3f;
 
 struct BoxParts {
     GameObject* root;
@@ -97,13 +102,13 @@ BoxParts Common(World& world, Transform* parent, const char* name, glm::vec4 col
         Block(world, "Board", p.info->transform, {0, 0, 0.08f}, {1.9f, 1.9f, 0.1f}, kSignColor, 0.25f);
     board->GetComponent<MeshRenderer>()->castShadows = false;
     GameObject* picture = world.CreateGameObject("Picture", p.info->transform);
-    picture->transform->SetLocalPosition({0, 0.22f, 0});
+    picture->transform->SetLocalPosition({0, kSignPictureY, 0});
     p.sr = picture->AddComponent<SpriteRenderer>();
     GameObject* counter = world.CreateGameObject("Counter", p.info->transform);
-    counter->transform->SetLocalPosition({0, -0.62f, -0.01f});
+    counter->transform->SetLocalPosition({0, kSignCountY, -0.01f});
     p.countTxt = counter->AddComponent<TextMesh>();
     p.countTxt->color = {0.25f, 0.2f, 0.3f, 1};
-    p.countTxt->characterSize = 0.045f;
+    p.countTxt->characterSize = kSignCountSize;
 
     MeshBuilder tick;
     tick.AddRoundedBox({0.22f, 0.5f, 0.12f}, 0.05f, {{-0.16f, -0.05f, 0}, {0, 0, 40}}, kDoneColor);

@@ -237,10 +237,12 @@ KindRecipe ReadKind(const json& value, const std::string& where) {
     KindRecipe recipe;
     recipe.kind = KindName(Member(value, where, "name"), where + ": name");
     const std::string here = where + " " + Quoted(ModelsName(recipe.kind));
-    CheckKeys(value, here, {"name", "price", "objColor", "parts"});
+    CheckKeys(value, here, {"name", "price", "objColor", "parts", "view"});
 
     recipe.price = WholeNumber(Member(value, here, "price"), here + ": price", 0, kMaxPrice);
     recipe.objColor = Vector<4>(Member(value, here, "objColor"), here + ": objColor", 0.0f, 1.0f);
+    if (value.contains("view"))
+        recipe.view = Vector<3>(value["view"], here + ": view", -kMaxAngle, kMaxAngle);
 
     const json& parts = Member(value, here, "parts");
     if (!parts.is_array() || parts.empty() || parts.size() > static_cast<size_t>(Catalogue::kMaxParts)) {

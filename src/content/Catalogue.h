@@ -50,6 +50,9 @@ struct KindRecipe {
     std::vector<RecipePart> parts;
     glm::vec4 objColor{1.0f};
     int price = 0;
+    // How the kind is turned to be photographed for its sign and tiles (Euler degrees): a flat object is
+    // shown more from above, a long one from its side, so no picture is taken edge-on.
+    glm::vec3 view{-25.0f, 35.0f, 0.0f};
 
     // The tight box around every part, for a box collider or a quick size check.
     RecipeBounds Bounds() const;

@@ -60,7 +60,7 @@ public:
                 entries_[key].state = State::Queued;
             }
             // The catalogue stays alive, and the recipe with it, until the job has run.
-            WorkerQueue::Run([this, key = std::move(key), catalogue, recipe = &recipe] {
+            WorkerQueue::RunSideBySide([this, key = std::move(key), catalogue, recipe = &recipe] {
                 (void)catalogue;
                 Make(key, *recipe);
             });

@@ -1,8 +1,8 @@
 #pragma once
 // The fitted colliders of the catalogue's kinds, kept for the whole process under each recipe's
 // geometry: every scene load reads the catalogue afresh, and a fit takes a millisecond or two. A
-// loaded catalogue's kinds are fitted on the worker queue at once (a background thread; in the
-// browser, there and then), so no frame waits for one (a level asks for its kinds' pictures, and so
+// loaded catalogue's kinds are fitted on the side-by-side workers at once (a few background threads;
+// in the browser, there and then), so no frame waits for one (a level asks for its kinds' pictures, and so
 // builds their prototypes, when its boxes come in); a kind asked for before its turn is fitted on the
 // spot. Thread-safe.
 

@@ -1,6 +1,7 @@
 #include "content/DailyContent.h"
 
 #include "content/UiKit.h"
+#include "fx/PanelFit.h"
 #include "fx/PanelMotion.h"
 
 #include <glm/vec2.hpp>
@@ -35,7 +36,10 @@ constexpr glm::vec2 kRowSpacing{0, 22};
 constexpr glm::vec2 kIconSize{130, 130};
 constexpr glm::vec2 kTickSize{70, 70};
 constexpr glm::vec2 kCloseSize{110, 110};
-constexpr glm::vec2 kCollectSize{560, 150};
+// Wide enough for "$1000 with an ad" between its video icon and its coin on one line.
+constexpr glm::vec2 kCollectSize{760, 150};
+// Card left under the last row when the collect buttons are hidden.
+constexpr float kShortCardMargin = 70;
 constexpr float kTitleFont = 96;
 constexpr float kRowFont = 46;
 constexpr float kCaptionFont = 58;
@@ -146,6 +150,22 @@ DailyPanelParts BuildDailyPanel(World& world, WindowManager& windows, const Leve
                         },
                         kWhite, "coin")
                         .button;
+    // Everything on the card hangs from its top edge, so the card can end under the rows while the
+    // collect buttons are hidden.
+    for (Transform* child : c->children())
+        if (auto* rect = dynamic_cast<RectTransform*>(child)) {
+            const glm::vec2 at = rect->anchoredPosition();
+            rect->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+            rect->SetAnchoredPosition({at.x, at.y - kCardSize.y / 2});
+        }
+    script->card = static_cast<RectTransform*>(c);
+    script->fullHeight = kCardSize.y;
+    const float rowsBottom = 130 - (4 * kRowSize.y + 3 * kRowSpacing.y) / 2;
+    script->shortHeight = kCardSize.y / 2 - rowsBottom + kShortCardMargin;
+    // On a short canvas the card shrinks to fit below the top bar.
+    auto* fit = panel->AddComponent<PanelFit>();
+    fit->contentTop = kCardSize.y / 2;
+    fit->contentBottom = -kCardSize.y / 2;
     return parts;
 }
 

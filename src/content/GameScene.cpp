@@ -15,6 +15,7 @@
 #include "content/SettingsContent.h"
 #include "content/ShopContent.h"
 #include "content/ThemeContent.h"
+#include "fx/PanelFit.h"
 #include "fx/Rotator.h"
 #include "fx/SinRotate.h"
 #include "level/LevelController.h"
@@ -24,7 +25,9 @@
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "powerups/HandScript.h"
 #include "screens/DailyTasks.h"
+#include "screens/WindowManager.h"
 #include "state/GameController.h"
 #include "state/StandScript.h"
 
@@ -128,6 +131,7 @@ void BuildGameScene(World& world) {
     const PlayArea area = BuildPlayArea(world);
     Template magnet;
     LevelController* level = BuildLevel(world, area, &magnet);
+    if (level->hand) level->hand->caption = ui.tutorialCaption;
     BuildPowerUps(world, *ui.windows, magnet);
     const PanelsParts panels = BuildPanels(world, *ui.windows, level);
     const DailyPanelParts daily = BuildDailyPanel(world, *ui.windows, level);
@@ -135,6 +139,8 @@ void BuildGameScene(World& world) {
     // After the level, whose VIP objects the shop sells and the theme manager checks the saved list of.
     const ThemeParts themes = BuildThemes(world, area);
     const ShopParts shop = BuildShop(world, *ui.windows, level, themes);
+    // Every panel that fits the screen keeps clear of the top bar.
+    for (PanelFit* fit : world.FindObjectsOfType<PanelFit>(true)) fit->clearOf = ui.windows->topBarInGame;
     // The controls that ask for a rewarded ad are enabled only while one can show.
     BuildAds(world, {panels.complete.triple, panels.chest.rvKey, stand.claim, ui.moreSeconds, daily.collectAd,
                      shop.ad});

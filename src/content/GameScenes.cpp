@@ -1,6 +1,10 @@
 #include "content/GameScenes.h"
 
+#include <memory>
+#include <utility>
+
 #include "content/Catalogue.h"
+#include "content/ColliderFits.h"
 #include "content/GameScene.h"
 #include "content/LoadingScene.h"
 #include "content/ThemeCatalogue.h"
@@ -28,7 +32,10 @@ void RegisterGameScenes(SceneManager& scenes) {
 }
 
 std::string CheckShippedContent() {
-    if (const CatalogueResult catalogue = Catalogue::Load(); !catalogue) return catalogue.error;
+    CatalogueResult catalogue = Catalogue::Load();
+    if (!catalogue) return catalogue.error;
+    // The kinds' collider fits start on the workers now, seconds before the game scene wants them.
+    ColliderFits::Prefetch(std::make_shared<const Catalogue>(std::move(*catalogue.catalogue)));
     if (const ThemeCatalogueResult themes = ThemeCatalogue::Load(); !themes) return themes.error;
     // Without it the configuration falls back to a test build: developer controls and free rewards.
     for (const char* file : {"config.json", "i18n/en.json", "i18n/zh-CHS.json"})

@@ -12,6 +12,7 @@ inline constexpr float kPlayTimeScale = 2.0f;
 // Registers the scenes and sets the project's time scale, before the first scene loads.
 void RegisterGameScenes(SceneManager& scenes);
 // Empty when the shipped data the scenes are built from (catalogue, themes, authored configuration,
-// texts) reads well; otherwise the one-line reason it does not.
+// texts) reads well; otherwise the one-line reason it does not. A catalogue that reads well has its
+// kinds' collider fits started (ColliderFits::Prefetch).
 std::string CheckShippedContent();
 }  // namespace content

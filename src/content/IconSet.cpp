@@ -157,8 +157,15 @@ std::shared_ptr<Sprite> Painted(const std::string& name, const IconArt& art, con
         sprite->pixelsPerUnit = pixelsPerUnit;
         return sprite;
     }
-    IconPixels pixels = PaintIcon(art, width, height, style);
-    auto texture = std::make_shared<Texture>(pixels.width, pixels.height, std::move(pixels.rgba));
+    // Painted on the side-by-side workers while the scene goes on building: a scene asks for most of its
+    // pictures at once and draws only some of them at first, which its first frame waits for.
+    auto texture = Texture::MadeAside(width, height, [art, width, height, style] {
+        IconPixels pixels = PaintIcon(art, width, height, style);
+        // Art with no box paints nothing: a clear picture of the size asked for.
+        if (pixels.empty())
+            pixels.rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+        return std::move(pixels.rgba);
+    });
     texture->repeat = false;
     auto sprite = Sprite::Create(std::move(texture), pixelsPerUnit);
     sprite->name = name;

@@ -7,10 +7,12 @@
 #include <glm/vec4.hpp>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "content/FeedbackContent.h"
 #include "content/HudLayout.h"
 #include "content/SettingsContent.h"
+#include "fx/PanelFit.h"
 #include "fx/PanelMotion.h"
 #include "level/LevelController.h"
 #include "platform/camera/Camera.h"
@@ -50,9 +52,15 @@ constexpr glm::vec2 kRoundButton{140, 140};
 constexpr float kEdgeInset = 30;
 constexpr float kButtonGap = 20;
 constexpr glm::vec2 kWideButton{520, 150};
+// Room for the video icon and "+20 seconds" at the buttons' size.
+constexpr glm::vec2 kMoreSecondsButton{640, 150};
 constexpr glm::vec2 kDialogSize{900, 900};
 constexpr glm::vec2 kPauseSize{900, 1500};
 constexpr glm::vec2 kSmallDialogSize{900, 640};
+// A question's two answers.
+constexpr glm::vec2 kChoiceSize{380, 150};
+constexpr float kChoiceX = 220;
+constexpr float kChoicesY = -160;
 constexpr glm::vec2 kKeyIcon{90, 90};
 constexpr glm::vec2 kNoticeSize{960, 130};
 constexpr float kKeySpacing = 95;
@@ -61,6 +69,9 @@ constexpr float kBodyFont = 60;
 constexpr float kButtonFont = 64;
 constexpr float kIconFont = 48;
 constexpr float kTagFont = 34;
+constexpr glm::vec2 kTutorialCaptionSize{960, 130};
+constexpr float kTutorialCaptionFont = 76;
+constexpr float kTutorialCaptionLift = 180;
 constexpr glm::vec4 kEmptyKey{0.2f, 0.15f, 0.3f, 0.45f};
 constexpr int kKeyIcons = 3;
 constexpr int kDeveloperCoins = 1000;
@@ -103,8 +114,28 @@ GameObject* Dialog(World& world, const std::string& name, Transform* parent, glm
     GameObject* card = UiRect(world, "Card", (*panel)->transform, {0, 0}, size);
     RoundedImage(card, kDialog);
     UiPanelMotion(*panel)->body = card->transform;
+    auto* fit = (*panel)->AddComponent<PanelFit>();
+    fit->contentTop = size.y / 2;
+    fit->contentBottom = -size.y / 2;
     Label(world, "Title", card->transform, {0, size.y / 2 - 110}, {size.x - 80, 140}, kTitleFont, title);
     return card;
+}
+
+// A question's two answers side by side, each a key of the texts.
+struct Choice {
+    const char* name;
+    const char* label;
+    glm::vec4 colour;
+    std::function<void()> action;
+};
+std::pair<Button*, Button*> Choices(World& world, Transform* card, float y, const Choice& left,
+                                    const Choice& right) {
+    auto make = [&](const Choice& c, float x) {
+        return MakeButton(world, c.name, card, {x, y}, kChoiceSize, c.colour, Localization::Get(c.label),
+                          kButtonFont, c.action)
+            .button;
+    };
+    return {make(left, -kChoiceX), make(right, kChoiceX)};
 }
 
 GameObject* Bar(World& world, const std::string& name, Transform* parent, float height) {
@@ -141,18 +172,30 @@ void BuildExitPanel(World& world, Transform* root, WindowManager* windows, Inter
     GameObject* panel = nullptr;
     GameObject* card =
         Dialog(world, "ExitPanel", root, kSmallDialogSize, Localization::Get("quitQuestion"), &panel);
-    parts.quit = MakeButton(world, "QuitButton", card->transform, {-220, -160}, {380, 150}, kRed,
-                            Localization::Get("quit"), kButtonFont,
-                            [] {
-                                GameMaster::SaveIfPresent();
-                                Application::Quit();
-                            })
-                     .button;
-    parts.cancel =
-        MakeButton(world, "CancelButton", card->transform, {220, -160}, {380, 150}, kGreen,
-                   Localization::Get("cancel"), kButtonFont, Call(windows, &WindowManager::CloseExitPanel))
-            .button;
+    const auto [quit, cancel] =
+        Choices(world, card->transform, kChoicesY,
+                {"QuitButton", "quit", kRed,
+                 [] {
+                     GameMaster::SaveIfPresent();
+                     Application::Quit();
+                 }},
+                {"CancelButton", "cancel", kGreen, Call(windows, &WindowManager::CloseExitPanel)});
+    parts.quit = quit;
+    parts.cancel = cancel;
     windows->exitPanel = panel;
+}
+
+void BuildResetPanel(World& world, Transform* root, WindowManager* windows, InterfaceParts& parts) {
+    GameObject* panel = nullptr;
+    GameObject* card =
+        Dialog(world, "ResetPanel", root, kSmallDialogSize, Localization::Get("resetQuestion"), &panel);
+    const auto [reset, cancel] =
+        Choices(world, card->transform, kChoicesY,
+                {"ResetButton", "reset", kRed, CallOn(parts.settings, &SettingScript::ConfirmReset)},
+                {"CancelButton", "cancel", kGreen, Call(windows, &WindowManager::CloseResetPanel)});
+    parts.confirmReset = reset;
+    parts.cancelReset = cancel;
+    windows->resetPanel = panel;
 }
 
 void BuildRatePanel(World& world, Transform* root, WindowManager* windows) {
@@ -189,11 +232,10 @@ void BuildNotifPanel(World& world, Transform* root, WindowManager* windows) {
         Dialog(world, "NotifPanel", root, kSmallDialogSize, Localization::Get("notifTitle"), &panel);
     Label(world, "Question", card->transform, {0, 40}, {800, 200}, kBodyFont,
           Localization::Get("notifQuestion"));
-    MakeButton(world, "AllowButton", card->transform, {-220, -160}, {380, 150}, kGreen,
-               Localization::Get("allow"), kButtonFont,
-               [] { IfPresent(NotificationManager::_Instance, &NotificationManager::Accept); });
-    MakeButton(world, "NotNowButton", card->transform, {220, -160}, {380, 150}, kGrey,
-               Localization::Get("notNow"), kButtonFont, Call(windows, &WindowManager::CloseNotifPanel));
+    Choices(world, card->transform, kChoicesY,
+            {"AllowButton", "allow", kGreen,
+             [] { IfPresent(NotificationManager::_Instance, &NotificationManager::Accept); }},
+            {"NotNowButton", "notNow", kGrey, Call(windows, &WindowManager::CloseNotifPanel)});
     windows->notifPanel = panel;
 }
 
@@ -202,7 +244,7 @@ void BuildFailedPanel(World& world, Transform* root, WindowManager* windows, Int
     GameObject* card =
         Dialog(world, "LevelFailedPanel", root, kSmallDialogSize, Localization::Get("timeUp"), &panel);
     Control more = MakeButton(
-        world, "MoreSecondsButton", card->transform, {0, -20}, kWideButton, kGreen,
+        world, "MoreSecondsButton", card->transform, {0, -20}, kMoreSecondsButton, kGreen,
         Localization::Format("moreSec", ""), kButtonFont,
         [] { IfPresent(AdvertisementManager::_Instance, &AdvertisementManager::ShowReward, "resume"); },
         "video");
@@ -260,8 +302,9 @@ void BuildTopBar(World& world, Transform* staticRoot, WindowManager* windows, In
                               Call(windows, &WindowManager::ShowShopPanel), "shop");
     for (const auto& [control, word] :
          {std::pair{daily, Localization::Get("daily")}, std::pair{shop, Localization::Get("shop")}}) {
-        Text* tag = Label(world, "Tag", control.button->transform, {0, -kRoundButton.y / 2 + 8},
-                          {kRoundButton.x + 40, 44}, kTagFont, word, kWhite);
+        // Under the icon and inside the bar: the words shrink to this band rather than reach the icon.
+        Text* tag = Label(world, "Tag", control.button->transform, {0, -kRoundButton.y / 2 + 5},
+                          {kRoundButton.x + 40, 38}, kTagFont, word, kWhite);
         UiStandOut(tag, 3);
     }
     GameObject* badge = UiRect(world, "Notif", daily.button->transform, {55, 55}, {44, 44});
@@ -337,6 +380,14 @@ InterfaceParts BuildInterface(World& world, GameObject* mainCamera) {
     PinTo(bonusLabel->gameObject, {0, 0},
           {kHudInset + kGiftGaugeSize.x + kHudGap + kBonusLabelSize.x / 2, kHudRowHeight / 2});
 
+    // Over the middle of the play area, between the boxes and where the pour lands.
+    Text* drag = Label(world, "TutorialCaption", staticPanel->transform, {}, kTutorialCaptionSize,
+                       kTutorialCaptionFont, Localization::Get("dragIntoBox"), kWhite);
+    UiStandOut(drag, 6);
+    PinTo(drag->gameObject, {0.5f, 0.5f}, {0, kTutorialCaptionLift});
+    drag->gameObject->SetActive(false);
+    parts.tutorialCaption = drag->gameObject;
+
     // The start, level-complete and chest panels, the progress bar and the shop's content come from their
     // own builders.
     windows->shopPanel = UiPanel(world, "ShopPanel", root, false, kShade);
@@ -348,6 +399,7 @@ InterfaceParts BuildInterface(World& world, GameObject* mainCamera) {
     BuildRatePanel(world, root, windows);
     BuildNotifPanel(world, root, windows);
     BuildExitPanel(world, root, windows, parts);
+    BuildResetPanel(world, root, windows, parts);
     BuildCheatPanel(world, root, windows);
     BuildSaveFailedNotice(world, root);
     return parts;

@@ -29,9 +29,14 @@ struct InterfaceParts {
     Button* home = nullptr;
     Button* pauseShop = nullptr;
     SettingScript* settings = nullptr;
+    // Reset question.
+    Button* confirmReset = nullptr;
+    Button* cancelReset = nullptr;
     // Exit panel.
     Button* quit = nullptr;
     Button* cancel = nullptr;
+    // What the tutorial hand asks for, in words; shown with the hand.
+    GameObject* tutorialCaption = nullptr;
     // The more-seconds button of the level-failed panel.
     Button* moreSeconds = nullptr;
 };

@@ -31,6 +31,8 @@ constexpr float kHandScale = 1.25f;
 // enough from it that a full row of five fits the narrowest screen.
 const glm::vec3 kGridPosition(0, 3.5f, 0.5f);
 const glm::vec3 kGridEuler(-50, 180, 0);
+// A row of five payout boxes, tilted towards the camera over the area, stays between the side walls.
+constexpr float kGridScale = 0.72f;
 
 std::shared_ptr<Mesh> CoinMesh() {
     MeshBuilder b;
@@ -116,6 +118,7 @@ LevelController* BuildLevel(World& world, const PlayArea& area, Template* magnet
     GameObject* grid = world.CreateGameObject("Grid", area.root->transform);
     grid->transform->SetLocalPosition(kGridPosition);
     grid->transform->SetLocalEulerAngles(kGridEuler);
+    grid->transform->SetLocalScale(glm::vec3(kGridScale));
     auto* g = grid->AddComponent<Grid3D>();
     g->sizeX = g->sizeY = 2.2f;
     g->spaceX = g->spaceY = 0.25f;

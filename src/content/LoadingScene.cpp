@@ -96,20 +96,21 @@ void BuildLoadingScene(World& world) {
     auto* words = logo->gameObject->AddComponent<SpriteLocalization>();
     // The name is the same in every language; the line under it is not.
     const std::string name = kGameName;
-    // Each language's picture carries its own line under the name.
-    auto logoIn = [&](const char* tagline) {
+    // Each language's picture carries its own line under the name; each is made only when shown.
+    words->make = [name](bool chinese) {
+        const std::string tagline = chinese ? kTaglineZh : kTaglineEn;
         return UiWordArt(name + "<br><size=" + std::to_string(kTaglinePercent) + "%>" + tagline + "</size>",
                          kLogoFont, kWhite, kLogoRim);
     };
-    words->en = logoIn(kTaglineEn);
-    words->zh_CHS = logoIn(kTaglineZh);
     // The language is chosen as the scene wakes and SpriteLocalization picks its picture at its start, a
     // frame after the scene is built; the first frame already shows the picture GameMaster's choice of the
     // system language will give.
     const SystemLanguage system = Localization::systemLanguage();
     const bool chinese =
         system == SystemLanguage::ChineseSimplified || system == SystemLanguage::ChineseTraditional;
-    logo->sprite = chinese ? words->zh_CHS : words->en;
+    SpriteHandle& shown = chinese ? words->zh_CHS : words->en;
+    shown = words->make(chinese);
+    logo->sprite = shown;
 
     for (const Decoration& d : kDecorations)
         Swaying(UiIcon(world, d.object, root, d.at, d.size, d.icon), d.phase);

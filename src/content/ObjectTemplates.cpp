@@ -59,6 +59,7 @@ const ObjectTemplates::Shared& ObjectTemplates::SharedOf(Models kind) {
     Shared s;
     s.mesh = builder.Build(std::string(ModelsName(kind)));
     s.picture = Sprite::PictureOf(s.mesh);
+    s.picture->pictureAngles = recipe.view;
     s.collider = std::make_shared<std::shared_ptr<const FittedCollider>>();
     return shared_.emplace(static_cast<int>(kind), std::move(s)).first->second;
 }

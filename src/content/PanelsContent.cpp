@@ -10,9 +10,11 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <string>
+#include <utility>
 
 #include "fx/ChestLid.h"
 #include "fx/HeartBit.h"
+#include "fx/PanelFit.h"
 #include "fx/PopObject.h"
 #include "fx/RotateScript.h"
 #include "fx/Rotator.h"
@@ -30,6 +32,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/IconCaption.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -38,6 +41,7 @@
 #include "screens/CompletePanel.h"
 #include "screens/GiftProgress.h"
 #include "screens/LevelProgressBar.h"
+#include "screens/RateRequest.h"
 #include "screens/StartPanelScript.h"
 #include "screens/TimerScript.h"
 #include "screens/WindowManager.h"
@@ -51,6 +55,11 @@ namespace {
 using namespace palette;
 // Layout in canvas units of the reference screen (1080 × 1920), y up, origin at the centre.
 constexpr glm::vec2 kButtonSize{420, 140};
+// Half the reference canvas's height: what is authored from its centre and held to its top edge.
+constexpr float kReferenceHalfHeight = 960;
+// Heights of the stand's Claim and Continue above the screen's lower edge.
+constexpr float kStandClaimLift = 320;
+constexpr float kStandContinueLift = 120;
 // The gift and find-one buttons of the start panel, side by side.
 constexpr glm::vec2 kOfferSize{460, 150};
 // The progress bar's parts, about its middle: the track with the level numbers at its ends, a sticker
@@ -82,6 +91,18 @@ constexpr glm::vec3 kSwayMeasure{0, 0, 8};
 // Coins turn by this many degrees a frame about their upright axis.
 constexpr glm::vec3 kCoinTurn{0, 1, 0};
 constexpr glm::vec3 kCoinTurnSpeed{0, 2.5f, 0};
+// "Find one" and "Unlocks at level 5" beside the glass; the longer one shrinks or wraps to fit.
+constexpr float kOfferFont = 50;
+constexpr float kOfferFloor = 0.8f;
+// The tripled payout's tag, from the button's middle (the button is 640 × 180).
+constexpr glm::vec2 kTripleTagAt{290, 78};
+constexpr glm::vec2 kTripleTagSize{150, 96};
+constexpr float kTripleTagFont = 72;
+constexpr float kTripleTagTilt = -12;
+// Between the chests and the keys.
+constexpr glm::vec2 kChestHintAt{0, -452};
+constexpr glm::vec2 kChestHintSize{900, 64};
+constexpr float kChestHintFont = 52;
 // Offers that want attention breathe by this much.
 constexpr float kPulse = 0.06f;
 constexpr float kPulseSpeed = 5;
@@ -97,12 +118,9 @@ Button* MakeButton(World& world, const std::string& name, Transform* parent, glm
     UiControl c = UiButton(world, name, parent, position, size, colour, "", 56, nullptr, kWhite, icon);
     // The panels' scripts write their own captions: the one UiButton made is not theirs.
     c.caption->gameObject->SetActive(false);
-    if (c.icon && !icon.empty()) {
-        // Left of the caption the panel adds.
-        const float side = size.y * 0.7f;
-        static_cast<RectTransform*>(c.icon->transform)->SetAnchoredPosition({-size.x / 2 + side * 0.7f, 3});
-        static_cast<RectTransform*>(c.icon->transform)->SetSizeDelta({side, side});
-    }
+    // Left of the caption the panel adds, laid out with it (Caption).
+    if (c.icon && !icon.empty())
+        static_cast<RectTransform*>(c.icon->transform)->SetSizeDelta(glm::vec2(size.y * 0.7f));
     return c.button;
 }
 
@@ -110,12 +128,10 @@ Button* MakeButton(World& world, const std::string& name, Transform* parent, glm
 Text* Caption(World& world, Button* button, float fontSize, const std::string& text = "") {
     Text* caption = UiCaption(world, button->transform, fontSize, text, kWhite);
     UiStandOut(caption, 4);
-    if (button->transform->Find("Icon")) {
-        const float side = static_cast<RectTransform*>(button->transform)->sizeDelta().y * 0.7f;
-        auto* rect = static_cast<RectTransform*>(caption->transform);
-        rect->SetSizeDelta({-side * 1.2f, 0});
-        rect->SetAnchoredPosition({side * 0.6f, 0});
-    }
+    IconCaption* row = UiIconRow(button->gameObject, caption);
+    if (Transform* icon = button->transform->Find("Icon"))
+        row->before.emplace(row->before.begin(), static_cast<RectTransform*>(icon));
+    row->Invalidate();
     return caption;
 }
 
@@ -178,7 +194,19 @@ StartPanelParts BuildStartPanel(World& world, Transform* parent) {
     parts.script = script;
     const UiMoneyParts money = UiMoney(world, "Money", root, {260, 850}, {380, 110}, 60);
     script->moneyTxt = money.text;
+    // The money opens the store, where coins come from besides play.
+    if (auto* chip = money.chip->GetComponent<Image>()) chip->raycastTarget = true;
+    auto* store = money.chip->AddComponent<Button>();
+    UiPressFeel(store);
+    store->onClick.AddListener([] { IfPresent(WindowManager::_Instance, &WindowManager::ShowStorePanel); });
     script->lvlTxt = UiLabel(world, "LvlTxt", root, {0, 550}, {800, 140}, 110);
+    // Both stand where a 1920-unit canvas puts them, held to the top edge on shorter canvases too.
+    for (auto [go, at] : {std::pair{money.chip, glm::vec2(260, 850)},
+                          std::pair{script->lvlTxt->gameObject, glm::vec2(0, 550)}}) {
+        auto* rect = static_cast<RectTransform*>(go->transform);
+        rect->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+        rect->SetAnchoredPosition(at - glm::vec2(0, kReferenceHalfHeight));
+    }
     UiStandOut(script->lvlTxt.get(), 7);
 
     parts.play = MakeButton(world, "PlayButton", root, {0, -500}, {600, 180}, kGreen, "play");
@@ -197,9 +225,11 @@ StartPanelParts BuildStartPanel(World& world, Transform* parent) {
 
     parts.findOne = MakeButton(world, "FindOneButton", root, {250, -150}, kOfferSize, kBlue, "search");
     script->findBtn = parts.findOne;
-    script->findCountTxt = Caption(world, parts.findOne, 38);
+    script->findCountTxt = Caption(world, parts.findOne, kOfferFont);
+    // Two lines at a readable size rather than one small one.
+    script->findCountTxt->minFontScale = kOfferFloor;
     // A lock over the search glass until the button opens.
-    Image* lock = UiIcon(world, "Lock", parts.findOne->transform, {-168, 8}, 92, "lock");
+    Image* lock = UiIcon(world, "Lock", parts.findOne->transform->Find("Icon"), {0, 0}, 92, "lock");
     auto* lockLook = lock->gameObject->AddComponent<StateLook>();
     lockLook->state = [find = Ref<Button>(parts.findOne)] { return find && !find->interactable; };
     lockLook->apply = [icon = Ref<Image>(lock)](bool locked) {
@@ -302,6 +332,8 @@ CompletePanelParts BuildCompletePanel(World& world, Transform* parent) {
     Transform* root = parts.panel->transform;
     auto* script = parts.panel->AddComponent<CompletePanel>();
     parts.script = script;
+    // A player who has played ten main levels is asked for a rating.
+    parts.panel->AddComponent<RateRequest>()->afterLevel = 10;
     UiIcon(world, "Star", root, {0, 640}, 190, "star");
     UiStandOut(UiLabel(world, "Title", root, {0, 470}, {960, 160}, 100, Localization::Get("levelComplete")),
                7);
@@ -322,6 +354,15 @@ CompletePanelParts BuildCompletePanel(World& world, Transform* parent) {
     parts.triple = MakeButton(world, "TripleButton", root, {0, -300}, {640, 180}, kGreen, "video");
     script->x3Txt = Caption(world, parts.triple, 70);
     UiRightIcon(world, parts.triple, script->x3Txt.get(), "coin", 90);
+    // What the ad is worth, at a glance: a "×3" tag on the button's upper right corner.
+    GameObject* tag = UiRect(world, "TripleTag", parts.triple->transform, kTripleTagAt, kTripleTagSize);
+    UiRoundedImage(tag, kOrange, 6)->raycastTarget = false;
+    tag->transform->SetLocalEulerAngles({0, 0, kTripleTagTilt});
+    UiStandOut(UiCaption(world, tag->transform, kTripleTagFont,
+                         "\xC3\x97"
+                         "3",
+                         kWhite),
+               4);
     OnClick(parts.triple, script, &CompletePanel::ShowAd);
 
     parts.collect = MakeButton(world, "CollectButton", root, {0, -520}, kButtonSize, kGrey, "check");
@@ -431,6 +472,19 @@ ChestPanelParts BuildChestPanel(World& world, Transform* parent) {
     script->chestHolder = holder->transform;
     script->chestUITemplate = ChestTileTemplate();
 
+    // Until the first chest opens, the panel says what a key is for.
+    Text* hint = UiLabel(world, "TapHint", root, kChestHintAt, kChestHintSize, kChestHintFont,
+                         Localization::Get("tapAChest"), kWhite);
+    UiStandOut(hint, 4);
+    auto* hintLook = hint->gameObject->AddComponent<StateLook>();
+    hintLook->state = [panel = Ref<ChestPanel>(script)] {
+        return panel && panel->chestsRemaining() == ChestPanel::kChestCount && GameMaster::keyCount > 0;
+    };
+    hintLook->apply = [text = Ref<Text>(hint)](bool shown) {
+        if (text) text->color.a = shown ? 1.0f : 0.0f;
+    };
+    PulseWhile(hint->gameObject, [] { return true; });
+
     GameObject* keyRow = UiRect(world, "KeyRow", root, {0, -560}, {500, 140});
     script->keyPanel = keyRow;
     for (int i = 0; i < kKeyIcons; ++i) {
@@ -462,7 +516,9 @@ StandControlsParts BuildStandControls(World& world, GameObject* standCamera, Sta
     parts.canvas = world.CreateGameObject<RectTransform>("StandCanvas", standCamera->transform);
     auto* canvas = parts.canvas->AddComponent<Canvas>();
     canvas->worldCamera = standCamera->GetComponent<Camera>();
-    parts.canvas->AddComponent<CanvasScaler>();
+    // The stand is seen at a fixed vertical angle, so it grows with the screen's height: so do the
+    // controls below it, and they keep clear of its cushion on wide screens too.
+    parts.canvas->AddComponent<CanvasScaler>()->matchWidthOrHeight = 1.0f;
     Transform* root = parts.canvas->transform;
 
     parts.claim = MakeButton(world, "ClaimButton", root, {0, -500}, {640, 180}, kGreen, "video");
@@ -473,6 +529,13 @@ StandControlsParts BuildStandControls(World& world, GameObject* standCamera, Sta
     parts.continueButton = MakeButton(world, "ContinueButton", root, {0, -720}, kButtonSize, kGrey, "play");
     Caption(world, parts.continueButton, 50, Localization::Get("continue"));
     OnClick(parts.continueButton, stand, &StandScript::CloseStand);
+    // Both stand on the screen's lower edge, below the stand's cushion however tall the screen is.
+    for (auto [button, lift] :
+         {std::pair{parts.claim, kStandClaimLift}, std::pair{parts.continueButton, kStandContinueLift}}) {
+        auto* rect = static_cast<RectTransform*>(button->transform);
+        rect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+        rect->SetAnchoredPosition({0, lift});
+    }
     return parts;
 }
 
@@ -498,6 +561,10 @@ PanelsParts BuildPanels(World& world, WindowManager& windows, LevelController* l
     parts.timer = BuildTimer(world, root);
     parts.complete = BuildCompletePanel(world, root);
     parts.chest = BuildChestPanel(world, root);
+    // From the title's top to the lower edge of "No, thanks".
+    auto* chestFit = parts.chest.panel->AddComponent<PanelFit>();
+    chestFit->contentTop = 900;
+    chestFit->contentBottom = -820;
     parts.start = BuildStartPanel(world, root);
     windows.startPanel = parts.start.panel;
     windows.progressBar = parts.progress.holder;

@@ -3,6 +3,7 @@
 #include "content/BoxTemplates.h"
 #include "content/SceneKit.h"
 #include "level/CatchObject.h"
+#include "level/RestrictArea.h"
 #include "level/RestrictAreaPosition.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -34,6 +35,12 @@ constexpr float kCarryHeightNear = 3.0f;
 // The shelf under the box row, x in [-8, 8], z in kBoxRowZ ± 2.1.
 constexpr float kShelfHalfWidth = 8.0f;
 constexpr float kShelfHalfDepth = 2.1f;
+// Along the near wall the area lies under the banner at the bottom of the screen, where no finger
+// reaches; a strip there lifts what lies in it back toward the middle, once on entry and then about
+// every second. Narrow enough to leave the spots where things are put aside out of it.
+constexpr float kPushBackDepth = 0.6f;
+constexpr float kPushBackHeight = 1.5f;
+const glm::vec3 kPushBack(0, 2.5f, 3.5f);
 
 // A trigger that puts any free object entering it back into the area.
 void ReturnZone(World& world, const char* name, Transform* parent, glm::vec3 center, glm::vec3 size) {
@@ -126,6 +133,12 @@ PlayArea BuildPlayArea(World& world) {
     // box has taken are no longer free, and a thrown object meets the box's detector well above it.
     ReturnZone(world, "ShelfReturn", root, {0, 0.3f, kBoxRowZ},
                {2 * kShelfHalfWidth, 0.6f, 2 * kShelfHalfDepth});
+    GameObject* pushBack = world.CreateGameObject("NearWallPushBack", root);
+    pushBack->transform->SetLocalPosition({0, kPushBackHeight / 2, -kAreaHalfDepth + kPushBackDepth / 2});
+    auto* pushTrigger = pushBack->AddComponent<BoxCollider>();
+    pushTrigger->isTrigger = true;
+    pushTrigger->size = {2 * kAreaHalfWidth, kPushBackHeight, kPushBackDepth};
+    pushBack->AddComponent<RestrictArea>()->forceAmount = kPushBack;
     // Anything that leaves the scene altogether falls into a thick slab far below it.
     ReturnZone(world, "FallReturn", root, {0, -20, 0}, {160, 30, 160});
     // A bomb throws hard enough for an object to pass through the ceiling, or to rise above the shelf

@@ -161,7 +161,10 @@ FlyingObject* Flyer(World& world, const std::string& name, Transform* parent, Fl
     DiscImage(go, kGlow);
     auto* fly = go->AddComponent<FlyingObject>();
     fly->model = model;
-    go->AddComponent<Button>()->onClick.AddListener(CallOn(fly, &FlyingObject::GetFly));
+    // It drifts over the pile: a drag that starts on it is a drag of the object beneath.
+    auto* button = go->AddComponent<Button>();
+    button->tapOnly = true;
+    button->onClick.AddListener(CallOn(fly, &FlyingObject::GetFly));
     Image* shown = Picture(world, "Picture", go->transform, kFlyIcon, std::move(picture));
     if (model == FlyModel::fly_coin) {
         auto* turn = shown->gameObject->AddComponent<RotateScript>();

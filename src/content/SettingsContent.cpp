@@ -36,7 +36,7 @@ constexpr glm::vec2 kResetSize{520, 170};
 constexpr glm::vec2 kDeveloperSize{330, 120};
 constexpr float kLabelFont = 62;
 constexpr float kIconSize = 96;
-constexpr float kResetFont = 48;
+constexpr float kResetFont = 60;
 constexpr float kDeveloperFont = 48;
 constexpr int kBannerOrder = 1000;
 constexpr glm::vec2 kBannerSize{1000, 230};

@@ -11,6 +11,7 @@
 
 #include "content/ThemeContent.h"
 #include "content/UiKit.h"
+#include "fx/PanelFit.h"
 #include "level/LevelController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -48,8 +49,10 @@ constexpr int kColumns = 3;
 // Grown to 1.3 times when owned or in use, and still inside the tile.
 constexpr glm::vec2 kPictureAt{0, 32};
 constexpr glm::vec2 kPictureSize{132, 132};
-constexpr glm::vec2 kMarkAt{0, -84};
-constexpr glm::vec2 kMarkSize{172, 62};
+// The mark is the tile's button: tall enough for a finger (76 page units are 57 px on a 540-wide screen),
+// and the picture above it only shows the good.
+constexpr glm::vec2 kMarkAt{0, -80};
+constexpr glm::vec2 kMarkSize{180, 76};
 constexpr float kMarkFont = 38;
 // Anchored to the top of the panel.
 constexpr glm::vec2 kTitleAt{-180, -174};
@@ -58,9 +61,9 @@ constexpr glm::vec2 kTitleSize{560, 130};
 constexpr glm::vec2 kMoneyAt{-220, -174};
 constexpr glm::vec2 kMoneySize{300, 110};
 constexpr float kMoneyCoin = 96;
-// A price's coin stands at the right end of its mark.
-constexpr float kPriceCoin = 40;
-constexpr float kPriceFont = 34;
+// A price and its coin make one row in the middle of the mark; "$10000" shrinks to keep clear of it.
+constexpr float kPriceCoin = 42;
+constexpr float kPriceFont = 38;
 // Anchored to the bottom of the panel.
 constexpr float kControlsY = 330;
 constexpr glm::vec2 kArrowSize{150, 150};
@@ -120,12 +123,12 @@ void Pin(GameObject* go, glm::vec2 anchor, glm::vec2 at) {
     Rect(go)->SetAnchoredPosition(at);
 }
 
-// One tile: its card (a tap anywhere buys, applies or refreshes), the picture and the four marks.
+// One tile: its card, the picture and the four marks. The mark shown is the button (it buys, applies or
+// refreshes): a tap on the picture to look at it spends nothing.
 ShopPiece* MakeTile(World& world, Transform* page, int index, int price,
                     const std::shared_ptr<Sprite>& priceSprite, const std::function<void()>& buy) {
     GameObject* card = UiRect(world, "Tile" + std::to_string(index), page, {0, 0}, kCell);
     UiRoundedImage(card, kTile);
-    card->AddComponent<Button>()->onClick.AddListener(buy);
     auto* piece = card->AddComponent<ShopPiece>();
     piece->price = price;
     piece->offColor = kOffColor;
@@ -140,23 +143,22 @@ ShopPiece* MakeTile(World& world, Transform* page, int index, int price,
     buyImage->sprite = priceSprite;
     piece->buyBtn = buy_->gameObject;
     piece->buyBtnSprite = buyImage;
-    piece->buyTxt = UiCaption(world, buy_->transform, kMarkFont, "", kPriceInk);
-    // The price keeps the middle of its mark, its coin the right end.
-    piece->buyTxt->fontSize = kPriceFont;
-    UiIcon(world, "Coin", buy_->transform, {kMarkSize.x / 2 - kPriceCoin / 2 - 2, 0}, kPriceCoin, "coin");
-    static_cast<RectTransform*>(piece->buyTxt->transform)->SetAnchoredPosition({-4, 0});
+    piece->buyTxt = UiCaption(world, buy_->transform, kPriceFont, "", kPriceInk);
+    UiRightIcon(world, buy_, piece->buyTxt.get(), "coin", kPriceCoin);
 
     Button* select = MakeButton(world, "SelectBtn", card->transform, kMarkAt, kMarkSize, kBlue, buy);
     UiCaption(world, select->transform, kMarkFont, Localization::Get("select"), kWhite);
     piece->selectBtn = select->gameObject;
 
     GameObject* owned = UiRect(world, "OwnedBtn", card->transform, kMarkAt, kMarkSize);
-    Fill(owned, kOwned, false);
+    Fill(owned, kOwned);
+    owned->AddComponent<Button>()->onClick.AddListener(buy);
     UiCaption(world, owned->transform, kMarkFont, Localization::Get("owned"), kWhite);
     piece->ownedBtn = owned;
 
     GameObject* selected = UiRect(world, "Selected", card->transform, kMarkAt, kMarkSize);
-    Fill(selected, kGreen, false);
+    Fill(selected, kGreen);
+    selected->AddComponent<Button>()->onClick.AddListener(buy);
     UiCaption(world, selected->transform, kMarkFont, Localization::Get("inUse"), kWhite);
     piece->selected = selected;
     piece->AllOff();
@@ -205,6 +207,15 @@ ShopParts BuildShop(World& world, WindowManager& windows, const LevelController*
 
     GameObject* holder = UiRect(world, "Pages", root, kPagesAt, kPageSize);
     holder->transform->SetLocalScale(glm::vec3(kPageScale, kPageScale, 1));
+    // Between the title and the controls pinned to the shop's edges, on every screen.
+    auto* fit = holder->AddComponent<PanelFit>();
+    fit->covers = false;
+    fit->contentTop = kPageSize.y / 2;
+    fit->contentBottom = -kPageSize.y / 2;
+    fit->scale = kPageScale;
+    fit->homeY = kPagesAt.y;
+    fit->keepTop = -kTitleAt.y + kTitleSize.y / 2;
+    fit->keepBottom = kControlsY + kAdSize.y / 2;
     Fill(UiLayer(world, "Card", holder->transform, true), kPageCard, false);
     GameObject* vipPage = Page(world, "VIPPanel", holder->transform, {0, 0});
     GameObject* themePage = Page(world, "ThemePanel", holder->transform, kOffRight);

@@ -106,7 +106,7 @@ glm::vec4 Footprint(const Texture* texture, glm::vec2 st, glm::vec2 size) {
     return sum / static_cast<float>(nu * nv);
 }
 
-std::shared_ptr<Texture> Atlas(const ThemeClass& theme) {
+std::vector<uint8_t> AtlasPixels(const ThemeClass& theme) {
     std::vector<uint8_t> rgba(static_cast<size_t>(kAtlasSize * kAtlasSize) * 4);
     // One atlas pixel of the floor region, in the region's own 0 ... 1 coordinates.
     const glm::vec2 floorPixel(1.0f / kAtlasSize, 1.0f / (kAtlasSize * (1.0f - kFloorRegionBottom)));
@@ -125,7 +125,13 @@ std::shared_ptr<Texture> Atlas(const ThemeClass& theme) {
             Put(rgba, x, y, c);
         }
     }
-    return std::make_shared<Texture>(kAtlasSize, kAtlasSize, std::move(rgba));
+    return rgba;
+}
+
+// Made on the side-by-side workers: the shop draws the theme pictures only once it opens. The floor
+// texture it reads was made whole before, and is only read.
+std::shared_ptr<Texture> Atlas(const ThemeClass& theme) {
+    return Texture::MadeAside(kAtlasSize, kAtlasSize, [theme] { return AtlasPixels(theme); });
 }
 
 ThemeClass FromEntry(const ThemeEntry& e) {

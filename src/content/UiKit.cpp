@@ -13,6 +13,7 @@
 #include "platform/render/TextRasterizer.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/IconCaption.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -34,6 +35,11 @@ constexpr glm::vec4 kPressedColour{0.8f, 0.8f, 0.82f, 1};
 // An icon beside a caption takes this part of the button's height.
 constexpr float kIconShare = 0.78f;
 constexpr float kCaptionRim = 4;
+// A caption's row with its icons: kept this part of the button's height from its ends, with this part
+// between neighbours; icons art sits a little high of the words' middle.
+constexpr float kRowPadding = 0.16f;
+constexpr float kRowGap = 0.08f;
+constexpr float kIconRaise = 3;
 constexpr glm::vec4 kFrost{0.9f, 0.88f, 1.0f, 1.0f};
 
 // The dim behind panels as newer devices draw it: the scene behind frosted toward a cool lilac. Shared, so
@@ -56,6 +62,7 @@ glm::vec2 SizeOf(const GameObject* go) {
     const glm::vec2 laid = rect->rect().size;
     return laid.x > 0 && laid.y > 0 ? laid : glm::max(rect->sizeDelta(), glm::vec2(1.0f));
 }
+
 }  // namespace
 
 GameObject* UiRect(World& world, const std::string& name, Transform* parent, glm::vec2 position,
@@ -141,15 +148,24 @@ Image* UiIcon(World& world, const std::string& name, Transform* parent, glm::vec
 }
 
 Image* UiRightIcon(World& world, Button* button, Text* caption, const std::string& icon, float size) {
-    const glm::vec2 face = static_cast<RectTransform*>(button->transform)->sizeDelta();
-    Image* image =
-        UiIcon(world, "Right" + icon, button->transform, {face.x / 2 - size * 0.75f, 4}, size, icon);
-    if (caption) {
-        auto* rect = static_cast<RectTransform*>(caption->transform);
-        rect->SetSizeDelta(rect->sizeDelta() - glm::vec2(size * 1.2f, 0));
-        rect->SetAnchoredPosition(rect->anchoredPosition() - glm::vec2(size * 0.6f, 0));
-    }
+    Image* image = UiIcon(world, "Right" + icon, button->transform, {0, 0}, size, icon);
+    IconCaption* row = UiIconRow(button->gameObject, caption);
+    row->after.emplace_back(static_cast<RectTransform*>(image->transform));
+    row->Invalidate();
     return image;
+}
+
+IconCaption* UiIconRow(GameObject* go, Text* caption) {
+    auto* row = go->GetComponent<IconCaption>();
+    if (!row) {
+        row = go->AddComponent<IconCaption>();
+        row->caption = caption;
+        const float height = SizeOf(go).y;
+        row->padding = height * kRowPadding;
+        row->gap = height * kRowGap;
+        row->iconRaise = kIconRaise;
+    }
+    return row;
 }
 
 void UiPressFeel(Button* button) {
@@ -171,15 +187,10 @@ UiControl UiButton(World& world, const std::string& name, Transform* parent, glm
     if (!icon.empty()) {
         const float side = size.y * kIconShare;
         const bool alone = caption.empty();
-        control.icon =
-            UiIcon(world, "Icon", go->transform, {alone ? 0.0f : -size.x / 2 + side * 0.62f, 3}, side, icon);
-        if (!alone) {
-            // The caption takes the rest of the face, right of the icon.
-            auto* rect = static_cast<RectTransform*>(control.caption->transform);
-            rect->SetAnchors({0, 0}, {1, 1});
-            rect->SetSizeDelta({-side * 1.1f, 0});
-            rect->SetAnchoredPosition({side * 0.55f, 0});
-        }
+        control.icon = UiIcon(world, "Icon", go->transform, {0, kIconRaise}, side, icon);
+        if (!alone)
+            UiIconRow(go, control.caption)
+                ->before.emplace_back(static_cast<RectTransform*>(control.icon->transform));
     }
     if (onClick) button->onClick.AddListener(std::move(onClick));
     return control;

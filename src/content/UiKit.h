@@ -15,6 +15,7 @@
 
 class Button;
 class GameObject;
+class IconCaption;
 class Image;
 class PanelMotion;
 class Sprite;
@@ -65,6 +66,9 @@ UiControl UiButton(World& world, const std::string& name, Transform* parent, glm
                    glm::vec2 size, glm::vec4 colour, const std::string& caption, float fontSize,
                    std::function<void()> onClick, glm::vec4 captionColour = glm::vec4(1.0f),
                    const std::string& icon = "");
+// Lays a button's caption out in one row with its icons (IconCaption), centred on its face; made on first
+// use, the caption given then is the row's.
+IconCaption* UiIconRow(GameObject* button, Text* caption);
 // An icon at a button's right end (a coin beside a price, a key, a gift), its caption kept clear of it.
 Image* UiRightIcon(World& world, Button* button, Text* caption, const std::string& icon, float size);
 // Gives a button made elsewhere the same feel: it sinks and darkens while held.

@@ -1,5 +1,7 @@
 #include "fx/PanelMotion.h"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/vec3.hpp>
 #include <optional>
 #include <string>
@@ -113,6 +115,16 @@ void PanelMotion::OnDisable() {
     if (CopiesMade() && transform->parent() && !gameObject->destroyRequested()) MakeClosingCopy();
 }
 
+float PanelMotion::ClosingSeconds(const World& world) {
+    float left = 0;
+    // A closing copy fades out over its close time, easing in: its alpha says how far along it is.
+    for (const PanelMotion* m : world.FindObjectsOfType<PanelMotion>(true))
+        for (const Ref<CanvasGroup>& copy : m->closing_)
+            if (copy && copy->alpha > 0)
+                left = std::max(left, m->closeTime * (1.0f - std::sqrt(1.0f - copy->alpha)));
+    return left;
+}
+
 void PanelMotion::MakeClosingCopy() {
     World& world = gameObject->world();
     Transform* parent = transform->parent();
@@ -124,7 +136,10 @@ void PanelMotion::MakeClosingCopy() {
     copy->SetSiblingIndex(transform->GetSiblingIndex() + 1);
     if (bodyCopy) tween::Scale(bodyCopy, endScale, closeTime).SetEase(Ease::InBack).SetUnscaled();
     const Ref<GameObject> gone(copy->gameObject);
-    Fade(GroupOf(copy->gameObject), 1.0f, 0.0f, closeTime).SetEase(Ease::InQuad).OnComplete([gone] {
+    CanvasGroup* group = GroupOf(copy->gameObject);
+    std::erase_if(closing_, [](const Ref<CanvasGroup>& g) { return !g; });
+    closing_.emplace_back(group);
+    Fade(group, 1.0f, 0.0f, closeTime).SetEase(Ease::InQuad).OnComplete([gone] {
         if (gone) gone->world().Destroy(gone.get());
     });
 }

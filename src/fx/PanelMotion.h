@@ -6,11 +6,14 @@
 // something draws: headless runs show nothing and so copy nothing.
 
 #include <optional>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
+class CanvasGroup;
 class Transform;
+class World;
 
 class PanelMotion : public Component {
 public:
@@ -26,10 +29,13 @@ public:
     void OnDisable() override;
     bool WantsUpdate() const override { return false; }
 
+    // Seconds until the panels closing now have faded away; 0 when none is.
+    static float ClosingSeconds(const World& world);
     // Whether a closing copy is made; by default (nullopt) only while a renderer draws.
     static void SetCopiesMade(std::optional<bool> made);
     static bool CopiesMade();
 
 private:
     void MakeClosingCopy();
+    std::vector<Ref<CanvasGroup>> closing_;
 };

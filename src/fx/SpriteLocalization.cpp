@@ -7,5 +7,8 @@
 void SpriteLocalization::Start() {
     Image* image = gameObject->GetComponent<Image>();
     if (!image) return;
-    image->sprite = Localization::loadedCultureCode() == "zh-CHS" ? zh_CHS : en;
+    const bool chinese = Localization::loadedCultureCode() == "zh-CHS";
+    SpriteHandle& picture = chinese ? zh_CHS : en;
+    if (!picture && make) picture = make(chinese);
+    image->sprite = picture;
 }

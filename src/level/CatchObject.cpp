@@ -158,25 +158,34 @@ void CatchObject::Pick() {
     if (!cam) return;
     const Ray ray = cam->ScreenPointToRay(glm::vec2(Input::mousePosition()));
     glm::vec3 floorPoint(0.0f);
+    bool onFloor = false;
     bool found = false;
     LevelController* lc = LevelController::_Instance.get();
     HandScript* hand = lc ? lc->hand.get() : nullptr;
+    bool refused = false;
     for (const RaycastHit& hit : Physics::RaycastAll(ray, 1000.0f)) {
         Collider* c = hit.collider;
         if (!c || c->transform == transform) continue;
         GameObject* go = c->gameObject;
         if (go->CompareTag("obj")) {
             found = true;
-            const bool handShows = hand && hand->gameObject->activeInHierarchy();
+            // The tutorial holds touches only to an object it can still show: one lying free.
+            const bool handShows = hand && hand->gameObject->activeInHierarchy() && hand->obj &&
+                                   hand->obj->gameObject->CompareTag("obj");
             const bool isHandObject = hand && hand->obj && hand->obj->gameObject == go;
-            if (handShows && !isHandObject) continue;
+            if (handShows && !isHandObject) {
+                refused = true;
+                continue;
+            }
             if (!currentObj || go->transform->position().y > currentObj->transform->position().y)
                 currentObj = go;
         } else if (go->CompareTag("floor")) {
             floorPoint = hit.point;
+            onFloor = true;
         }
     }
-    if (!found) {
+    // A touch beside the floor (on the box row, the shelf, the walls) has no spot to search around.
+    if (!found && onFloor) {
         float best = 0;
         for (Collider* c : Physics::OverlapSphere(floorPoint, kFloorSearchRadius)) {
             if (!c->gameObject->CompareTag("obj")) continue;
@@ -188,7 +197,10 @@ void CatchObject::Pick() {
         }
     }
     GameObject* go = currentObj.get();
-    if (!go) return;
+    if (!go) {
+        if (refused) hand->Refuse();
+        return;
+    }
     ObjScript* obj = go->GetComponent<ObjScript>();
     if (obj && obj->objName == Models::Key) {
         IfPresent(GameController::_Instance, &GameController::AddKey, 1);

@@ -418,6 +418,8 @@ Routine LevelController::NewObjEnum(Template _go) {
         if (hand) {
             hand->gameObject->SetActive(true);
             hand->TutorialMagnet();
+            // No free magnet to show (it is in a box already): the tutorial is still to be seen.
+            GameMaster::magnetTut = hand->gameObject->activeSelf();
         }
     }
 }
@@ -678,6 +680,8 @@ void LevelController::ClearAll() {
     allObjects.clear();
     addedObjects.clear();
     objCounts.clear();
+    // The tutorial belongs to the level: left showing, it would lock every touch of the next one.
+    if (hand) hand->gameObject->SetActive(false);
 }
 
 void LevelController::ClearCompleteBoxes() {

@@ -48,7 +48,10 @@ Routine FlyingObject::Run() {
 }
 
 void FlyingObject::GetFly() {
+    // With no ad to show, the tap is answered by the ad manager's notice and the flyer stays on its way.
+    const bool shows =
+        PresentOr(AdvertisementManager::_Instance, false, &AdvertisementManager::RewardAvailable);
     IfPresent(AdvertisementManager::_Instance, &AdvertisementManager::ShowReward,
               std::string(FlyModelName(model)));
-    gameObject->SetActive(false);
+    if (shows) gameObject->SetActive(false);
 }

@@ -4,9 +4,18 @@
 #include "level/LevelController.h"
 #include "level/ObjScript.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Service.h"
 #include "platform/core/Transform.h"
 #include "platform/random/Random.h"
 #include "platform/tween/Tween.h"
+#include "services/AudioManager.h"
+#include "services/VibrationManager.h"
+
+namespace {
+// The nod of a refused press: the hand swells this much and settles back.
+constexpr float kRefuseNod = 1.35f;
+constexpr float kRefuseSeconds = 0.5f;
+}  // namespace
 
 void HandScript::SelectBox() {
     LevelController* lc = LevelController::_Instance.get();
@@ -17,6 +26,22 @@ void HandScript::SelectBox() {
         box = lc->boxes[static_cast<size_t>(Random::Range(0, static_cast<int>(lc->boxes.size())))];
         if (box && !box->isDone) return;
     }
+}
+
+void HandScript::OnEnable() {
+    if (caption) caption->SetActive(true);
+}
+
+void HandScript::OnDisable() {
+    if (caption) caption->SetActive(false);
+}
+
+void HandScript::Refuse() {
+    AudioManager::Sound(&AudioManager::wrongSFX).Play();
+    IfPresent(VibrationManager::_instance, &VibrationManager::Vibrate, TapticModel::light);
+    if (!hand) return;
+    // A punch returns to where it started, so the gesture's own tweens on the hand are left alone.
+    tween::Scale(hand.get(), glm::vec3(kRefuseNod), kRefuseSeconds).SetEase(Ease::Punch);
 }
 
 void HandScript::TutorialMain() {
@@ -31,9 +56,11 @@ void HandScript::TutorialMain() {
 void HandScript::TutorialMagnet() {
     obj = nullptr;
     SelectBox();
+    // Only a magnet still lying free can be shown: one the player already dropped into a box (or is
+    // carrying) would leave the hand pointing at nothing anyone can pick, and every other object locked.
     if (LevelController* lc = LevelController::_Instance.get())
         for (const auto& o : lc->addedObjects)
-            if (o && o->objName == Models::Magnet) obj = o;
+            if (o && o->objName == Models::Magnet && o->gameObject->CompareTag("obj") && !o->isDone) obj = o;
     Begin();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/core/Ref.h"
 
 class BoxScript;
+class GameObject;
 class ObjScript;
 class Transform;
 
@@ -16,6 +17,14 @@ public:
     Ref<Transform> hand;
     Ref<ObjScript> obj;
     Ref<BoxScript> box;
+    // The words that go with the gesture ("Drag it into its box"), shown while the hand is.
+    Ref<GameObject> caption;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    // A press on an object the hand does not point at: it cannot be taken now, and the player hears and
+    // sees so (the hand nods toward its own object).
+    void Refuse();
 
     void TutorialMain();
     void TutorialMagnet();

@@ -30,6 +30,15 @@ void HandParticle(glm::vec3 at) {
 Rigidbody* Body(ObjScript& o) {
     return o.gameObject->GetComponent<Rigidbody>();
 }
+
+// Lies loose in the play area: not in the player's hand, not pulled by a magnet, not taken by a box.
+bool Free(ObjScript& o, const LevelController& lc) {
+    if (o.isDone || !o.gameObject->CompareTag("obj")) return false;
+    if (Rigidbody* rb = Body(o); rb && rb->isKinematic) return false;
+    for (const Ref<ObjScript>& listed : lc.allObjects)
+        if (listed.get() == &o) return true;
+    return false;
+}
 }  // namespace
 
 void HelperHand::OnEnable() {
@@ -54,8 +63,17 @@ void HelperHand::OnDisable() {
 }
 
 void HelperHand::Update() {
-    if (obj && hand && obj->transform->parent() == hand.get())
+    if (!obj || !hand || obj->transform->parent() != hand.get()) return;
+    if (obj->gameObject->CompareTag("obj")) {
         obj->transform->SetLocalPosition(glm::vec3(0.0f));
+        return;
+    }
+    // The player took it out of the hand (the helper never changes a tag): the player's pick wins. The
+    // body stays as the player's carry set it; that was no move of ours, so choose again.
+    LevelController* lc = LevelController::_Instance.get();
+    obj->transform->SetParent(lc ? lc->objHolder.get() : nullptr, true);
+    obj = nullptr;
+    Select();
 }
 
 Routine HelperHand::SelectWait() {
@@ -83,9 +101,7 @@ void HelperHand::Select() {
     // The walk runs from the end, so the candidate nearest the start of the list is the last one met.
     for (auto it = lc->allObjects.rbegin(); it != lc->allObjects.rend(); ++it) {
         ObjScript* o = it->get();
-        if (!o || o->objName != box->model || o->isDone) continue;
-        Rigidbody* rb = Body(*o);
-        if (rb && rb->isKinematic) continue;
+        if (!o || o->objName != box->model || !Free(*o, *lc)) continue;
         obj = o;
     }
     if (!obj || (wm && wm->isWindowOpen)) {
@@ -136,7 +152,14 @@ Routine HelperHand::Anim() {
     Pose(tap.get(), kReachSeconds);
     co_await Wait(kReachSeconds);
 
-    if (obj && hand) {
+    // Two seconds have passed since the choice: a box, the player or a magnet may have the object now.
+    // Grabbing it then would pull it back out of the box or the player's hand; choose again instead.
+    LevelController* lc = LevelController::_Instance.get();
+    if (!obj || !lc || !Free(*obj, *lc)) {
+        Select();
+        co_return;
+    }
+    if (hand) {
         obj->transform->SetParent(hand.get(), true);
         if (Rigidbody* rb = Body(*obj)) rb->isKinematic = true;
     }

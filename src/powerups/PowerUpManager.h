@@ -2,9 +2,11 @@
 // The in-level offers: a power-up button on one clock and a flying coin or key on another, and the
 // grants a watched rewarded ad leads to (a magnet or a bomb poured in through the pipe, the helper hand).
 
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Template.h"
 
@@ -21,6 +23,10 @@ public:
     Ref<GameObject> flyCoin;
     Ref<GameObject> flyKey;
     Ref<GameObject> helperHand;
+
+    // Every reward a watched ad has paid, by its reward mode, as it is paid (the bot reports the level's
+    // offers from it).
+    Event<const std::string&> rewardGranted;
 
     // Counted play between two power-up offers, and the button's life on screen.
     static constexpr float kOfferSeconds = 60.0f;

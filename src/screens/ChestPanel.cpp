@@ -10,6 +10,7 @@
 #include "platform/random/Random.h"
 #include "platform/tween/Tween.h"
 #include "screens/ChestUI.h"
+#include "screens/WindowManager.h"
 #include "services/AdvertisementManager.h"
 #include "services/AudioManager.h"
 #include "services/ParticleManager.h"
@@ -126,6 +127,8 @@ void ChestPanel::SetPanel() {
 void ChestPanel::OpenChest(ChestUI* _cUI) {
     if (GameMaster::keyCount <= 0 || !_cUI) return;
     GameMaster::keyCount -= 1;
+    // The top bar shows the keys left as soon as one is spent, not only at the next level.
+    WindowManager::RefreshKeyHolder();
     remainsChest -= 1;
     const int r = remainsChest;
     int coins = 0;

@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <string>
 
+#include "fx/PanelFit.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Service.h"
 #include "platform/loop/Engine.h"
 #include "platform/time/DateTime.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "screens/DailyTasks.h"
 #include "screens/TaskObjectUI.h"
@@ -66,6 +68,12 @@ void DailyPanel::Set() {
     Show(holder, !(done && collected));
     Show(timerHolder, done && collected);
     Show(buttons, done && !collected);
+    if (card && fullHeight > 0) {
+        const float height = done && !collected ? fullHeight : shortHeight;
+        card->SetSizeDelta({card->sizeDelta().x, height});
+        card->SetAnchoredPosition({card->anchoredPosition().x, (fullHeight - height) * 0.5f});
+        if (auto* fit = gameObject->GetComponent<PanelFit>()) fit->contentBottom = fullHeight * 0.5f - height;
+    }
     // A countdown shown again is written afresh, whatever it said when it was hidden.
     shownSeconds = INT64_MIN;
 }

@@ -10,6 +10,7 @@
 #include "platform/core/Template.h"
 
 class GameObject;
+class RectTransform;
 class TaskObjectUI;
 class Text;
 
@@ -22,6 +23,11 @@ public:
     Template taskTemplate;
     std::vector<Ref<TaskObjectUI>> tasks;
     Ref<GameObject> buttons;
+    // The card, whose children hang from its top edge: as tall as fullHeight while the collect buttons
+    // show, otherwise shortHeight, ending under the rows. Its top edge stays where it was built.
+    Ref<RectTransform> card;
+    float fullHeight = 0;
+    float shortHeight = 0;
 
     void OnEnable() override;
     void Update() override;

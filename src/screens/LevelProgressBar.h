@@ -23,9 +23,11 @@ public:
     void OnEnable() override { SetAll(); }
     void SetOnStart();
     void SetAll();
-
-    bool WantsUpdate() const override { return false; }
+    // Follows the sorting while the bar shows: each change of the sorted fraction eases the bar there.
+    void Update() override;
 
 private:
     float perc = 0;
+    // The fraction the bar was last sent towards, by the slide on showing or by following.
+    float followed = 0;
 };

@@ -4,6 +4,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Service.h"
+#include "platform/i18n/Localization.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -20,7 +21,11 @@ void SettingScript::OnEnable() {
     SetSFX(false);
     const ABTest_Script* config = ABTest_Script::_Instance.get();
     if (cheat) cheat->SetActive(config && config->isInTest);
-    if (resetTxt) resetTxt->text = "Reset<br>Case: " + (config ? config->caseName : std::string());
+    // The variant's name is for testers: a small second line, and none when no variant is in force.
+    const std::string caseName = config ? config->caseName : std::string();
+    if (resetTxt)
+        resetTxt->text = Localization::Get("reset") +
+                         (caseName.empty() ? std::string() : "<br><size=60%>Case: " + caseName + "</size>");
 }
 
 void SettingScript::SetVibrate(bool toggle) {
@@ -50,6 +55,11 @@ void SettingScript::GoToHomePage() {
 }
 
 void SettingScript::Reset() {
+    // With no question to ask (a scene without one), the reset does not happen on one tap either.
+    IfPresent(WindowManager::_Instance, &WindowManager::ShowResetPanel);
+}
+
+void SettingScript::ConfirmReset() {
     IfPresent(GameController::_Instance, &GameController::ResetTheGame);
 }
 

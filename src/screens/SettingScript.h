@@ -35,7 +35,9 @@ public:
     void SetVibrate(bool toggle);
     void SetSFX(bool toggle);
     void GoToHomePage();
+    // Asks first; ConfirmReset is the question's answer that wipes the game.
     void Reset();
+    void ConfirmReset();
     void Money();
     void AllKeys();
 

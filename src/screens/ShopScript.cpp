@@ -98,7 +98,19 @@ void ShopScript::PanelIntro(RectTransform* _rect) {
 void ShopScript::Panelouttro(RectTransform* _rect) {
     if (!_rect) return;
     tween::Kill(_rect);
-    tween::AnchorPos(_rect, kPageLeft, kPageTime).SetEase(Ease::InSine);
+    GameObject* page = _rect->gameObject;
+    // A page that is not in view (the one built waiting to the right, on the shop's first opening) goes
+    // away at once: sliding it to the left would carry it across the page coming in.
+    if (!page->activeSelf() || _rect->anchoredPosition() != kPageShown) {
+        _rect->SetAnchoredPosition(kPageLeft);
+        page->SetActive(false);
+        return;
+    }
+    // Out of view a page is put away, so nothing of it shows beside the shop.
+    const Ref<GameObject> gone(page);
+    tween::AnchorPos(_rect, kPageLeft, kPageTime).SetEase(Ease::InSine).OnComplete([gone] {
+        if (gone) gone->SetActive(false);
+    });
 }
 
 void ShopScript::ChangeTxt(const std::string& txt) {

@@ -13,6 +13,8 @@
 namespace {
 // Play runs at time scale 2; halving the scaled frame time counts real seconds.
 constexpr float kRealSecondsPerScaled = 0.5f;
+// The longest time the text shows (999:59); anything longer, infinity included, reads as that.
+constexpr double kMostShownSeconds = 999 * 60 + 59;
 
 }  // namespace
 
@@ -30,8 +32,11 @@ void TimerScript::SetTimer() {
 }
 
 std::string TimerScript::Format(float seconds) {
-    // The last frame may overshoot below zero; the countdown never shows negative time.
-    const double t = std::max(0.0, static_cast<double>(seconds));
+    // The last frame may overshoot below zero; the countdown never shows negative time. Clamped before
+    // either conversion to an integer, which would be undefined past the integer's range (and for NaN).
+    double t = static_cast<double>(seconds);
+    if (!(t > 0)) t = 0;
+    t = std::min(t, kMostShownSeconds);
     const long minutes = static_cast<long>(std::floor(t / 60.0));
     // Seconds round to the nearest whole number, halves away from zero.
     const long secs = std::lround(std::fmod(t, 60.0));

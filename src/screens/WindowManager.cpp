@@ -11,6 +11,7 @@
 #include "platform/ui/Text.h"
 #include "powerups/InGameKeyHolder.h"
 #include "screens/DailyTasks.h"
+#include "screens/GiftProgress.h"
 #include "services/ABTest_Script.h"
 #include "services/AudioManager.h"
 #include "services/VibrationManager.h"
@@ -48,7 +49,7 @@ void WindowManager::StackPanels() {
     // them, and the developer panel over all.
     for (const Ref<GameObject>* panel :
          {&startPanel, &levelCompletePanel, &keyPanel, &levelFailedPanel, &pausePanel, &shopPanel,
-          &dailyPanel, &storePanel, &ratePanel, &notifPanel, &exitPanel, &cheatPanel})
+          &dailyPanel, &storePanel, &ratePanel, &notifPanel, &resetPanel, &exitPanel, &cheatPanel})
         if (*panel) (*panel)->transform->SetAsLastSibling();
 }
 
@@ -85,10 +86,10 @@ void WindowManager::Back() {
     // controls: what follows them is theirs to decide.
     using Close = void (WindowManager::*)();
     const std::pair<const Ref<GameObject>*, Close> ways[] = {
-        {&exitPanel, &WindowManager::CloseExitPanel},   {&notifPanel, &WindowManager::CloseNotifPanel},
-        {&ratePanel, &WindowManager::CloseRatePanel},   {&storePanel, &WindowManager::CloseStorePanel},
-        {&dailyPanel, &WindowManager::CloseDailyPanel}, {&shopPanel, &WindowManager::CloseShopPanel},
-        {&pausePanel, &WindowManager::ClosePausePanel}};
+        {&exitPanel, &WindowManager::CloseExitPanel},   {&resetPanel, &WindowManager::CloseResetPanel},
+        {&notifPanel, &WindowManager::CloseNotifPanel}, {&ratePanel, &WindowManager::CloseRatePanel},
+        {&storePanel, &WindowManager::CloseStorePanel}, {&dailyPanel, &WindowManager::CloseDailyPanel},
+        {&shopPanel, &WindowManager::CloseShopPanel},   {&pausePanel, &WindowManager::ClosePausePanel}};
     for (const auto& [panel, close] : ways)
         if (*panel && (*panel)->activeInHierarchy()) {
             (this->*close)();
@@ -129,6 +130,11 @@ void WindowManager::ShowCompletePanel() {
     Show(levelCompletePanel, true);
     Show(topBarInGame, false);
     Show(bonusTextInGame, false);
+    // The panel has its own star and gift bar: the play screen's level bubbles and gift bar would show
+    // through its dim, under them.
+    Show(progressBar, false);
+    if (LevelController* level = LevelController::_Instance.get(); level && level->gift)
+        level->gift->gameObject->SetActive(false);
 }
 
 void WindowManager::CloseCompletePanel() {
@@ -148,6 +154,19 @@ void WindowManager::CloseExitPanel() {
     Vibrate();
     isWindowOpen = false;
     Show(exitPanel, false);
+}
+
+// Asked from the pause panel, which stays open behind the question: the game stays paused either way.
+void WindowManager::ShowResetPanel() {
+    ButtonSound();
+    Vibrate();
+    isWindowOpen = true;
+    Show(resetPanel, true);
+}
+
+void WindowManager::CloseResetPanel() {
+    ButtonSound();
+    Show(resetPanel, false);
 }
 
 void WindowManager::ShowRatePanel() {

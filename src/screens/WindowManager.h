@@ -28,6 +28,8 @@ public:
     Ref<GameObject> storePanel;
     Ref<GameObject> exitPanel;
     Ref<GameObject> ratePanel;
+    // Asks before the reset wipes the player's progress.
+    Ref<GameObject> resetPanel;
     Ref<Text> failedButtonTxt;
     Ref<GameObject> pauseBtn;
     Ref<GameObject> shopBtn;
@@ -66,6 +68,8 @@ public:
     void CloseDailyPanel();
     void ShowNotifPanel();
     void CloseNotifPanel();
+    void ShowResetPanel();
+    void CloseResetPanel();
     void ShowChestPanel();
     void CloseChestPanel();
     void SwitchToCheat();

@@ -51,7 +51,93 @@ bool ParseFloat(const std::string& text, float& out) {
     const auto [end, ec] = std::from_chars(first, last, out, std::chars_format::general);
     return ec == std::errc() && end == last && std::isfinite(out);
 }
+
+// Shortest decimal text: 600, 0.5, 1e+06.
+std::string Number(double value) {
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("?");
+}
 }  // namespace
+
+// ---- the table of keys ----
+
+bool ConfigKeyRule::Accepts(const std::string& value) const {
+    switch (kind) {
+        case ConfigKind::Bool: {
+            std::string lower = value;
+            std::transform(lower.begin(), lower.end(), lower.begin(),
+                           [](unsigned char c) { return std::tolower(c); });
+            return lower == "true" || lower == "false";
+        }
+        case ConfigKind::Int: {
+            int parsed = 0;
+            return ParseInt(value, parsed) && parsed >= min && parsed <= max;
+        }
+        case ConfigKind::Float: {
+            float parsed = 0;
+            return ParseFloat(value, parsed) && parsed >= min && parsed <= max;
+        }
+    }
+    return false;
+}
+
+std::string ConfigKeyRule::Describe() const {
+    switch (kind) {
+        case ConfigKind::Bool:
+            return "true or false";
+        case ConfigKind::Int:
+            return "a whole number from " + Number(min) + " to " + Number(max);
+        case ConfigKind::Float:
+            return "a number from " + Number(min) + " to " + Number(max);
+    }
+    return {};
+}
+
+bool ConfigKeyRule::KindNamed(const std::string& name, ConfigKind& kind) {
+    if (name == "bool")
+        kind = ConfigKind::Bool;
+    else if (name == "int")
+        kind = ConfigKind::Int;
+    else if (name == "float")
+        kind = ConfigKind::Float;
+    else
+        return false;
+    return true;
+}
+
+void ABTest_Script::BuildKeyTable() {
+    keyTable_.clear();
+    for (const DictionaryElements& element : androidElements)
+        keyTable_.try_emplace(element.key, KeyRow{{}, element.value});
+    for (const ConfigKeyRule& rule : keyRules) {
+        const auto row = keyTable_.find(rule.key);
+        if (row == keyTable_.end()) {
+            Debug::LogError("The configuration key " + rule.key + " has a rule but no authored value");
+            continue;
+        }
+        row->second.rule = rule;
+        // The fallback of every bad value must itself be good.
+        if (!rule.Accepts(row->second.authored))
+            Debug::LogError("The authored configuration value " + rule.key + " = " + row->second.authored +
+                            " is not " + rule.Describe());
+    }
+}
+
+const std::string& ABTest_Script::Admitted(const std::string& _name, const std::string& value) {
+    const auto row = keyTable_.find(_name);
+    if (row == keyTable_.end() || !row->second.rule || row->second.rule->Accepts(value)) return value;
+    if (warnedKeys_.insert(_name).second)
+        Debug::LogWarning("The configuration value " + _name + " = " + value + " is not " +
+                          row->second.rule->Describe() + "; the authored " + row->second.authored +
+                          " is kept");
+    return row->second.authored;
+}
+
+const std::string* ABTest_Script::ValueOf(const std::string& _name) {
+    const std::string* value = abTestVariables.Find(_name);
+    return value ? &Admitted(_name, *value) : nullptr;
+}
 
 void ABTest_Script::Awake() {
     if (!KeepFirst(_Instance, *this)) return;
@@ -63,6 +149,7 @@ void ABTest_Script::Awake() {
         Debug::Log("Android_Release-Build");
         main_URL = url_Android_Release;
     }
+    BuildKeyTable();
     ApplyToDictionary();
     if (IsFileExists()) Load();
     Save();
@@ -82,7 +169,7 @@ void ABTest_Script::OnDestroy() {
 // ---- typed reads ----
 
 bool ABTest_Script::GetAsBool(const std::string& _name) {
-    const std::string* value = abTestVariables.Find(_name);
+    const std::string* value = ValueOf(_name);
     if (!value) {
         LogNoKey(_name);
         return false;
@@ -96,7 +183,7 @@ bool ABTest_Script::GetAsBool(const std::string& _name) {
 }
 
 int ABTest_Script::GetAsInt(const std::string& _name) {
-    const std::string* value = abTestVariables.Find(_name);
+    const std::string* value = ValueOf(_name);
     if (!value) {
         LogNoKey(_name);
         return 0;
@@ -108,7 +195,7 @@ int ABTest_Script::GetAsInt(const std::string& _name) {
 }
 
 float ABTest_Script::GetAsFloat(const std::string& _name) {
-    const std::string* value = abTestVariables.Find(_name);
+    const std::string* value = ValueOf(_name);
     if (!value) {
         LogNoKey(_name);
         return 0;
@@ -120,7 +207,7 @@ float ABTest_Script::GetAsFloat(const std::string& _name) {
 }
 
 std::string ABTest_Script::GetAsString(const std::string& _name) {
-    const std::string* value = abTestVariables.Find(_name);
+    const std::string* value = ValueOf(_name);
     if (!value) {
         LogNoKey(_name);
         return {};
@@ -202,14 +289,19 @@ Routine ABTest_Script::CheckWebJSon() {
 void ABTest_Script::FirstAssignment() {
     SetAllDefaultsValues();
     const int r = Random::Range(0, 100);
-    if (dict.Root()["DefaultValue"]["InABTestsFilter"].AsInt() < r) {
-        caseName = "none";
-    } else {
-        caseName = SelectCase();
-        if (caseName != "none") {
-            SetSpecificCaseValues();
-            LogJoinPanel();
-        }
+    caseName = dict.Root()["DefaultValue"]["InABTestsFilter"].AsInt() < r ? "none" : SelectCase();
+    if (!forcedCase.empty()) {
+        if (dict.Root()["ABtests"].Has(forcedCase))
+            caseName = forcedCase;
+        else
+            Debug::LogWarning("The forced case " + forcedCase +
+                              " is not in the document; the device takes the "
+                              "drawn one (" +
+                              caseName + ")");
+    }
+    if (caseName != "none") {
+        SetSpecificCaseValues();
+        LogJoinPanel();
     }
     setABTest = true;
     Save();
@@ -257,10 +349,11 @@ void ABTest_Script::SetVariables(const std::string& _name, const std::string& va
         Debug::LogWarning(_name + " is not in Dictionary. If you don't need it, let it go...");
         return;
     }
-    abTestVariables.Set(_name, value);
+    const std::string& kept = Admitted(_name, value);
+    abTestVariables.Set(_name, kept);
     for (DictionaryElements& element : androidElements)
         if (element.key == _name) {
-            element.value = value;
+            element.value = kept;
             break;
         }
 }
@@ -319,6 +412,6 @@ bool ABTest_Script::RemoveFile() {
 
 void ABTest_Script::DeepCopy(const nrbf::Dictionary<std::string, std::string>& savedDict) {
     savedDict.ForEach([this](const std::string& key, const std::string& value) {
-        if (abTestVariables.ContainsKey(key)) abTestVariables.Set(key, value);
+        if (abTestVariables.ContainsKey(key)) abTestVariables.Set(key, Admitted(key, value));
     });
 }

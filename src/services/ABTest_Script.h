@@ -3,7 +3,10 @@
 // placement into a case of a remote A/B test (or into none). Values come from the authored defaults, the
 // device's cache file and the document fetched once per start.
 
+#include <optional>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -17,6 +20,22 @@
 struct DictionaryElements {
     std::string key;
     std::string value;
+};
+
+// What a configuration key accepts from a document or the cache: a value of its kind and, for numbers,
+// inside its range (both ends included). Anything else keeps the authored default.
+enum class ConfigKind { Bool, Int, Float };
+struct ConfigKeyRule {
+    std::string key;
+    ConfigKind kind = ConfigKind::Float;
+    double min = 0;
+    double max = 0;
+
+    bool Accepts(const std::string& value) const;
+    // "true or false", "a whole number from 1 to 1000", "a number from 5 to 600".
+    std::string Describe() const;
+    // "bool", "int" or "float", as the authored table names them.
+    static bool KindNamed(const std::string& name, ConfigKind& kind);
 };
 
 class ABTest_Script : public Component {
@@ -52,12 +71,26 @@ public:
 
 private:
     bool useLocalVariables = false;
+    std::string forcedCase;
 
 public:
     std::vector<DictionaryElements> androidElements;
+    // Authored beside androidElements: one rule per key a document may set. A key without a rule takes
+    // any text.
+    std::vector<ConfigKeyRule> keyRules;
 
 private:
     nrbf::Dictionary<std::string, std::string> abTestVariables;
+
+    // Each authored key's rule with its authored default, kept from start-up: SetVariables writes fetched
+    // values over androidElements.
+    struct KeyRow {
+        std::optional<ConfigKeyRule> rule;
+        std::string authored;
+    };
+    std::unordered_map<std::string, KeyRow> keyTable_;
+    // Keys already warned about this session: a bad value is told once, not at every read or layer.
+    std::set<std::string> warnedKeys_;
 
 public:
     void Awake() override;
@@ -79,6 +112,9 @@ public:
 
     // Authoring: the scene sets this before the component wakes.
     void SetUseLocalVariables(bool value) { useLocalVariables = value; }
+    // A first assignment joins this case of the document rather than the drawn one (the draws still
+    // happen, so a forced arm consumes the same random numbers as any other); "" draws as usual.
+    void SetForcedCase(std::string name) { forcedCase = std::move(name); }
 
     // Read-only views for tools and tests.
     bool IsAssigned() const { return setABTest; }
@@ -99,6 +135,11 @@ private:
     void SetVariables(const std::string& _name, const std::string& value);
     void CheckAvailaibality(const std::string& cName);
     void FirstAssignment();
+    void BuildKeyTable();
+    // `value` when the key's rule accepts it; otherwise the authored default, with one warning a session.
+    const std::string& Admitted(const std::string& _name, const std::string& value);
+    // The live value of a typed read, or null when the key is missing.
+    const std::string* ValueOf(const std::string& _name);
 };
 
 // Reads of this scene's configuration. A scene without the client reads as a missing key does: false, 0

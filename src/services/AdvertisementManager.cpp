@@ -1,14 +1,20 @@
 #include "services/AdvertisementManager.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "level/LevelController.h"
 #include "platform/android/AdSdk.h"
 #include "platform/android/AdSdkSlot.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Service.h"
+#include "platform/i18n/Localization.h"
 #include "platform/log/Debug.h"
 #include "platform/loop/Engine.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "screens/WindowManager.h"
 #include "services/ABTest_Script.h"
 #include "services/AdBuildSettings.h"
 #include "services/AdvertisementManagerListeners.h"
@@ -17,7 +23,6 @@
 #include "state/GameMaster.h"
 
 namespace {
-constexpr float kReloadDelay = 5;
 constexpr int kImageWidth = 1080;
 constexpr int kImageHeight = 1920;
 constexpr float kBannerWidth = 320;
@@ -55,6 +60,15 @@ void AdvertisementManager::Update() {
         CheckConnection();
     }
     WatchScreen();
+    if (due_ != Due::None) {
+        const Ref<GameObject> panel =
+            PresentOr(WindowManager::_Instance, Ref<GameObject>{}, &WindowManager::levelCompletePanel);
+        const bool panelShown = panel && panel->activeInHierarchy();
+        if (due_ == Due::Waiting && panelShown) due_ = Due::PanelShown;
+        if (due_ == Due::PanelShown && !panelShown && ScreenFree()) ShowDueInterstitial();
+    }
+    if (noVideoToast && noVideoToast->activeSelf() && Time::unscaledTimeAsDouble >= toastUntil_)
+        noVideoToast->SetActive(false);
 }
 
 // ---- Requests ------------------------------------------------------------------------------------------
@@ -124,24 +138,46 @@ void AdvertisementManager::ShowExpressBannerAd() {
                                                     std::move(listener), std::move(dislike));
 }
 
-Routine AdvertisementManager::InterTimer() {
-    co_await Wait(kReloadDelay);
+// Real time: the wait goes on while a rewarded ad holds the game still.
+Routine AdvertisementManager::InterTimer(float delay) {
+    co_await WaitRealtime(delay);
     RequestInterstitial();
 }
 
-Routine AdvertisementManager::RewardTimer() {
-    co_await Wait(kReloadDelay);
+Routine AdvertisementManager::RewardTimer(float delay) {
+    co_await WaitRealtime(delay);
     RequestRewardBasedVideo();
 }
 
 void AdvertisementManager::LoadInterWithTime() {
     StopRoutine("InterTimer");
-    StartRoutine("InterTimer", InterTimer());
+    StartRoutine("InterTimer", InterTimer(kRetryFirst));
 }
 
 void AdvertisementManager::LoadRewardWithTime() {
     StopRoutine("RewardTimer");
-    StartRoutine("RewardTimer", RewardTimer());
+    StartRoutine("RewardTimer", RewardTimer(kRetryFirst));
+}
+
+float AdvertisementManager::RetryDelay(int failures) {
+    if (failures <= 0) return 0;
+    float delay = kRetryFirst;
+    for (int i = 1; i < failures && delay < kRetryCap; ++i) delay *= 2;
+    return std::min(delay, kRetryCap);
+}
+
+void AdvertisementManager::LoadFailed(bool rewarded) {
+    // Ad networks often fail to fill; a kind that failed once is not given up for the run.
+    int& failures = rewarded ? rewardFailures_ : fullScreenFailures_;
+    ++failures;
+    const char* name = rewarded ? "RewardTimer" : "InterTimer";
+    StopRoutine(name);
+    StartRoutine(name, rewarded ? RewardTimer(RetryDelay(failures)) : InterTimer(RetryDelay(failures)));
+}
+
+void AdvertisementManager::Loaded(bool rewarded) {
+    (rewarded ? rewardFailures_ : fullScreenFailures_) = 0;
+    if (rewarded) CheckConnection();
 }
 
 HostActivity AdvertisementManager::GetActivity() {
@@ -169,7 +205,10 @@ void AdvertisementManager::DisposeAds() {
 // ---- Readiness and full-screen ads ---------------------------------------------------------------------
 
 void AdvertisementManager::CheckConnection() {
-    const bool ready = rewardAd.load(std::memory_order_acquire) || ConfigInTest();
+    const RewardVideoAd loaded = rewardAd.load(std::memory_order_acquire);
+    // The ad on the screen is spent already, though it stays loaded until its close.
+    const bool spent = watched_.rewarded && watched_.ad == loaded.handle;
+    const bool ready = (loaded && !spent) || ConfigInTest();
     for (const Ref<Button>& button : buttons)
         if (button) button->interactable = ready;
     isReady = ready;
@@ -187,19 +226,52 @@ bool AdvertisementManager::ShowInterstitial() {
     }
     if (!(interstitialCheck > ConfigFloat("interstitialDelay"))) return false;
     if (GameMaster::level < ConfigInt("interstitialMinLevel")) return false;
+    if (LevelEnding()) {
+        // Over the payout show the player would never see what they played for: the ad waits for the
+        // level-complete panel's choice.
+        due_ = Due::Waiting;
+        return false;
+    }
+    ShowFullScreen(ad);
+    return true;
+}
+
+void AdvertisementManager::ShowFullScreen(FullScreenVideoAd ad) {
+    // Whichever shows first is the one that was due.
+    due_ = Due::None;
     interstitialCheck = 0;
     IfPresent(AnalyticsManager::_Instance, &AnalyticsManager::Log_Event, "Interstitial_Shown");
     Watch(ad.handle, false);
     ad.ShowFullScreenVideoAd();
     FullScreenVideoAd shown = ad;
     fullScreenVideoAd.compare_exchange_strong(shown, FullScreenVideoAd{}, std::memory_order_acq_rel);
-    return true;
+}
+
+bool AdvertisementManager::LevelEnding() const {
+    const LevelController* level = LevelController::_Instance.get();
+    return level && level->isGameStarted && (level->allObjects.empty() || level->bonusComplete);
+}
+
+bool AdvertisementManager::ScreenFree() const {
+    const AdSdk* sdk = AdSdk::Current();
+    return !watched_.ad && !(sdk && sdk->Screen().showing());
+}
+
+void AdvertisementManager::ShowDueInterstitial() {
+    due_ = Due::None;
+    if (const FullScreenVideoAd ad = fullScreenVideoAd.load(std::memory_order_acquire)) ShowFullScreen(ad);
 }
 
 void AdvertisementManager::SetInterTime(bool _start) {
     if (_start) {
+        // The next level starts: a full-screen ad that waited for the panel's choice shows first, unless a
+        // rewarded ad is still on the screen (the tripled payout starts the next level), after which it
+        // follows; one whose panel never came is dropped.
+        if (due_ == Due::PanelShown && ScreenFree()) ShowDueInterstitial();
+        if (due_ == Due::Waiting) due_ = Due::None;
         startInterTimer = true;
     } else {
+        if (due_ == Due::Waiting) due_ = Due::None;
         interstitialCheck = 0;
         startInterTimer = false;
     }
@@ -225,7 +297,23 @@ void AdvertisementManager::ShowReward(std::string mod) {
     if (isReady) {
         interstitialCheck = 0;
         ShowRewardedVideo();
+    } else {
+        ShowNoVideo();
     }
+}
+
+bool AdvertisementManager::RewardAvailable() const {
+    return ConfigInTest() || (isReady && rewardedLoaded());
+}
+
+void AdvertisementManager::ShowNoVideo() {
+    Debug::Log("No rewarded video can show now; the offer stays");
+    if (!noVideoToast) return;
+    if (noVideoText)
+        noVideoText->text =
+            Localization::Has("noVideo") ? Localization::Get("noVideo") : std::string("No video right now");
+    noVideoToast->SetActive(true);
+    toastUntil_ = Time::unscaledTimeAsDouble + kToastSeconds;
 }
 
 void AdvertisementManager::ShowRewardBaseAd() {
@@ -239,11 +327,15 @@ void AdvertisementManager::ShowRewardedVideo() {
     const RewardVideoAd ad = rewardAd.load(std::memory_order_acquire);
     if (!ad) {
         Debug::LogError("请先加载广告");
+        ShowNoVideo();
         return;
     }
     PostSetTime(0);
     Watch(ad.handle, true);
+    // The ad keeps the offer it is shown for, whatever the player asks for before its verdict.
+    watched_.outcome->mode = modeString;
     ad.ShowRewardVideoAd();
+    CheckConnection();
 }
 
 Routine AdvertisementManager::CompleteRewardedVideo() {
@@ -251,12 +343,23 @@ Routine AdvertisementManager::CompleteRewardedVideo() {
     co_await NextFrame();
 }
 
+Routine AdvertisementManager::CompleteRewardedVideo(std::shared_ptr<AdOutcome> outcome) {
+    const AdSdk* sdk = AdSdk::Current();
+    const AdScreen screen = sdk ? sdk->Screen() : AdScreen{};
+    Pay(outcome->mode, screen.showing() && screen.ad == outcome->ad);
+    if (modeString == outcome->mode) modeString.clear();
+    co_await NextFrame();
+}
+
 void AdvertisementManager::OnCompleteRewardedShow() {
-    PostSetTime(kPlayTimeScale);
-    IfPresent(AnalyticsManager::_Instance, &AnalyticsManager::Log_Event, "AllRewardsCount");
-    RewardRouting::Grant(modeString);
+    Pay(modeString, false);
     modeString.clear();
-    Time::timeScale = kPlayTimeScale;
+}
+
+void AdvertisementManager::Pay(const std::string& mode, bool adOnScreen) {
+    if (!adOnScreen) PostSetTime(kPlayTimeScale);
+    RewardRouting::Grant(mode);
+    if (!adOnScreen) Time::timeScale = kPlayTimeScale;
 }
 
 // ---- Never a frozen game -------------------------------------------------------------------------------
@@ -297,6 +400,7 @@ void AdvertisementManager::CloseUnreported(uint64_t ad, bool rewarded) {
         RewardVideoAd expected{ad};
         rewardAd.compare_exchange_strong(expected, RewardVideoAd{}, std::memory_order_acq_rel);
         RequestRewardBasedVideo();
+        CheckConnection();
     } else {
         FullScreenVideoAd expected{ad};
         fullScreenVideoAd.compare_exchange_strong(expected, FullScreenVideoAd{}, std::memory_order_acq_rel);

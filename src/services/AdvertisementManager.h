@@ -7,7 +7,8 @@
 // references (atomics: release store, acquire load), start new requests and show the banner there;
 // everything that touches the game (time scale, rewards, analytics) goes to the main-thread queue.
 // Whatever the SDK reports, once an ad has left the screen the game runs again within a second and a
-// rewarded ad pays at most once.
+// rewarded ad pays at most once, for the offer it was shown for. A reward verified while its ad is still
+// on the screen is paid at once, but the game stands still until the ad has gone.
 
 #include <atomic>
 #include <memory>
@@ -22,7 +23,9 @@
 #include "platform/routine/Routine.h"
 
 class Button;
+class GameObject;
 class MainThreadQueue;
+class Text;
 
 class AdvertisementManager : public Component {
 public:
@@ -46,8 +49,17 @@ public:
     static constexpr float kResumeGrace = 0.5f;
     static constexpr float kCheckInterval = 3.0f;
     static constexpr int kBannerSlideMs = 30000;
+    // A failed load is asked for again after this many real seconds, doubled after each further
+    // failure up to kRetryCap; a fill starts again from the first delay.
+    static constexpr float kRetryFirst = 5;
+    static constexpr float kRetryCap = 120;
+    // Real seconds the "no video" notice stays up.
+    static constexpr float kToastSeconds = 2;
 
     std::vector<Ref<Button>> buttons;
+    // The notice a rewarded offer answers with when no ad can show; the scene builds it.
+    Ref<GameObject> noVideoToast;
+    Ref<Text> noVideoText;
 
 private:
     std::string modeString;
@@ -74,6 +86,9 @@ private:
 public:
     // Calls of ShowInterstitial, shown or not (tests and tools count them).
     int interstitialRequests = 0;
+
+    // Real seconds before a failed load of `failures` failures in a row is asked for again.
+    static float RetryDelay(int failures);
 
     AdvertisementManager();
     ~AdvertisementManager() override;
@@ -105,6 +120,11 @@ public:
     void ShowRewardedVideo();
     Routine CompleteRewardedVideo();
     void OnCompleteRewardedShow();
+    // A rewarded ad would show now (or the test build grants at once): what an offer checks before it
+    // gives itself up for the ad.
+    bool RewardAvailable() const;
+    // The short notice of a rewarded offer pressed while no ad can show.
+    void ShowNoVideo();
 
     // The mode of the pending reward; "" when none is pending.
     const std::string& pendingMode() const { return modeString; }
@@ -113,10 +133,26 @@ public:
         return static_cast<bool>(fullScreenVideoAd.load(std::memory_order_acquire));
     }
     bool bannerLoaded() const { return static_cast<bool>(mExpressBannerAd.load(std::memory_order_acquire)); }
+    // A full-screen ad allowed at a level's end waits for the level-complete panel's choice.
+    bool interstitialDue() const { return due_ != Due::None; }
+    int rewardFailures() const { return rewardFailures_; }
 
 private:
-    Routine InterTimer();
-    Routine RewardTimer();
+    Routine InterTimer(float delay);
+    Routine RewardTimer(float delay);
+    Routine CompleteRewardedVideo(std::shared_ptr<AdOutcome> outcome);
+    // Records the reward's events and grants `mode`; the time scale goes back to play unless the ad it
+    // was watched for is still on the screen (its close does that).
+    void Pay(const std::string& mode, bool adOnScreen);
+    // A load of the kind failed (SDK thread): it is asked for again after the backoff, on the main loop.
+    void LoadFailed(bool rewarded);
+    void Loaded(bool rewarded);
+    // Shows the full-screen ad itself, once every rule has let it.
+    void ShowFullScreen(FullScreenVideoAd ad);
+    void ShowDueInterstitial();
+    // No ad is on the screen or just leaving it.
+    bool ScreenFree() const;
+    bool LevelEnding() const;
     // Runs SetTime(t) from the main-thread queue, as every time-scale change goes.
     void PostSetTime(int t);
     // Has the analytics manager make the record of a request, on the main loop.
@@ -137,4 +173,11 @@ private:
     Watched watched_;
     // Real seconds the game has stood still with no ad on screen.
     float frozenFor_ = 0;
+    // Load failures in a row, per kind; main loop only.
+    int rewardFailures_ = 0;
+    int fullScreenFailures_ = 0;
+    // A full-screen ad due at the level's end: waiting for the level-complete panel, then for its choice.
+    enum class Due { None, Waiting, PanelShown };
+    Due due_ = Due::None;
+    double toastUntil_ = 0;
 };

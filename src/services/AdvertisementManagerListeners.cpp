@@ -35,7 +35,10 @@ void AdvertisementManager::Link::Cut() {
 std::shared_ptr<AdvertisementManager::AdOutcome> AdvertisementManager::Link::Outcome(uint64_t ad) {
     std::lock_guard lock(mutex_);
     auto& outcome = outcomes_[ad];
-    if (!outcome) outcome = std::make_shared<AdOutcome>();
+    if (!outcome) {
+        outcome = std::make_shared<AdOutcome>();
+        outcome->ad = ad;
+    }
     return outcome;
 }
 
@@ -48,6 +51,7 @@ void AdvertisementManager::Link::Forget(uint64_t ad) {
 
 void AdvertisementManager::RewardVideoAdListener::OnError(int /*code*/, const std::string& message) {
     Debug::LogError("OnRewardError: " + message);
+    advertisementManager->Post([](AdvertisementManager& manager) { manager.LoadFailed(true); });
 }
 
 void AdvertisementManager::RewardVideoAdListener::OnRewardVideoAdLoad(RewardVideoAd ad) {
@@ -57,6 +61,8 @@ void AdvertisementManager::RewardVideoAdListener::OnRewardVideoAdLoad(RewardVide
     ad.SetDownloadListener(std::make_shared<AppDownloadListener>(advertisementManager));
     advertisementManager->Use(
         [ad](AdvertisementManager& manager) { manager.rewardAd.store(ad, std::memory_order_release); });
+    // The buttons come on with the ad, not at the next periodic check.
+    advertisementManager->Post([](AdvertisementManager& manager) { manager.Loaded(true); });
 }
 
 void AdvertisementManager::RewardVideoAdListener::OnExpressRewardVideoAdLoad(ExpressAd /*ad*/) {
@@ -69,6 +75,7 @@ void AdvertisementManager::RewardVideoAdListener::OnRewardVideoCached() {
 
 void AdvertisementManager::FullScreenVideoAdListener::OnError(int /*code*/, const std::string& message) {
     Debug::LogError("OnFullScreenError: " + message);
+    advertisementManager->Post([](AdvertisementManager& manager) { manager.LoadFailed(false); });
 }
 
 void AdvertisementManager::FullScreenVideoAdListener::OnFullScreenVideoAdLoad(FullScreenVideoAd ad) {
@@ -79,6 +86,7 @@ void AdvertisementManager::FullScreenVideoAdListener::OnFullScreenVideoAdLoad(Fu
     advertisementManager->Use([ad](AdvertisementManager& manager) {
         manager.fullScreenVideoAd.store(ad, std::memory_order_release);
     });
+    advertisementManager->Post([](AdvertisementManager& manager) { manager.Loaded(false); });
 }
 
 void AdvertisementManager::FullScreenVideoAdListener::OnExpressFullScreenVideoAdLoad(ExpressAd /*ad*/) {
@@ -224,6 +232,7 @@ void AdvertisementManager::RewardAdInteractionListener::OnAdClose() {
         manager.rewardAd.compare_exchange_strong(expected, RewardVideoAd{}, std::memory_order_acq_rel);
         manager.RequestRewardBasedVideo();
         manager.PostSetTime(kPlayTimeScale);
+        manager.link_->Post([](AdvertisementManager& m) { m.CheckConnection(); });
     });
     advertisementManager->Forget(ad_.handle);
     Debug::Log("Rewarded Close event received");
@@ -250,8 +259,9 @@ void AdvertisementManager::RewardAdInteractionListener::OnRewardVerify(bool rewa
         Debug::LogWarning("The reward of this rewarded ad was reported again; it is granted once");
         return;
     }
-    advertisementManager->Post([](AdvertisementManager& manager) {
-        manager.StartRoutine("CompleteRewardedVideo", manager.CompleteRewardedVideo());
+    advertisementManager->Post([outcome = outcome_](AdvertisementManager& manager) {
+        manager.StartRoutine("CompleteRewardedVideo" + std::to_string(outcome->ad),
+                             manager.CompleteRewardedVideo(outcome));
     });
 }
 

@@ -17,6 +17,9 @@
 // What became of one loaded ad; shared by its interaction listener (SDK thread) and the manager's watch
 // of the screen (main loop), so a close or a reward counts once whoever sees it first.
 struct AdvertisementManager::AdOutcome {
+    uint64_t ad = 0;
+    // The reward mode the ad was shown for; main loop only.
+    std::string mode;
     std::atomic<bool> shown{false};
     std::atomic<bool> rewarded{false};
     std::atomic<bool> closed{false};

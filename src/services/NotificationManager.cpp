@@ -44,6 +44,11 @@ void NotificationManager::RequestNotif() {
         {kChannelId, kChannelName, kChannelDescription, kChannelImportance});
 }
 
+void NotificationManager::Withdraw() {
+    LocalNotifications::CancelAllNotifications();
+    LocalNotifications::DeleteNotificationChannel(kChannelId);
+}
+
 void NotificationManager::Accept() {
     GameMaster::notifAllowed = true;
     IfPresent(WindowManager::_Instance, &WindowManager::CloseNotifPanel);

@@ -27,4 +27,7 @@ public:
     void SendNotifDailyTask(int hours, int minutes, int seconds);
     void RequestNotif();
     void Accept();
+    // Takes back what agreeing set up: the pending reminder and the channel (the game is being reset,
+    // and a new player has not been asked yet).
+    static void Withdraw();
 };

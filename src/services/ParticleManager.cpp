@@ -1,5 +1,6 @@
 #include "services/ParticleManager.h"
 
+#include "fx/PanelMotion.h"
 #include "fx/PopAndGone.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
@@ -25,8 +26,9 @@ const glm::vec3 kKeyRiseFallback(0, 12, 0);
 glm::vec3 KeyRisePoint() {
     Camera* cam = Camera::main();
     if (!cam) return kKeyRiseFallback;
-    const glm::vec2 screen(static_cast<float>(cam->pixelWidth) * 0.5f,
-                           static_cast<float>(cam->pixelHeight) * kKeyRiseHeight);
+    const glm::vec2 screen =
+        cam->pixelOrigin + glm::vec2(static_cast<float>(cam->pixelWidth) * 0.5f,
+                                     static_cast<float>(cam->pixelHeight) * kKeyRiseHeight);
     return cam->ScreenToWorldPoint({screen.x, screen.y, kKeyRiseDepth});
 }
 
@@ -120,7 +122,11 @@ void ParticleManager::TextParticleShow(const std::string& _txt, float _time) {
 
 void ParticleManager::TextParticleShow(const std::string& _txt, glm::vec2 _offset, float _time) {
     if (!textHolder) return;
-    if (auto* pop = textHolder->GetComponent<PopAndGone>()) pop->stayTime = _time;
+    if (auto* pop = textHolder->GetComponent<PopAndGone>()) {
+        pop->stayTime = _time;
+        // A panel fading out where the text pops up (the payout as the next level starts) goes first.
+        pop->delayTime = PanelMotion::ClosingSeconds(gameObject->world());
+    }
     if (auto* rect = dynamic_cast<RectTransform*>(textHolder->transform)) rect->SetAnchoredPosition(_offset);
     if (textParticle) textParticle->text = _txt;
     textHolder->SetActive(true);

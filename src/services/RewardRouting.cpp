@@ -67,13 +67,13 @@ void ShopMoney() {
     MoneyEffects();
     if (auto* shop = PanelComponent<ShopScript>(&WindowManager::shopPanel)) shop->NextPanel(0);
 }
-void TripleMoney() {
+bool TripleMoneyTaken() {
     // A verdict that arrives after the panel has paid out (or was left) must not pay the level again.
-    if (!PanelShown(&WindowManager::levelCompletePanel)) {
-        Debug::LogWarning(
-            "The tripled payout arrived after the level-complete panel closed; nothing is paid");
-        return;
-    }
+    if (PanelShown(&WindowManager::levelCompletePanel)) return true;
+    Debug::LogWarning("The tripled payout arrived after the level-complete panel closed; nothing is paid");
+    return false;
+}
+void TripleMoney() {
     if (auto* complete = PanelComponent<CompletePanel>(&WindowManager::levelCompletePanel))
         complete->GetMoney(true);
 }
@@ -99,13 +99,13 @@ void FlyKey() {
     if (Controller()) Controller()->AddKey(1);
     IfPresent(ParticleManager::_Instance, &ParticleManager::KeyParticlePlay, glm::vec3(0, 0, 0));
 }
-void Resume() {
+bool ResumeTaken() {
     // Seconds bought for a level that has since been left would start its timer in the menu.
-    if (!PanelShown(&WindowManager::levelFailedPanel)) {
-        Debug::LogWarning(
-            "The extra seconds arrived after the level-failed panel closed; nothing is granted");
-        return;
-    }
+    if (PanelShown(&WindowManager::levelFailedPanel)) return true;
+    Debug::LogWarning("The extra seconds arrived after the level-failed panel closed; nothing is granted");
+    return false;
+}
+void Resume() {
     IfPresent(LevelController::_Instance, &LevelController::ResumeTime);
 }
 
@@ -113,6 +113,8 @@ struct Route {
     std::string_view mode;
     std::string_view event;
     void (*grant)();
+    // Whether the game can take the reward now; none: always.
+    bool (*taken)() = nullptr;
 };
 
 constexpr Route kRoutes[] = {
@@ -120,13 +122,13 @@ constexpr Route kRoutes[] = {
     {"magnet", "RV_Magnet", Magnet},
     {"helperHand", "RV_Hand", HelperHand},
     {"shopMoney", "RV_ShopMoney", ShopMoney},
-    {"x3Money", "RV_CMoney", TripleMoney},
+    {"x3Money", "RV_CMoney", TripleMoney, TripleMoneyTaken},
     {"dailyTask", "RV_DailyTask", DailyTask},
     {"key", "RV_Key", Key},
     {"gift", "RV_Gift", Gift},
     {"fly_coin", "RV_FlyCoin", FlyCoin},
     {"fly_key", "RV_FlyKey", FlyKey},
-    {"resume", "RV_Resume", Resume},
+    {"resume", "RV_Resume", Resume, ResumeTaken},
 };
 
 const Route* Find(const std::string& mode) {
@@ -141,9 +143,11 @@ std::string RewardRouting::EventOf(const std::string& mode) {
     return route ? std::string(route->event) : std::string();
 }
 
-bool RewardRouting::Grant(const std::string& mode) {
+RewardRouting::Result RewardRouting::Grant(const std::string& mode) {
     const Route* route = Find(mode);
-    if (!route) return false;
+    if (route && route->taken && !route->taken()) return Result::Refused;
+    IfPresent(AnalyticsManager::_Instance, &AnalyticsManager::Log_Event, "AllRewardsCount");
+    if (!route) return Result::NoSuchMode;
     if (AnalyticsManager* analytics = AnalyticsManager::_Instance.get()) {
         const std::string event(route->event);
         if (route->mode == "gift")
@@ -153,5 +157,6 @@ bool RewardRouting::Grant(const std::string& mode) {
             analytics->Log_Event(event);
     }
     route->grant();
-    return true;
+    if (PowerUpManager* pm = PowerUps()) pm->rewardGranted.Invoke(mode);
+    return Result::Paid;
 }

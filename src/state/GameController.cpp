@@ -22,6 +22,7 @@
 #include "screens/StartPanelScript.h"
 #include "screens/WindowManager.h"
 #include "services/ABTest_Script.h"
+#include "services/NotificationManager.h"
 #include "services/VibrationManager.h"
 #include "state/GameMaster.h"
 
@@ -46,6 +47,11 @@ void SetAnchored(const Ref<GameObject>& go, glm::vec2 position) {
     if (auto* rect = dynamic_cast<RectTransform*>(go->transform)) rect->SetAnchoredPosition(position);
 }
 
+glm::vec2 Anchored(const Ref<GameObject>& go) {
+    const auto* rect = go ? dynamic_cast<const RectTransform*>(go->transform) : nullptr;
+    return rect ? rect->anchoredPosition() : glm::vec2(0.0f);
+}
+
 }  // namespace
 
 void GameController::Awake() {
@@ -60,6 +66,8 @@ void GameController::Start() {
 
 void GameController::Update() {
     if (Time::targetFrameRate < kTargetFrameRate) Time::targetFrameRate = kTargetFrameRate;
+    if (const Camera* camera = mainCamera ? mainCamera->GetComponent<Camera>() : nullptr)
+        if (camera->aspect() != fittedAspect_) FitScreen();
 }
 
 void GameController::FitScreen() {
@@ -68,6 +76,13 @@ void GameController::FitScreen() {
     WindowManager* windows = WindowManager::_Instance.get();
     CanvasScaler* scaler = windows ? windows->gameObject->GetComponent<CanvasScaler>() : nullptr;
     const float aspect = camera->aspect();
+    fittedAspect_ = aspect;
+    if (windows && !homesKept_) {
+        homesKept_ = true;
+        topBarHome_ = Anchored(windows->topBarInGame);
+        cheatBarHome_ = Anchored(windows->cheatBarInGame);
+        bonusTextHome_ = Anchored(windows->bonusTextInGame);
+    }
     if (aspect < kTallAspect) {
         camera->fieldOfView = 48;
         if (scaler) scaler->matchWidthOrHeight = 0.38f;
@@ -79,6 +94,11 @@ void GameController::FitScreen() {
     } else {
         camera->fieldOfView = 39;
         if (scaler) scaler->matchWidthOrHeight = aspect >= kWideAspect ? 0.25f : 0.5f;
+        if (windows) {
+            SetAnchored(windows->topBarInGame, topBarHome_);
+            SetAnchored(windows->cheatBarInGame, cheatBarHome_);
+            SetAnchored(windows->bonusTextInGame, bonusTextHome_);
+        }
     }
 }
 
@@ -230,6 +250,7 @@ void GameController::ResetTheGame() {
     IfPresent(ABTest_Script::_Instance,
               [&](ABTest_Script& config) { removed = config.ResetABTest() && removed; });
     if (!removed) Debug::LogError("The game was not reset: its files could not be deleted");
+    NotificationManager::Withdraw();
     SceneManager::Get().LoadScene(0);
     QuitGame();
 }

@@ -2,6 +2,7 @@
 // The game scene's coordinator between levels: screen fit, money and keys, the gift stand, and the
 // choice of what comes after a level.
 
+#include <glm/vec2.hpp>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -55,6 +56,11 @@ public:
     static constexpr float kWideAspect = 0.725f;
 
 private:
+    // Again whenever the camera's viewport changes shape, as it does when a band comes or goes.
     void FitScreen();
     void RefreshMoneyTexts();
+    float fittedAspect_ = 0;
+    // Where the top bars and the bonus text sit on a screen that is not tall, to go back to.
+    bool homesKept_ = false;
+    glm::vec2 topBarHome_{0.0f}, cheatBarHome_{0.0f}, bonusTextHome_{0.0f};
 };

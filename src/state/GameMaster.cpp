@@ -16,8 +16,6 @@
 #include "state/PlayerDataFile.h"
 
 namespace {
-// After an unreadable main file, the backup is trusted only if it was written within this many days.
-constexpr double kDamagedMainAgeDays = 10;
 
 // Raised on the writer thread; when that happens depends on the machine, so a recording keeps the frames
 // the game takes it up in.
@@ -45,6 +43,7 @@ void Clamp(int& value, int low, int high, const char* name) {
 
 void GameMaster::Awake() {
     KeepFirst(_Instance, *this);
+    MoveDamagedNamesAside();
 
     if (IsFileExists(fileNameBackup) && !IsFileExists(fileName)) {
         LoadBackUp();
@@ -61,6 +60,22 @@ void GameMaster::Awake() {
     LoadBackUp();
     RefreshBackUp();
     SetLanguage();
+}
+
+// A folder (or anything else that is no file) at a save file's name fails every save of the session. It
+// is damage like a file that does not read: moved out of the way, it leaves the name to the start-up
+// below, which adopts the other file or writes the start values.
+void GameMaster::MoveDamagedNamesAside() {
+    for (const std::string* name : {&fileName, &fileNameBackup}) {
+        std::string why;
+        const std::string moved = DataFolder::MoveAsideIfNotAFile(*name, &why);
+        if (!moved.empty())
+            Debug::Log("========== Exception is : " + DataFolder::PathOf(*name) +
+                       " is not a file; moved to " + moved);
+        else if (!why.empty())
+            Debug::LogError("The save file " + DataFolder::PathOf(*name) +
+                            " is not a file and cannot be moved: " + why);
+    }
 }
 
 void GameMaster::Save() {
@@ -202,7 +217,9 @@ void GameMaster::Load() {
         return;
     }
     Debug::Log("========== Exception is : " + record.error());
-    lastSaveDate = DateTime::Now().AddDays(-kDamagedMainAgeDays);
+    // Any backup that reads is worth more than the start values, however long the player was away: the
+    // held date goes back to the zero date, which every written backup is newer than.
+    lastSaveDate = DateTime{};
     LoadBackUp();
 }
 

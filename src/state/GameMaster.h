@@ -97,6 +97,7 @@ public:
 
 private:
     void Write(const std::string& name);
+    void MoveDamagedNamesAside();
     void RefreshBackUp();
     static void ClampToPlayable();
 

@@ -86,6 +86,20 @@ TEST_F(AdsBinaryTest, TheAnalyticsToolCountsEachEventOfASession) {
                          "  AllRewardsCount  1\n");
     EXPECT_EQ(r.err, "quorvel analytics: 1 line is not an event and was left out\n");
 
+    // The older file a full one became is counted first; a line past the longest event is skipped unread.
+    std::ofstream(data / "analytics.jsonl.1")
+        << R"({"time":"t","name":"AllRewardsCount","params":{},"gameTime":0})"
+           "\n"
+        << R"({"time":"t","name":")" << std::string(1 << 20, 'x') << R"(","params":{},"gameTime":0})"
+        << "\n";
+    const QuorvelRun both = QuorvelRun::Of("analytics '" + data.path() + "'");
+    EXPECT_EQ(both.status, 0) << both.err;
+    EXPECT_EQ(both.out, data.path() + "/analytics.jsonl and its older " + data.path() +
+                            "/analytics.jsonl.1: 4 events of 2 kinds\n"
+                            "  AllRewardsCount  2\n"
+                            "  lvl_Complete     2\n");
+    EXPECT_EQ(both.err, "quorvel analytics: 2 lines are not an event and were left out\n");
+
     const QuorvelRun missing = QuorvelRun::Of("analytics '" + data.path() + "/nothing-here'");
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("cannot open"), std::string::npos);

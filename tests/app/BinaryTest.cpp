@@ -1,8 +1,10 @@
 // The quorvel executable as a user runs it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -136,6 +138,35 @@ TEST_F(BinaryTest, UnreadableContentIsAStartUpErrorThatTouchesNoSave) {
             d.file, what);
         EXPECT_FALSE(std::filesystem::exists(data)) << what << ": no save file is touched";
     }
+}
+
+// Two games on one folder: the last to save won, and the other's levels were lost.
+TEST_F(BinaryTest, ASecondGameOnTheSameDataFolderIsRefusedWithOneLine) {
+    TempDir dir;
+    const std::string data = dir / "data";
+    const std::string binary = QuorvelRun::Binary();
+    const pid_t first = ::fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::execl(binary.c_str(), binary.c_str(), "--headless", "--seconds", "600", "--data-dir", data.c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // The log opens once the folder is the first game's.
+    for (int i = 0; i < 3000 && !std::filesystem::exists(data + "/quorvel.log"); ++i) ::usleep(10'000);
+    ASSERT_TRUE(std::filesystem::exists(data + "/quorvel.log")) << "the first game did not start";
+    const QuorvelRun second = RunQuorvel("--headless --fast --seconds 1 --data-dir '" + data + "'");
+    ::kill(first, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(first, &status, 0), first);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first game ends as a stopped one does";
+    ExpectRefusedWithOneLine(second, "is in use by another quorvel", "a second game");
+
+    // Once the first has gone, the folder is free, however it went.
+    EXPECT_EQ(RunQuorvel("--headless --fast --seconds 1 --data-dir '" + data + "'").status, 0);
 }
 
 // A save killed between write and rename leaves its temporary file; the next start takes it away.

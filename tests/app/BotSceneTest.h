@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,13 +18,15 @@ class BotSceneTest : public GameSceneTest {
 protected:
     // Loads the game at `startLevel` with the bot deciding each frame's input, as the binary's
     // --autoplay does, buttons hearing the same pointer. A level past the first waits on the start panel.
-    void LoadWithBot(int startLevel, uint64_t seed) {
+    // With `findOneSeed` the bot takes find-one levels as the binary's bot does.
+    void LoadWithBot(int startLevel, uint64_t seed, std::optional<uint64_t> findOneSeed = std::nullopt) {
         Random::InitState(seed);
         GameMaster::level = startLevel;
         StartGameMaster();
         content::RegisterGameScenes(engine->scenes());
         engine->scenes().LoadScene("Game_Invert");
-        bot = std::make_unique<AutoplayBot>([this](const std::string& line) { lines.push_back(line); });
+        bot = std::make_unique<AutoplayBot>([this](const std::string& line) { lines.push_back(line); },
+                                            findOneSeed);
         engine->SetInputHook([this] {
             bot->Tick();
             Input::BeginFrame();

@@ -377,7 +377,7 @@ TEST_F(RecordReplayTest, OptionsThatTheRecordingHoldsAreRefusedBesideReplay) {
         {"--replay x --at 3 --screenshot s.png", "--until S says when the screenshot is taken"},
         {"--replay x --headless --window", "need window mode"},
         {"--until 3", "--until needs --replay"},
-        {"--hash-every 10", "--hash-every needs --replay"},
+        {"--hash-every 10 --no-recording", "--hash-every needs --replay"},
         {"--headless --fast --record-failures d", "--record-failures needs --headless and --autoplay"},
         {"--headless --fast --record /nonexistent/folder/x.qvrec",
          "the folder /nonexistent/folder does not exist"},

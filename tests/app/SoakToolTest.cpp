@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "app/SoakWatch.h"
 #include "level/LevelController.h"
 #include "platform/core/World.h"
+#include "platform/files/Assets.h"
 #include "platform/files/DataFolder.h"
 #include "platform/i18n/Localization.h"
 #include "platform/input/Input.h"
@@ -102,10 +105,24 @@ TEST_F(SoakBinaryTest, ASoakOfLevelsThatEndInTheirTimeKeepsNothing) {
     EXPECT_EQ(soak.out.find("kept "), std::string::npos) << soak.out;
 }
 
+// The shipped assets, with a table of configuration keys that lets a search last half a second.
+std::string AssetsWithAShortSearch(const std::string& folder) {
+    std::filesystem::create_directories(folder);
+    for (const auto& entry : std::filesystem::directory_iterator(Assets::Root()))
+        if (entry.path().filename() != "config.json")
+            std::filesystem::create_symlink(entry.path(), folder + "/" + entry.path().filename().string());
+    std::ifstream in(Assets::Path("config.json"));
+    nlohmann::json config = nlohmann::json::parse(in);
+    for (auto& row : config["androidElements"])
+        if (row["key"] == "findOneTime") row["min"] = 0.5;
+    std::ofstream(folder + "/config.json") << config.dump(2);
+    return folder;
+}
+
 // A find-one level whose time runs out fails: the soak keeps its recording, numbered among the levels
 // ended, and plays on. The player has reached level 5, where the search opens, and the configuration cache
-// gives a search half a second; a finger taps the search control on the start panel, through the input a
-// replay gives again, and the bot plays the rest.
+// gives a search half a second (which the authored table, copied for the test, allows); a finger taps the
+// search control on the start panel, through the input a replay gives again, and the bot plays the rest.
 TEST_F(SoakBinaryTest, AFailedLevelIsKeptAndPlayOnGoes) {
     const std::string data = dir / "data", kept = dir / "kept";
     std::filesystem::create_directories(data);
@@ -116,6 +133,8 @@ TEST_F(SoakBinaryTest, AFailedLevelIsKeptAndPlayOnGoes) {
     nrbf::Dictionary<std::string, std::string> config;
     config.Set("findOneTime", "0.5");
     ASSERT_TRUE(DataFolder::WriteAtomicToPath(data + "/ABTest.dat", ABTestData::ToBytes("", false, config)));
+    const std::string assets = AssetsWithAShortSearch(dir / "assets");
+    Assets::SetRoot(assets);
 
     GameMaster::RestoreStartValues();
     Input::Reset();
@@ -148,6 +167,7 @@ TEST_F(SoakBinaryTest, AFailedLevelIsKeptAndPlayOnGoes) {
     const std::string out = testing::internal::GetCapturedStdout();
     Localization::ClearOverride();
     DeviceClock::Reset();
+    Assets::SetRoot("");
 
     EXPECT_EQ(status, 0) << out;
     ASSERT_TRUE(searched);
@@ -160,7 +180,8 @@ TEST_F(SoakBinaryTest, AFailedLevelIsKeptAndPlayOnGoes) {
     // The bot left for the menu and played the main level after it, to its end.
     EXPECT_NE(out.find("main level 5 objects "), std::string::npos) << out;
 
-    const QuorvelRun replay = QuorvelRun::Of("--replay '" + kept + "/001-findone-level-5-failed.qvrec'");
+    const QuorvelRun replay = QuorvelRun::Of("--replay '" + kept + "/001-findone-level-5-failed.qvrec'",
+                                             "QUORVEL_ASSETS='" + assets + "'");
     EXPECT_EQ(replay.status, 0) << replay.err;
     EXPECT_EQ(QuorvelRun::Hash(QuorvelRun::Line(replay.out, "end frame ")).size(), 16u) << replay.out;
 }

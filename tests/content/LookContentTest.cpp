@@ -18,6 +18,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "screens/ChestPanel.h"
 #include "screens/StartPanelScript.h"
 #include "state/GameSceneTest.h"
@@ -108,6 +109,10 @@ TEST_F(LookContent, MoneyShowsWithItsCoinAndTheTopBarWithIcons) {
     EXPECT_TRUE(ShowsIcon(At("StartPanel/Money/Coin"), "coin"));
     EXPECT_TRUE(ShowsIcon(At("LevelCompletePanel/Coin"), "coin"));
     EXPECT_TRUE(ShowsIcon(At("LevelCompletePanel/TripleButton/Rightcoin"), "coin"));
+    // What the ad is worth stands on its button.
+    EXPECT_EQ(At("LevelCompletePanel/TripleButton/TripleTag/Text")->gameObject->GetComponent<Text>()->text,
+              "\xC3\x97"
+              "3");
     EXPECT_TRUE(ShowsIcon(At("ShopPanel/MoneyTxt/Coin"), "coin"));
     for (const auto& [button, icon] :
          {std::pair{"PauseBtn", "pause"}, {"DailyBtn", "daily"}, {"ShopBtn", "shop"}})
@@ -138,7 +143,13 @@ TEST_P(LoadingLogo, FollowsTheLanguage) {
     ASSERT_NE(words, nullptr);
     EXPECT_NE(words->en, words->zh_CHS);
     EXPECT_EQ(Localization::loadedCultureCode(), language);
-    EXPECT_EQ(logo->GetComponent<Image>()->sprite, language == "zh-CHS" ? words->zh_CHS : words->en);
+    const bool chinese = language == "zh-CHS";
+    const SpriteHandle shown = logo->GetComponent<Image>()->sprite;
+    EXPECT_EQ(shown, chinese ? words->zh_CHS : words->en);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown->name.find(chinese ? "分类整理乐" : "Sort it all"), std::string::npos) << shown->name;
+    // The logo is costly to letter: the language not shown has no picture made for it.
+    EXPECT_EQ(chinese ? words->en : words->zh_CHS, nullptr);
     Localization::OverrideSystemLanguage("en");
 }
 

@@ -179,8 +179,15 @@ TEST_F(LookMotionTest, APanelFadesAndGrowsInAndHeadlessLeavesNoCopyBehind) {
     panel->SetActive(false);
     ASSERT_EQ(root->transform->childCount(), 2);
     EXPECT_EQ(root->transform->GetChild(1)->gameObject->name, "Panel (closing)");
+    // What pops up where the panel was waits for the copy's whole fade, less as it goes on.
+    EXPECT_FLOAT_EQ(PanelMotion::ClosingSeconds(world()), motion->closeTime);
+    Frames(3);
+    const float left = PanelMotion::ClosingSeconds(world());
+    EXPECT_GT(left, 0.0f);
+    EXPECT_LT(left, motion->closeTime);
     Seconds(1);
     EXPECT_EQ(root->transform->childCount(), 1);
+    EXPECT_FLOAT_EQ(PanelMotion::ClosingSeconds(world()), 0.0f);
     PanelMotion::SetCopiesMade(std::nullopt);
 }
 

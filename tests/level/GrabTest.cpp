@@ -80,6 +80,14 @@ TEST_F(GrabTest, TouchFarFromAnyObjectPicksNothing) {
     EXPECT_FALSE(catcher->currentObj);
 }
 
+// The floor runs to 20 on each side: pointing at the ground beyond it, the ray meets no floor.
+TEST_F(GrabTest, TouchBeyondTheFloorPicksNothingAtTheMiddle) {
+    ObjScript* middle = Still(MakeObject(Models::Avocado_01, {0.3f, 0.3f, 0}));
+    Press({0, 0, 25});
+    EXPECT_FALSE(catcher->currentObj);
+    EXPECT_EQ(middle->gameObject->tag, "obj");
+}
+
 TEST_F(GrabTest, DuringTheTutorialOnlyThePointedObjectIsPickedDirectly) {
     ObjScript* pointed = Still(MakeObject(Models::Avocado_01, {-2, 0.3f, 0}));
     ObjScript* other = Still(MakeObject(Models::Avocado_01, {2, 0.3f, 0}));

@@ -336,3 +336,126 @@ TEST_F(LevelRun, TheGamePlaysAtTimeScaleTwoFromItsFirstFrameSoATimedLevelLastsIt
     EXPECT_NEAR(Time::timeAsDouble - gameStart, 12.0, 0.2);
     EXPECT_TRUE(lc->bonusComplete);
 }
+
+// The pour's own draws, counted over many seeded pours in one game: a third of the levels or so hold no
+// key at all (0.35, plus the rare level where no spawn's one-in-five draw came up), the key follows the
+// first spawn in a fifth of the levels that have one; a find-one target comes with three spawns in ten.
+TEST_F(LevelRun, AboutOneLevelInThreeHasNoKeyAndTheKeyComesWithOneSpawnInFive) {
+    LoadGame(2, {{"keyChest", "true"}}, 29);
+    GameMaster::keyCount = 0;  // a test build starts with three, and three keys stop the key
+    LevelController* lc = level();
+    constexpr int kLevels = 240;
+    int withKey = 0, afterFirst = 0, positions = 0;
+    for (int n = 0; n < kLevels; ++n) {
+        lc->StartTheGame();
+        // The 4 s wait in long frames; then one spawn a frame.
+        RunUntil([&] { return !lc->allObjects.empty(); }, 10, 0.1f);
+        int keyAfter = 0;
+        while (static_cast<int>(lc->allObjects.size()) < 30) {
+            for (auto& o : lc->addedObjects)
+                if (o && o->objName == Models::Key && keyAfter == 0)
+                    keyAfter = static_cast<int>(lc->allObjects.size());
+            Frames(1);
+        }
+        int keys = 0;
+        for (auto& o : lc->addedObjects)
+            if (o && o->objName == Models::Key) ++keys;
+        ASSERT_LE(keys, 1);
+        if (keys == 1 && keyAfter == 0) keyAfter = 30;
+        withKey += keys;
+        afterFirst += keyAfter == 1;
+        positions += keyAfter;
+        lc->GoToMenu(false);
+        Frames(1);
+    }
+    // 0.65 x (1 - 0.8^30) = 0.649 of the levels, about 156 ± 7.
+    EXPECT_GE(withKey, 134);
+    EXPECT_LE(withKey, 178);
+    // Of those, 0.2 with the first spawn, and on average after the fifth.
+    EXPECT_NEAR(static_cast<double>(afterFirst) / withKey, 0.2, 0.1);
+    EXPECT_NEAR(static_cast<double>(positions) / withKey, 5.0, 1.1);
+}
+
+TEST_F(LevelRun, AFindOneTargetComesWithThreeSpawnsInTenUntilTwoHaveCome) {
+    LoadGame(6, kNoKeys, 29);
+    LevelController* lc = level();
+    constexpr int kLevels = 80;
+    double first = 0, second = 0;
+    for (int n = 0; n < kLevels; ++n) {
+        lc->StartFindOne();
+        RunUntil([&] { return !lc->allObjects.empty() || !lc->addedObjects.empty(); }, 10, 0.1f);
+        int at[2] = {0, 0};
+        while (lc->allObjects.size() < 2 && lc->allObjects.size() + lc->addedObjects.size() < 100) {
+            const size_t spawned = lc->allObjects.size() + lc->addedObjects.size();
+            if (lc->allObjects.size() == 1 && at[0] == 0) at[0] = static_cast<int>(spawned);
+            Frames(1);
+        }
+        const size_t spawned = lc->allObjects.size() + lc->addedObjects.size();
+        if (lc->allObjects.size() == 1 && at[0] == 0) at[0] = static_cast<int>(spawned);
+        if (lc->allObjects.size() == 2) at[1] = static_cast<int>(spawned);
+        // Two targets within 100 spawns unless both draws fail 98 times: never in practice.
+        ASSERT_EQ(lc->allObjects.size(), 2u) << "level " << n;
+        if (at[0] == 0) at[0] = at[1];  // both on one frame cannot be: one spawn a frame
+        first += at[0];
+        second += at[1];
+        lc->GoToMenu(false);
+        Frames(1);
+    }
+    // The first target on average with the 1 / 0.3 = 3.3rd spawn, the second 3.3 spawns later.
+    EXPECT_NEAR(first / kLevels, 10.0 / 3, 0.9);
+    EXPECT_NEAR(second / kLevels, 20.0 / 3, 1.3);
+}
+
+TEST_F(LevelRun, ABonusLevelDrawsAJuiceLevelNextThreeTimesInTenAndAlwaysAtLevelFour) {
+    LoadGame(6, kNoKeys, 29);
+    LevelController* lc = level();
+    struct {
+        int level;
+        double share, bound;
+    } cases[] = {{6, 0.3, 0.07}, {4, 1.0, 0.0}};
+    for (const auto& c : cases) {
+        GameMaster::level = c.level;
+        int juice = 0;
+        constexpr int kBonusLevels = 400;
+        for (int n = 0; n < kBonusLevels; ++n) {
+            GameMaster::fruitIsDone = true;
+            lc->StartBonusTime();
+            juice += GameMaster::haveFruitInNext;
+            EXPECT_FALSE(GameMaster::fruitIsDone);
+            lc->GoToMenu(false);
+        }
+        EXPECT_NEAR(static_cast<double>(juice) / kBonusLevels, c.share, c.bound) << "level " << c.level;
+        Frames(1);
+    }
+}
+
+// Against the near wall an object lies under the banner at the bottom of the screen; the strip there
+// lifts it back toward the middle. Where the bot puts things aside, a little further in, nothing moves.
+TEST_F(LevelRun, AnObjectAgainstTheNearWallIsPushedBackInAndOneFurtherInLiesStill) {
+    LoadGame(2, kNoKeys);
+    LevelController* lc = level();
+    struct {
+        const char* name;
+        glm::vec3 at;
+        bool pushed;
+    } cases[] = {{"against the near wall", {1, 0.5f, -7.6f}, true}, {"set aside", {-4, 0.5f, -6.5f}, false}};
+    // Objects of a few shapes: a ball would roll out by itself.
+    for (size_t kind = 0; kind < 6; ++kind) {
+        for (const auto& c : cases) {
+            GameObject* go = lc->objTemplates[kind].Instantiate(lc->objHolder.get());
+            go->transform->SetPosition(c.at);
+            Seconds(2);
+            const glm::vec3 p = go->transform->position();
+            if (c.pushed) {
+                EXPECT_GT(p.z, -6.5f) << c.name << " " << go->name;
+            } else {
+                EXPECT_NEAR(p.z, c.at.z, 0.3f) << c.name << " " << go->name;
+            }
+            EXPECT_LE(std::fabs(p.x), 5.0f) << c.name;
+            EXPECT_LE(p.z, 8.0f) << c.name;
+            EXPECT_GT(p.y, -0.5f) << c.name;
+            world().Destroy(go);
+            Frames(1);
+        }
+    }
+}

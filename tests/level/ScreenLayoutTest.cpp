@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "BoxRowScene.h"
+#include "content/PlayArea.h"
+#include "level/CompleteBox.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/TextMesh.h"
@@ -194,6 +197,27 @@ TEST_P(ScreenLayout, TheBoxRowItsSignsAndItsThrowsStayInViewAndClearOfTheInterfa
     for (int i = 0; i < kRow; ++i)
         for (const glm::vec3 p : FlightInto(row[static_cast<size_t>(i)], i))
             ExpectClear(rects, p, "a throw into box " + std::to_string(i));
+}
+
+// The payout show's row of five boxes, seen from the camera, stands between the side walls: every corner
+// of every box, followed down its line of sight to the height of the walls' tops, lands inside them.
+TEST_P(ScreenLayout, ThePayoutShowsRowOfFiveStandsBetweenTheSideWalls) {
+    for (int i = 0; i < 5; ++i) level()->AddToCompleteContainer(ModelOf(i), 3);
+    level()->LevelComplete();
+    Seconds(7 + 3);  // the grid comes after 7 s and its boxes have grown in
+    ASSERT_EQ(level()->completeBoxes.size(), 5u);
+    const glm::vec3 eye = cam->transform->position();
+    for (const auto& box : level()->completeBoxes)
+        for (const MeshFilter* mf : box->gameObject->GetComponentsInChildren<MeshFilter>()) {
+            if (mf->gameObject->name != "Body" && mf->gameObject->name != "Lid") continue;
+            for (const glm::vec3 c : CornersOf(*mf)) {
+                const float t = (eye.y - content::kWallHeight) / (eye.y - c.y);
+                const float x = eye.x + (c.x - eye.x) * t;
+                EXPECT_LE(std::abs(x), content::kAreaHalfWidth)
+                    << mf->gameObject->name << " of a box at x " << box->transform->position().x
+                    << " is seen past a side wall, at x " << x;
+            }
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenLayout,

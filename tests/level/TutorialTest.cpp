@@ -3,12 +3,19 @@
 
 #include "level/BoxInputDetector.h"
 #include "level/BoxScript.h"
+#include "level/CatchObject.h"
 #include "level/ObjScript.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/ui/Text.h"
 #include "powerups/HandScript.h"
+#include "services/AudioManager.h"
+#include "services/AudioObject.h"
 #include "state/GameSceneTest.h"
 
 namespace {
@@ -69,6 +76,43 @@ TEST_F(TutorialTest, HandHidesWhenABoxTakesAnyObject) {
     ASSERT_TRUE(other) << "level 1 pours more than one object of a kind";
     box->boxInput->Checking(*other->gameObject->GetComponent<Collider>());
     EXPECT_FALSE(hand->gameObject->activeSelf());
+}
+
+TEST_F(TutorialTest, TheHandSaysWhatToDoAndAPressOnAnotherObjectIsRefusedAloud) {
+    Input::Attach(*engine);
+    HandScript* hand = StartLevelOne();
+    ASSERT_TRUE(hand && hand->gameObject->activeInHierarchy() && hand->obj);
+    ASSERT_TRUE(hand->caption);
+    EXPECT_TRUE(hand->caption->activeInHierarchy());
+    EXPECT_EQ(hand->caption->GetComponent<Text>()->text, "Drag it into its box");
+
+    // An object well away from the one the hand points at, held still so the press finds it.
+    ObjScript* other = nullptr;
+    for (const auto& o : level()->allObjects)
+        if (o && o != hand->obj && o->gameObject->CompareTag("obj") &&
+            glm::distance(o->transform->position(), hand->obj->transform->position()) > 2.0f)
+            other = o.get();
+    ASSERT_TRUE(other);
+    for (const auto& o : level()->allObjects)
+        if (o)
+            if (auto* body = o->gameObject->GetComponent<Rigidbody>()) body->isKinematic = true;
+    Frames(1);
+    auto* catcher = world().FindObjectOfType<CatchObject>();
+    ASSERT_TRUE(catcher);
+    const int wrong = AudioManager::_Instance->wrongSFX.get()->playCount;
+    const glm::vec2 at(Camera::main()->WorldToScreenPoint(other->transform->position()));
+    ScriptedInput::PointerDown(at);
+    Frames(1);
+    EXPECT_FALSE(catcher->currentObj);
+    EXPECT_TRUE(other->gameObject->CompareTag("obj")) << "not lifted";
+    EXPECT_EQ(AudioManager::_Instance->wrongSFX.get()->playCount, wrong + 1);
+    ScriptedInput::PointerUp(at);
+    Frames(1);
+
+    // The words go with the hand.
+    hand->gameObject->SetActive(false);
+    EXPECT_FALSE(hand->caption->activeSelf());
+    Input::Reset();
 }
 
 TEST_F(TutorialTest, MissingObjectOrBoxHidesTheHandAtOnce) {

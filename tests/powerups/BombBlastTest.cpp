@@ -8,12 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "content/PlayArea.h"
 #include "level/LevelSceneTest.h"
 #include "platform/core/World.h"
 #include "platform/input/ScriptedInput.h"
 #include "powerups/BombScript.h"
+#include "powerups/PowerUpManager.h"
 
 namespace {
 constexpr int kLargestLevel = 169;
@@ -37,6 +39,10 @@ protected:
         PourUntilBoxes(40);
         if (level()->allObjects.size() != kLargestLevel)
             return "the pour left " + std::to_string(level()->allObjects.size());
+        // A magnet lies on the pile too, as one poured in earlier would: the blast throws it with the rest.
+        GameObject* magnet = PowerUpManager::_Instance->magnet.Instantiate(level()->objHolder.get());
+        magnet->transform->SetPosition({0, 6, 0});
+        level()->addedObjects.emplace_back(magnet->GetComponent<ObjScript>());
         ScriptedInput::KeyPress(KeyCode::B);
         if (RunUntil([&] { return world().FindObjectOfType<BombScript>() != nullptr; }, 4) >= 4)
             return "no bomb";
@@ -44,7 +50,10 @@ protected:
             return "no blast";
         Seconds(kSettleSeconds);
         std::string out;
-        for (const auto& o : level()->allObjects) {
+        std::vector<Ref<ObjScript>> listed = level()->allObjects;
+        for (const auto& o : level()->addedObjects)
+            if (o && o->gameObject->CompareTag("obj")) listed.push_back(o);  // not one a box took
+        for (const auto& o : listed) {
             if (!o || InPlayArea(o->transform->position())) continue;
             const glm::vec3 p = o->transform->position();
             char line[160];

@@ -36,9 +36,8 @@ protected:
         }
         return at;
     }
-    glm::vec3 Point() const {
-        return bomb->transform->position() + glm::vec3(0, BombScript::kSuctionHeight, 0);
-    }
+    // The suction pulls toward the point 3 units above the bomb.
+    glm::vec3 Point() const { return bomb->transform->position() + glm::vec3(0, 3, 0); }
 
     Ref<BombScript> bomb;
     uint64_t drawsBeforeFrame = 0;

@@ -59,7 +59,8 @@ TEST_F(Flyers, HiddenAndShownAgainItStartsFromTheMiddleWithAFreshFlight) {
     EXPECT_FALSE(fly->gameObject->activeSelf());
 }
 
-TEST_F(Flyers, TappingOneAsksForItsRewardAndHidesWhetherOrNotTheAdIsWatched) {
+// With no ad ready (no SDK here) the tap keeps the flyer on its way; a test build grants at once.
+TEST_F(Flyers, TappingOneAsksForItsRewardAndHidesOnlyWhenItsAdCanShow) {
     struct Case {
         FlyingObject* content::PowerUpParts::*fly;
         const char* mode;
@@ -75,7 +76,7 @@ TEST_F(Flyers, TappingOneAsksForItsRewardAndHidesWhetherOrNotTheAdIsWatched) {
             fly->gameObject->SetActive(true);
             Seconds(1.5);  // popped up
             Tap(fly->gameObject->GetComponent<Button>());
-            EXPECT_FALSE(fly->gameObject->activeSelf()) << c.mode;
+            EXPECT_EQ(fly->gameObject->activeSelf(), !testBuild) << c.mode;
             const bool coin = std::string(c.mode) == "fly_coin";
             EXPECT_EQ(GameMaster::coin, testBuild && coin ? 300 : 100) << c.mode;
             EXPECT_EQ(GameMaster::keyCount, testBuild && !coin ? 2 : 1) << c.mode;

@@ -8,6 +8,7 @@
 
 #include "PowerUpFixture.h"
 #include "content/BoxTemplates.h"
+#include "level/BoxRowScene.h"
 #include "level/BoxScript.h"
 #include "level/LevelSceneTest.h"
 
@@ -194,5 +195,119 @@ TEST_F(HelperInALevel, TenMovesSortTenObjectsIntoTheirBoxesThenItHides) {
     Seconds(2);
     EXPECT_EQ(before - level()->allObjects.size(), 10u)
         << "each carried object was taken by a box of its kind";
+}
+
+// The helper among the player's own moves, in the real scene with a finger: a box, the player or a magnet
+// may take the object the helper reaches for, and the player may take the one it carries.
+class HelperAndPlayer : public BoxRowScene {
+protected:
+    void SetUp() override {
+        BoxRowScene::SetUp();
+        // Open and staying open: it wants more than there are.
+        box = PlaceBox(ModelOf(0), RowX(1), 5);
+        for (float x : {-2.0f, 2.0f}) {
+            ObjScript* o = Spawn(Kind(0), {x, 1, -3});
+            level()->allObjects.emplace_back(o);
+            objects.emplace_back(o);
+        }
+        Seconds(1);  // settled
+        helper = PowerUpManager::_Instance->helperHand->GetComponent<HelperHand>();
+        PowerUpManager::_Instance->HelperHandShow();
+        Seconds(2.05);
+        ASSERT_TRUE(helper->obj) << "chose one";
+    }
+    Rigidbody* Body(const ObjScript* o) { return o->gameObject->GetComponent<Rigidbody>(); }
+
+    BoxScript* box = nullptr;
+    std::vector<Ref<ObjScript>> objects;
+    HelperHand* helper = nullptr;
+};
+
+// Who takes the object while the helper reaches for it.
+enum class Taker { Box, Player, MagnetsPull };
+
+class HelperReach : public HelperAndPlayer, public ::testing::WithParamInterface<Taker> {
+protected:
+    void Take(ObjScript& o) {
+        switch (GetParam()) {
+            case Taker::Box:  // dropped in from above, as a throw brings it
+                o.transform->SetPosition(box->transform->position() + glm::vec3(0, 4, 0));
+                Body(&o)->SetVelocity({0, 0, 0});
+                break;
+            case Taker::Player:
+                Press(ScreenOf(o.transform->position()));
+                break;
+            case Taker::MagnetsPull:
+                level()->CompleteBox(box);
+                break;
+        }
+    }
+    // Where the taker has it.
+    bool Kept(const ObjScript& o) {
+        switch (GetParam()) {
+            case Taker::Box:
+                return InBox(&o, box) && o.gameObject->CompareTag("none");
+            case Taker::Player:
+                return catcher->currentObj.get() == o.gameObject &&
+                       o.transform->parent() == level()->objHolder.get();
+            case Taker::MagnetsPull:
+                return InBox(&o, box);
+        }
+        return false;
+    }
+};
+
+TEST_P(HelperReach, AnObjectTakenDuringTheReachIsLeftWhereItWentAndAnotherIsChosen) {
+    Ref<ObjScript> reached = helper->obj;
+    Seconds(0.5);  // on its way
+    Take(*reached);
+    Seconds(2.0);  // past the grab
+    ASSERT_TRUE(reached);
+    EXPECT_NE(reached->transform->parent(), helper->hand.get()) << "not pulled into the hand";
+    EXPECT_TRUE(Kept(*reached)) << Where(reached.get());
+    EXPECT_NE(helper->obj.get(), reached.get()) << "the helper moved on";
+    Seconds(3.5);  // a whole carry later
+    EXPECT_TRUE(Kept(*reached)) << "still there: " << Where(reached.get());
+    EXPECT_EQ(helper->counterForTests(), 0) << "no move of its own";
+    Release();
+}
+
+std::string TakerName(const ::testing::TestParamInfo<Taker>& info) {
+    switch (info.param) {
+        case Taker::Box:
+            return "Box";
+        case Taker::Player:
+            return "Player";
+        case Taker::MagnetsPull:
+            return "MagnetsPull";
+    }
+    return "";
+}
+
+INSTANTIATE_TEST_SUITE_P(Takers, HelperReach,
+                         ::testing::Values(Taker::Box, Taker::Player, Taker::MagnetsPull), TakerName);
+
+TEST_F(HelperAndPlayer, ThePlayersPickWinsOverTheHandThatCarriesIt) {
+    Ref<ObjScript> carried = helper->obj;
+    Seconds(2.5);  // grabbed, on its way to the box
+    ASSERT_EQ(carried->transform->parent(), helper->hand.get());
+    Press(ScreenOf(carried->transform->position()));
+    ASSERT_EQ(catcher->currentObj.get(), carried->gameObject) << "the touch on it picks it";
+    const glm::vec3 aim(-3, catcher->CarryHeightAt(-4), -4);
+    Drag(ScreenOf(aim), 20);
+    Seconds(1.5);
+    EXPECT_EQ(carried->transform->parent(), level()->objHolder.get()) << "out of the hand";
+    EXPECT_LT(glm::distance(carried->transform->position(), aim), 1.0f)
+        << "follows the finger: " << Where(carried.get());
+    EXPECT_TRUE(Body(carried.get())->isKinematic) << "still the player's carry";
+    EXPECT_EQ(helper->counterForTests(), 0) << "not counted as a move";
+    Release();
+    Seconds(0.5);
+    EXPECT_TRUE(carried->gameObject->CompareTag("obj"));
+    EXPECT_FALSE(Body(carried.get())->isKinematic) << "let go by the player, it falls free";
+    EXPECT_LT(glm::distance(glm::vec2(carried->transform->position().x, carried->transform->position().z),
+                            glm::vec2(aim.x, aim.z)),
+              2.0f)
+        << "where the player let it go: " << Where(carried.get());
 }
 }  // namespace

@@ -3,15 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
+#include "content/PlayArea.h"
+#include "level/CatchObject.h"
 #include "level/LevelFixture.h"
 #include "level/LevelSceneTest.h"
 #include "platform/android/Vibrator.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/World.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/loop/Engine.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/EventSystem.h"
 #include "powerups/BombScript.h"
 #include "powerups/HandScript.h"
 #include "powerups/PowerUpManager.h"
@@ -41,7 +49,115 @@ protected:
         magnet->gameObject->GetComponent<Rigidbody>()->SetVelocity({0, 0, 0});
     }
     HandScript* Hand() { return level()->hand.get(); }
+    BoxScript* OpenBox() {
+        for (const auto& b : level()->boxes)
+            if (b && !b->isDone) return b.get();
+        return nullptr;
+    }
+    // Within a finger's reach: lying free inside the walls and nearly still (under 1 m/s, less than 2 cm
+    // a frame), where the screen is not under the interface and the ray through its point meets it. An
+    // object a magnet pulls toward its box is on its way (kinematic), and one such a pull knocks flying
+    // through the pile is out of reach until it lands.
+    static bool Reachable(const ObjScript& o, const Camera& cam) {
+        const GameObject* go = o.gameObject;
+        const auto* rb = go->GetComponent<Rigidbody>();
+        if (!go->activeInHierarchy() || !go->CompareTag("obj") || !rb || rb->isKinematic) return false;
+        const glm::vec3 p = o.transform->position();
+        if (std::fabs(p.x) > content::kAreaHalfWidth || std::fabs(p.z) > content::kAreaHalfDepth || p.y < 0)
+            return false;
+        if (glm::length(rb->velocity()) >= 1.0f) return false;
+        const glm::vec2 at(cam.WorldToScreenPoint(p));
+        if (EventSystem::IsPointerOverUIObject(at)) return false;
+        const std::vector<RaycastHit> hits = Physics::RaycastAll(cam.ScreenPointToRay(at), 1000.0f);
+        return std::any_of(hits.begin(), hits.end(),
+                           [&](const RaycastHit& h) { return h.collider && h.collider->gameObject == go; });
+    }
+    // Touches `n` objects in reach, each where it lies when its turn comes (the pile moves between
+    // touches), and lets go; returns how many touches picked something.
+    int TouchesThatPick(int n) {
+        Camera* cam = Camera::main();
+        cam->SetScreenSize(1080, 1920);
+        Input::SetScreenSize(1080, 1920);
+        CatchObject* catcher = world().FindObjectOfType<CatchObject>();
+        std::vector<const GameObject*> touched;
+        int picked = 0;
+        for (int i = 0; i < n; ++i) {
+            const ObjScript* target = nullptr;
+            for (const auto& o : level()->allObjects)
+                if (o && std::find(touched.begin(), touched.end(), o->gameObject) == touched.end() &&
+                    Reachable(*o, *cam)) {
+                    target = o.get();
+                    break;
+                }
+            if (!target) break;
+            touched.push_back(target->gameObject);
+            const glm::vec2 at(cam->WorldToScreenPoint(target->transform->position()));
+            ScriptedInput::PointerDown(at);
+            Frames(1);
+            picked += catcher->currentObj ? 1 : 0;
+            ScriptedInput::PointerUp(at);
+            Frames(30);
+        }
+        return picked;
+    }
 };
+
+// Dropped into a box before the pipe has gone, the first magnet has nothing left to show: no tutorial
+// comes, none holds the touches, and the next magnet still gets it. A tutorial that does show ends with
+// its level, and the next level takes every touch.
+TEST_F(MagnetInALevel, AMagnetAlreadyInABoxGetsNoTutorialAndATutorialEndsWithItsLevel) {
+    StartLevel3();
+    GameMaster::magnetTut = false;
+    ObjScript* magnet = PourMagnet();
+    ASSERT_NE(magnet, nullptr);
+    BoxScript* box = OpenBox();
+    ASSERT_NE(box, nullptr);
+    DropInto(magnet, box);
+    ASSERT_LT(RunUntil([&] { return magnet->gameObject->CompareTag("none"); }, 2), 2) << "the box took it";
+    Seconds(3.5);  // the pipe leaves: when the tutorial would start
+    EXPECT_FALSE(Hand()->gameObject->activeSelf()) << "pointing at a magnet in a box";
+    EXPECT_FALSE(GameMaster::magnetTut) << "the tutorial is still to be seen";
+    Seconds(6);  // the magnet's box fills and goes
+    EXPECT_EQ(TouchesThatPick(5), 5);
+
+    ObjScript* second = PourMagnet();
+    ASSERT_NE(second, nullptr);
+    Seconds(3.5);
+    ASSERT_TRUE(Hand()->gameObject->activeSelf()) << "the next magnet gets the tutorial";
+    EXPECT_EQ(Hand()->obj.get(), second);
+    EXPECT_TRUE(GameMaster::magnetTut);
+
+    level()->GoToMenu(true);
+    EXPECT_FALSE(Hand()->gameObject->activeSelf()) << "it ends with its level";
+    level()->StartTheGame();
+    PourUntilBoxes();
+    Seconds(3);
+    EXPECT_EQ(TouchesThatPick(10), 10) << "the next level takes every touch";
+}
+
+// Whatever leaves the tutorial showing, it holds the touches only for an object it can still show.
+TEST_F(MagnetInALevel, ATutorialPointingAtAMagnetNoLongerFreeHoldsNoTouch) {
+    StartLevel3();
+    GameMaster::magnetTut = true;
+    // A handle: the magnet goes with its box once the box has closed.
+    Ref<ObjScript> magnet = PourMagnet();
+    ASSERT_TRUE(magnet);
+    DropInto(magnet.get(), OpenBox());
+    ASSERT_LT(RunUntil([&] { return magnet->gameObject->CompareTag("none"); }, 2), 2);
+    // The fill lands first: each arrival in a box puts the tutorial away, and it is to stay for every touch.
+    const auto pulling = [&] {
+        return std::any_of(level()->allObjects.begin(), level()->allObjects.end(),
+                           [](const Ref<ObjScript>& o) {
+                               return o && o->gameObject->CompareTag("obj") &&
+                                      o->gameObject->GetComponent<Rigidbody>()->isKinematic;
+                           });
+    };
+    ASSERT_LT(RunUntil([&] { return !pulling(); }, 4), 4);
+    Hand()->gameObject->SetActive(true);
+    Hand()->obj = magnet;
+    EXPECT_EQ(TouchesThatPick(5), 5);
+    EXPECT_TRUE(Hand()->gameObject->activeSelf()) << "the tutorial showed through every touch";
+}
 
 TEST_F(MagnetInALevel, TheFirstMagnetGetsTheTutorialAndFillsTheBoxItFallsInto) {
     StartLevel3();

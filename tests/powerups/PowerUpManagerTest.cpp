@@ -236,13 +236,25 @@ TEST_F(PowerUps, TappingAnOfferGrantsItsPowerUpWhenTheAdIsWatched) {
     }
 }
 
-TEST_F(PowerUps, AGrantClearsTheOfferAndRestartsItsClock) {
-    StartLevel();
-    Seconds(30);
-    parts.bombButton->gameObject->SetActive(true);
-    manager->AddBomb();
-    EXPECT_FALSE(parts.bombButton->gameObject->activeSelf());
-    EXPECT_EQ(manager->tmpTimerForTests(), 0);
-    EXPECT_FALSE(manager->showForTests());
+// The flying clock carries on through both: a reward still comes after 2 × 20 s of counted play.
+TEST_F(PowerUps, AGrantOrAClearEndsTheOfferAndRestartsItsClockButNotTheFlyingOne) {
+    for (bool grant : {true, false}) {
+        FreshEngineFor({{"delayBetweenFlies", "20"}});
+        StartLevel();
+        Seconds(30);
+        parts.bombButton->gameObject->SetActive(true);
+        if (grant)
+            manager->AddBomb();
+        else
+            manager->ClearAll();
+        EXPECT_FALSE(parts.bombButton->gameObject->activeSelf()) << grant;
+        EXPECT_EQ(manager->tmpTimerForTests(), 0) << grant;
+        EXPECT_FALSE(manager->showForTests()) << grant;
+        EXPECT_NEAR(manager->tmpFlyTimerForTests(), 30, 0.1) << grant;
+        Seconds(9.9);
+        EXPECT_FALSE(FlyerShown()) << grant;
+        Seconds(0.2);
+        EXPECT_TRUE(FlyerShown()) << "40 s of counted play, the clear or grant between: " << grant;
+    }
 }
 }  // namespace

@@ -38,6 +38,42 @@ TEST_F(ProgressBar, ShowingItSlidesFromTheShownFractionToTheCurrentOneAfterASeco
     EXPECT_FLOAT_EQ(bar->filler->fillAmount(), 0.75f);
 }
 
+TEST_F(ProgressBar, OnceShownItFollowsTheSortingEasedAndFillsAtTheLevelsEnd) {
+    LevelProgressBar* bar = panels.progress.bar;
+    GameMaster::levelMaxObjCount = 150;
+    GameMaster::levelObjCount = 150;
+    bar->SetOnStart();
+    level->isGameStarted = true;
+    level->allObjects.resize(120);  // the first batch sorted
+    panels.progress.holder->SetActive(true);
+    Seconds(2.1);
+    EXPECT_FLOAT_EQ(bar->Percent(), 0.2f);
+    // More sorted while the bar stands: it eases there, not in one jump.
+    level->allObjects.resize(60);
+    Frames(1);
+    Frames(1);
+    EXPECT_GT(bar->Percent(), 0.2f);
+    EXPECT_LT(bar->Percent(), 0.6f);
+    Seconds(1);
+    EXPECT_FLOAT_EQ(bar->Percent(), 0.6f);
+    // A change while the showing slide still runs waits for it, then follows.
+    panels.progress.holder->SetActive(false);
+    level->allObjects.resize(30);
+    panels.progress.holder->SetActive(true);
+    level->allObjects.resize(15);
+    Seconds(0.9);
+    EXPECT_FLOAT_EQ(bar->Percent(), 0.6f);
+    Seconds(2);
+    EXPECT_FLOAT_EQ(bar->Percent(), 0.9f);
+    // The level done: nothing is left of it.
+    level->allObjects.clear();
+    level->isGameStarted = false;
+    GameMaster::levelObjCount = 0;
+    Seconds(1);
+    EXPECT_FLOAT_EQ(bar->Percent(), 1.0f);
+    EXPECT_FLOAT_EQ(bar->filler->fillAmount(), 1.0f);
+}
+
 TEST_F(ProgressBar, InTheMenuTheSavedRemainderCounts) {
     GameMaster::levelMaxObjCount = 20;
     GameMaster::levelObjCount = 5;

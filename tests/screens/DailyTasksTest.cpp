@@ -2,8 +2,10 @@
 // held by the test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <glm/vec2.hpp>
 #include <limits>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -182,6 +184,87 @@ TEST_P(DrawTest, EverySetHoldsFourTasksWithTheirTargetsAndJuiceOnlyWhenJuiceLeve
     }
 }
 INSTANTIATE_TEST_SUITE_P(JuiceLevels, DrawTest, ::testing::Bool());
+
+// The draws of a set, counted over many sets past level 1: each level task comes with one set in two,
+// its target evenly from 1 to 4 (bonus 1 to 2), a collect target evenly from 5 to 14, its kind any of
+// the ordinary kinds alike. Bounds of about three standard deviations over 400 seeded sets.
+TEST_F(DailyTasksTest, EachLevelTaskComesWithHalfTheSetsAndEveryTargetAndKindIsDrawnEvenly) {
+    Start(5, true);
+    constexpr int kSets = 400;
+    std::map<TaskMode, int> sets;
+    std::map<TaskMode, std::map<int, int>> targets;
+    std::map<Models, int> kinds;
+    int collects = 0;
+    for (int set = 0; set < kSets; ++set) {
+        daily()->CreateNewTasks();
+        for (const TaskObject& t : GameMaster::tasks) {
+            if (t.mode != TaskMode::objectCollect) ++sets[t.mode];
+            ++targets[t.mode][t.maxCount];
+            if (t.mode == TaskMode::objectCollect) {
+                ++kinds[t.objModel];
+                ++collects;
+            }
+        }
+    }
+    for (TaskMode mode : {TaskMode::mainLevel, TaskMode::bonusLevel, TaskMode::juiceLevel})
+        EXPECT_NEAR(sets[mode], kSets / 2, 30) << "mode " << static_cast<int>(mode);
+    const struct {
+        TaskMode mode;
+        int low, high;
+        double bound;
+    } ranges[] = {{TaskMode::mainLevel, 1, 4, 0.1},
+                  {TaskMode::bonusLevel, 1, 2, 0.11},
+                  {TaskMode::juiceLevel, 1, 1, 0},
+                  {TaskMode::objectCollect, 5, 14, 0.035}};
+    for (const auto& r : ranges) {
+        int all = 0;
+        for (const auto& [target, n] : targets[r.mode]) {
+            EXPECT_TRUE(target >= r.low && target <= r.high)
+                << "mode " << static_cast<int>(r.mode) << ": " << target;
+            all += n;
+        }
+        for (int target = r.low; target <= r.high; ++target)
+            EXPECT_NEAR(static_cast<double>(targets[r.mode][target]) / all, 1.0 / (r.high - r.low + 1),
+                        r.bound)
+                << "mode " << static_cast<int>(r.mode) << " target " << target;
+    }
+    // About 1000 collect tasks over the ordinary kinds: hardly one kind goes unnamed, none comes often.
+    const size_t ordinary = level()->objTemplates.size();
+    EXPECT_GE(kinds.size(), ordinary * 9 / 10);
+    int most = 0;
+    for (const auto& [kind, n] : kinds) most = std::max(most, n);
+    EXPECT_LE(most, 4 * collects / static_cast<int>(ordinary));
+}
+
+TEST_F(DailyTasksTest, EachKindOfLevelCountsItsOwnTaskAndAFindOneLevelNone) {
+    Start(5, true);
+    struct {
+        const char* name;
+        bool bonus, juice, findOne;
+        int main, bonusCount, juiceCount;
+    } cases[] = {
+        {"main", false, false, false, 1, 0, 0},
+        {"bonus", true, false, false, 0, 1, 0},
+        {"juice", false, true, false, 0, 0, 1},
+        {"find-one", false, false, true, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        Hold({Task(TaskMode::mainLevel, 3), Task(TaskMode::bonusLevel, 2), Task(TaskMode::juiceLevel, 2),
+              Task(TaskMode::objectCollect, 5)});
+        LevelController* lc = level();
+        lc->bonusLevel = c.bonus;
+        lc->juiceLevel = c.juice;
+        lc->findOne = c.findOne;
+        lc->isGameStarted = true;
+        lc->LevelComplete();
+        EXPECT_EQ(GameMaster::tasks[0].currentCount, c.main) << c.name;
+        EXPECT_EQ(GameMaster::tasks[1].currentCount, c.bonusCount) << c.name;
+        EXPECT_EQ(GameMaster::tasks[2].currentCount, c.juiceCount) << c.name;
+        EXPECT_EQ(GameMaster::tasks[3].currentCount, 0) << c.name;
+        lc->GoToMenu(false);
+        Frames(1);
+    }
+}
 
 TEST_F(DailyTasksTest, CountingFollowsTheKindsNamedAndStopsAtTheTargets) {
     Hold({Task(TaskMode::mainLevel, 2), Task(TaskMode::objectCollect, 5, 0, Models::Banana_01),

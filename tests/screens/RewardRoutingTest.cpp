@@ -14,7 +14,7 @@ TEST_F(Rewards, AModeWithoutARewardGrantsNothingAndClearsThePendingMode) {
     EXPECT_EQ(GameMaster::keyCount, 1);
     EXPECT_EQ(ads->pendingMode(), "");
     EXPECT_EQ(Time::timeScale, 2.0f);
-    EXPECT_FALSE(RewardRouting::Grant(""));
+    EXPECT_EQ(RewardRouting::Grant(""), RewardRouting::Result::NoSuchMode);
 }
 
 TEST_F(Rewards, ANormalBuildOnlyRemembersTheRequest) {
@@ -29,7 +29,7 @@ TEST_F(Rewards, ANormalBuildOnlyRemembersTheRequest) {
 
 TEST_F(Rewards, TheKeyRewardArrivesWithTheChestClosedToo) {
     GameMaster::keyCount = 0;
-    EXPECT_TRUE(RewardRouting::Grant("key"));
+    EXPECT_EQ(RewardRouting::Grant("key"), RewardRouting::Result::Paid);
     EXPECT_EQ(GameMaster::keyCount, 3);
 }
 

@@ -3,7 +3,9 @@
 
 #include <string>
 
+#include "platform/android/LocalNotifications.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/i18n/Localization.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -11,6 +13,7 @@
 #include "screens/SettingScript.h"
 #include "services/AudioManager.h"
 #include "services/AudioObject.h"
+#include "services/NotificationManager.h"
 #include "state/GameSceneTest.h"
 
 namespace {
@@ -29,13 +32,7 @@ protected:
 
     Transform* At(const std::string& path) { return windows()->transform->Find("PausePanel/Card/" + path); }
     SettingScript* settings() { return At("Settings")->gameObject->GetComponent<SettingScript>(); }
-    void Press(const std::string& path) {
-        Transform* t = At(path);
-        ASSERT_NE(t, nullptr) << path;
-        auto* button = t->gameObject->GetComponent<Button>();
-        ASSERT_TRUE(button && button->gameObject->activeInHierarchy()) << path;
-        EXPECT_TRUE(button->Click()) << path;
-    }
+    void Press(const std::string& path) { ClickAt("PausePanel/Card/" + path); }
     int ButtonSounds() { return AudioManager::_Instance->buttonSFX.get()->playCount; }
 
     ABTest_Script* config = nullptr;
@@ -102,19 +99,24 @@ TEST_F(SettingsTest, SoundOffSilencesEverythingAndTheSwitchesOwnSounds) {
 }
 
 TEST_F(SettingsTest, TheResetCaptionNamesTheCaseOnItsSecondLineAndTheDeveloperBlockIsForTestBuilds) {
-    for (const bool testBuild : {false, true}) {
-        SCOPED_TRACE(testBuild);
+    struct Case {
+        bool testBuild;
+        std::string lang, caseName, caption;
+    };
+    for (const Case& c : {Case{false, "en", "B_fast", "Reset\nCase: B_fast"}, Case{true, "en", "", "Reset"},
+                          Case{false, "zh-CHS", "", "重置"}, Case{true, "zh-CHS", "A", "重置\nCase: A"}}) {
+        SCOPED_TRACE(c.lang + " " + c.caseName);
         // One engine at a time: the old one goes before the new one is made.
         engine.reset();
         engine = std::make_unique<Engine>();
-        Start(testBuild, "B_fast");
+        Localization::OverrideSystemLanguage(c.lang);
+        Start(c.testBuild, c.caseName);
         windows()->ShowPausePanel();
         Frames(1);
-        const Text* caption = settings()->resetTxt.get();
-        EXPECT_EQ(caption->text, "Reset<br>Case: B_fast");
-        EXPECT_EQ(caption->PlainText(), "Reset\nCase: B_fast");
-        EXPECT_EQ(At("Settings/Cheat")->gameObject->activeSelf(), testBuild);
+        EXPECT_EQ(settings()->resetTxt->PlainText(), c.caption);
+        EXPECT_EQ(At("Settings/Cheat")->gameObject->activeSelf(), c.testBuild);
     }
+    Localization::ClearOverride();
     const int coins = GameMaster::coin;
     Press("Settings/Cheat/MoneyButton");
     EXPECT_EQ(GameMaster::coin, coins + 5000);
@@ -135,19 +137,40 @@ TEST_F(SettingsTest, HomeLeavesTheLevelForTheMenuAndClosesThePausePanel) {
     EXPECT_FALSE(windows()->isWindowOpen);
 }
 
-TEST_F(SettingsTest, ResetWipesBothSavesAndTheCaseSoTheNextStartIsAFirstLaunch) {
+TEST_F(SettingsTest, ResetAsksFirstThenWipesBothSavesTheCaseAndTheReminderSoTheNextStartIsAFirstLaunch) {
     GameMaster::coin = 1234;
     GameMaster::notifAsked = true;
+    GameMaster::notifAllowed = true;
     Start(false, "B_fast");
+    NotificationManager::_Instance->RequestNotif();
+    NotificationManager::_Instance->SetDailyTask();
+    ASSERT_EQ(LocalNotifications::Pending().size(), 1u);
     ASSERT_TRUE(DataFolder::Exists(kMain));
     ASSERT_TRUE(DataFolder::Exists(kBackup));
     windows()->ShowPausePanel();
     Frames(1);
+    // One tap only asks; Cancel leaves everything, and the pause panel open behind the question.
     Press("Settings/ResetButton");
+    Frames(1);
+    ASSERT_TRUE(windows()->resetPanel->activeSelf());
+    EXPECT_TRUE(DataFolder::Exists(kMain));
+    ClickAt("ResetPanel/Card/CancelButton");
+    Frames(1);
+    EXPECT_FALSE(windows()->resetPanel->activeSelf());
+    EXPECT_TRUE(windows()->pausePanel->activeSelf());
+    EXPECT_TRUE(windows()->isWindowOpen);
+    EXPECT_EQ(GameMaster::coin, 1234);
+    EXPECT_FALSE(engine->quitRequested());
+
+    Press("Settings/ResetButton");
+    Frames(1);
+    ClickAt("ResetPanel/Card/ResetButton");
     EXPECT_FALSE(DataFolder::Exists(kMain));
     EXPECT_FALSE(DataFolder::Exists(kBackup));
     EXPECT_EQ(config->caseName, "");
     EXPECT_TRUE(engine->quitRequested());
+    EXPECT_TRUE(LocalNotifications::Pending().empty());
+    EXPECT_TRUE(LocalNotifications::Store().channels.empty());
 
     // A new process; one engine at a time, the old one goes first.
     engine.reset();

@@ -165,6 +165,10 @@ TEST_F(Shop, BuyingAThemeWithExactlyItsPriceAppliesItAndLeavesNothing) {
     const int price = ThemeTile(2)->price;
     ASSERT_GT(price, 0);
     GameController::_Instance->AddMoney(price - GameMaster::coin);
+    // A look at the picture spends nothing: only the price mark buys.
+    TapAt(Centre(ThemeTile(2)->mainSprite.get()));
+    EXPECT_EQ(GameMaster::coin, price);
+    EXPECT_EQ(Mark(ThemeTile(2)), "price");
     TapMark(ThemeTile(2));
 
     EXPECT_EQ(GameMaster::coin, 0);
@@ -198,7 +202,10 @@ TEST_F(Shop, AnOwnedThemeAppliesWithoutChargeAndPurchasesAppendInOrder) {
     EXPECT_TRUE(Shows(0));
     EXPECT_EQ(GameMaster::coin, 7);
     EXPECT_EQ(Sounds(), std::vector<std::string>{"buttonSFX"});
-    TapAt(Centre(ThemeTile(5)->mainSprite.get()));  // the picture belongs to the tile's card
+    // A look at an owned theme's picture applies nothing; its select mark does.
+    TapAt(Centre(ThemeTile(5)->mainSprite.get()));
+    EXPECT_EQ(GameMaster::currentTheme, 0);
+    TapMark(ThemeTile(5));
     EXPECT_EQ(GameMaster::currentTheme, 5);
     EXPECT_TRUE(Shows(5));
     EXPECT_EQ(Items(MustRead(kMain).themeOwn), (std::vector<int>{0, 2, 5}));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "PanelsTest.h"
@@ -22,7 +24,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, TimerFormat,
                          ::testing::Values(FormatCase{60.0f, "01:00"}, FormatCase{125.0f, "02:05"},
                                            FormatCase{59.4f, "00:59"}, FormatCase{30.0f, "00:30"},
                                            FormatCase{0.4f, "00:00"}, FormatCase{600.0f, "10:00"},
-                                           FormatCase{6000.0f, "100:00"}, FormatCase{-0.01f, "00:00"}));
+                                           FormatCase{6000.0f, "100:00"}, FormatCase{-0.01f, "00:00"},
+                                           // Whatever reaches the timer, the text stays a time.
+                                           FormatCase{59999.0f, "999:59"}, FormatCase{1e30f, "999:59"},
+                                           FormatCase{-1e30f, "00:00"},
+                                           FormatCase{std::numeric_limits<float>::infinity(), "999:59"},
+                                           FormatCase{std::numeric_limits<float>::quiet_NaN(), "00:00"}));
+
+// The sanitizer build must see the cast a timer text once made unchecked: g++ turns (long)floor(x) into
+// a built-in that no check reaches unless the build keeps it a cast.
+[[gnu::noinline]] long WholeMinutes(double seconds) {
+    return static_cast<long>(std::floor(seconds / 60.0));
+}
+
+TEST(TimerFormatDeathTest, TheSanitizerBuildReportsAnOverflowingMinuteCast) {
+#if QUORVEL_SANITIZE
+    volatile double huge = 1e30;
+    EXPECT_DEATH(WholeMinutes(huge), "outside the range of representable values");
+#else
+    GTEST_SKIP() << "only the sanitizer build checks casts";
+#endif
+}
 
 class Timer : public PanelsTest {
 protected:

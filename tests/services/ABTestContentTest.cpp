@@ -45,6 +45,31 @@ TEST_F(ABTestContentTest, TheShippedValuesCoverEveryKeyTheGameReads) {
     EXPECT_EQ(ab.androidElements.size(), 11u);
     EXPECT_EQ(ab.GetAsInt("interstitialMinLevel"), 3);
     EXPECT_FLOAT_EQ(ab.GetAsFloat("interstitialDelay"), 60);
+
+    // Every key a document may set has its kind and range: timers 5 to 600 s, delays up to an hour,
+    // levels 1 to 1000.
+    const struct {
+        const char* key;
+        ConfigKind kind;
+        double min, max;
+    } table[] = {{"interstitialEnable", ConfigKind::Bool, 0, 0},
+                 {"interstitialDelay", ConfigKind::Float, 0, 3600},
+                 {"interstitialMinLevel", ConfigKind::Int, 1, 1000},
+                 {"InterstitialInLevelEnable", ConfigKind::Bool, 0, 0},
+                 {"interstitialInLevelMax", ConfigKind::Int, 0, 100},
+                 {"juiceLevel", ConfigKind::Bool, 0, 0},
+                 {"keyChest", ConfigKind::Bool, 0, 0},
+                 {"dailyTask", ConfigKind::Bool, 0, 0},
+                 {"delayBetweenFlies", ConfigKind::Float, 0, 3600},
+                 {"bonusTime", ConfigKind::Float, 5, 600},
+                 {"findOneTime", ConfigKind::Float, 5, 600}};
+    ASSERT_EQ(ab.keyRules.size(), std::size(table));
+    for (size_t i = 0; i < std::size(table); ++i) {
+        EXPECT_EQ(ab.keyRules[i].key, table[i].key);
+        EXPECT_EQ(ab.keyRules[i].kind, table[i].kind) << table[i].key;
+        EXPECT_EQ(ab.keyRules[i].min, table[i].min) << table[i].key;
+        EXPECT_EQ(ab.keyRules[i].max, table[i].max) << table[i].key;
+    }
 }
 
 TEST_F(ABTestContentTest, TheCommandLineSetsTheTestFlagAndTheUrl) {

@@ -14,6 +14,12 @@ std::vector<DictionaryElements> TestElements() {
             {"findOneTime", "20"},          {"keyChest", "true"}};
 }
 
+std::vector<ConfigKeyRule> TestRules() {
+    return {{"interstitialEnable", ConfigKind::Bool},   {"interstitialDelay", ConfigKind::Float, 0, 3600},
+            {"juiceLevel", ConfigKind::Bool},           {"bonusTime", ConfigKind::Float, 5, 600},
+            {"findOneTime", ConfigKind::Float, 5, 600}, {"keyChest", ConfigKind::Bool}};
+}
+
 nlohmann::ordered_json Document(int filter, const nlohmann::ordered_json& cases,
                                 nlohmann::ordered_json defaults) {
     nlohmann::ordered_json doc;
@@ -47,7 +53,9 @@ ABTest_Script& ABTestTest::Start(Authoring a) {
     script->url_Android_Release = url;
     script->SetUseLocalVariables(a.useLocalVariables);
     script->androidElements = a.elements.empty() ? TestElements() : a.elements;
+    script->keyRules = a.rules;
     script->caseName = a.caseName;
+    script->SetForcedCase(a.forcedCase);
     world.EndBuild();
     return *script;
 }

@@ -21,11 +21,16 @@ struct Authoring {
     bool useLocalVariables = false;
     std::string url;  // empty: the test server's
     std::vector<DictionaryElements> elements;
-    std::string caseName;  // the field's value before start-up, as a scene could author it
+    std::vector<ConfigKeyRule> rules;  // none: every key takes any text
+    std::string caseName;              // the field's value before start-up, as a scene could author it
+    std::string forcedCase;            // the case a first assignment joins, as --config-case sets it
 };
 
 // A small authored list: a few keys of the game's table with values of each kind.
 std::vector<DictionaryElements> TestElements();
+
+// The rules of TestElements()' keys, with the edges the game ships.
+std::vector<ConfigKeyRule> TestRules();
 
 // A configuration document with "DefaultValue" (filter and values) and the cases given.
 nlohmann::ordered_json Document(int filter, const nlohmann::ordered_json& cases,

@@ -125,6 +125,38 @@ TEST_F(ABTestTest, TheDrawFollowsTheWeights) {
     }
 }
 
+TEST_F(ABTestTest, AForcedCaseIsJoinedWhateverTheDrawAndTheFilter) {
+    struct Case {
+        int filter;
+        const char* forced;
+        const char* expected;
+        int bonusTime;
+    };
+    // TwoCases: bonusTime 45 in A and 50 in B; weights 1 and 1 always draw A. A forced case that the
+    // document lacks leaves the draw's.
+    for (const Case& c :
+         {Case{100, "B", "B", 50}, Case{0, "B", "B", 50}, Case{100, "A", "A", 45}, Case{100, "C", "A", 45}}) {
+        for (uint64_t seed : {1u, 2u, 3u}) {
+            ForgetDevice();
+            Random::InitState(seed);
+            StartAndFetch(Document(c.filter, TwoCases(1, 1)));
+            const int nextUnforced = Random::Range(0, 1 << 30);
+
+            ForgetDevice();
+            log.Clear();
+            Random::InitState(seed);
+            ABTest_Script& ab = StartAndFetch(Document(c.filter, TwoCases(1, 1)), {.forcedCase = c.forced});
+            EXPECT_EQ(ab.caseName, c.expected) << "forced " << c.forced << " seed " << seed;
+            EXPECT_EQ(ab.GetAsInt("bonusTime"), c.bonusTime) << "forced " << c.forced;
+            EXPECT_EQ(
+                log.Contains("The forced case C is not in the document; the device takes the drawn one (A)"),
+                std::string(c.forced) == "C");
+            // The draws are made as for any device, so arms of one seed go on with the same numbers.
+            EXPECT_EQ(Random::Range(0, 1 << 30), nextUnforced) << "forced " << c.forced << " seed " << seed;
+        }
+    }
+}
+
 TEST_F(ABTestTest, ADeviceWhoseCaseIsRemovedStaysOutsideForGood) {
     ASSERT_EQ(StartAndFetch(Document(100, TwoCases(1, 1))).caseName, "A");
 
@@ -434,5 +466,108 @@ TEST_F(ABTestTest, EndingTheGameMidFetchCancelsTheRequest) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(CacheBytes(), before);
     EXPECT_FALSE(ABTest_Script::_Instance);
+}
+}  // namespace
+
+namespace {
+TEST(ConfigKeyRuleTest, NumbersInsideTheRangeAndBooleansOfAnyCase) {
+    const ConfigKeyRule timer{"bonusTime", ConfigKind::Float, 5, 600};
+    const ConfigKeyRule level{"interstitialMinLevel", ConfigKind::Int, 1, 1000};
+    const ConfigKeyRule flag{"keyChest", ConfigKind::Bool};
+    const struct {
+        const ConfigKeyRule& rule;
+        const char* value;
+        bool accepted;
+    } cases[] = {
+        {timer, "5", true},      {timer, "600", true},   {timer, "5.5", true},     {timer, "4.99", false},
+        {timer, "4", false},     {timer, "601", false},  {timer, "600.01", false}, {timer, "1e30", false},
+        {timer, "-1", false},    {timer, "NaN", false},  {timer, "nan", false},    {timer, "inf", false},
+        {timer, "abc", false},   {timer, "true", false}, {timer, "", false},       {timer, " 30", false},
+        {level, "1", true},      {level, "1000", true},  {level, "0", false},      {level, "1001", false},
+        {level, "-1", false},    {level, "2.5", false},  {level, "1e3", false},    {level, "1e30", false},
+        {level, "false", false}, {flag, "true", true},   {flag, "FALSE", true},    {flag, "tRuE", true},
+        {flag, "1", false},      {flag, "0", false},     {flag, "yes", false},     {flag, "", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.rule.Accepts(c.value), c.accepted) << c.rule.key << " " << c.value;
+    EXPECT_EQ(timer.Describe(), "a number from 5 to 600");
+    EXPECT_EQ(level.Describe(), "a whole number from 1 to 1000");
+    EXPECT_EQ(flag.Describe(), "true or false");
+}
+
+// The warnings about `key`'s values, whatever the value.
+int WarningsAbout(const LogCapture& log, const std::string& key) {
+    int n = 0;
+    for (const LogLine& line : log.lines())
+        if (line.level == LogLevel::Warning &&
+            line.text.rfind("The configuration value " + key + " = ", 0) == 0)
+            ++n;
+    return n;
+}
+
+// Every layer of the document is out of its rule: the defaults one way, the case another.
+TEST_F(ABTestTest, AHostileDocumentKeepsTheAuthoredValuesWithOneWarningPerKey) {
+    const ordered_json cases = {{"A",
+                                 {{"panel_size", 1},
+                                  {"interstitialEnable", 1},
+                                  {"interstitialDelay", 3601},
+                                  {"juiceLevel", "yes"},
+                                  {"bonusTime", 1e30},
+                                  {"findOneTime", 601},
+                                  {"keyChest", "NaN"}}}};
+    const ordered_json defaults = {
+        {"interstitialEnable", "abc"}, {"interstitialDelay", -1}, {"juiceLevel", 0}, {"bonusTime", 4},
+        {"findOneTime", "NaN"},        {"keyChest", 2.5}};
+    ABTest_Script& ab = StartAndFetch(Document(100, cases, defaults), Authoring{.rules = TestRules()});
+    ASSERT_EQ(ab.caseName, "A");
+    for (const DictionaryElements& authored : TestElements()) {
+        EXPECT_EQ(ab.GetAsString(authored.key), authored.value) << authored.key;
+        EXPECT_EQ(WarningsAbout(log, authored.key), 1) << authored.key;
+    }
+    EXPECT_TRUE(
+        log.Contains("The configuration value bonusTime = 4 is not a number from 5 to 600; the "
+                     "authored 30 is kept"));
+    EXPECT_TRUE(
+        log.Contains("The configuration value juiceLevel = 0 is not true or false; the authored "
+                     "false is kept"));
+    EXPECT_TRUE(ab.GetAsBool("interstitialEnable"));
+    EXPECT_FLOAT_EQ(ab.GetAsFloat("bonusTime"), 30);
+    EXPECT_EQ(ab.androidElements[3].value, "30") << "the kept value is what the authored list holds too";
+
+    // The cache took only good values: the next start has nothing to warn about.
+    const auto cache = ABTestData::FromBytes(CacheBytes());
+    ASSERT_TRUE(cache);
+    EXPECT_EQ(*cache->abTestVariables.Find("bonusTime"), "30");
+    log.Clear();
+    ABTest_Script& again = Start(Authoring{.isEnable = false, .rules = TestRules()});
+    EXPECT_EQ(again.GetAsString("findOneTime"), "20");
+    for (const LogLine& line : log.lines()) EXPECT_NE(line.level, LogLevel::Warning) << line.text;
+}
+
+// A cache written by an older build, or by hand, is as untrusted as the document it came from.
+TEST_F(ABTestTest, AHostileCacheKeepsTheAuthoredValuesWithOneWarningPerKey) {
+    nrbf::Dictionary<std::string, std::string> cached;
+    for (const auto& [key, value] : {std::pair{"interstitialEnable", "maybe"},
+                                     {"interstitialDelay", "-5"},
+                                     {"juiceLevel", "true"},
+                                     {"bonusTime", "1e30"},
+                                     {"findOneTime", "-1"},
+                                     {"keyChest", "99"}})
+        cached.Add(key, value);
+    ASSERT_TRUE(DataFolder::WriteAtomic("/ABTest.dat", ABTestData::ToBytes("A", true, cached)));
+    ABTest_Script& ab = Start(Authoring{.isEnable = false, .rules = TestRules()});
+    EXPECT_TRUE(ab.GetAsBool("juiceLevel")) << "a good cached value is taken";
+    EXPECT_TRUE(ab.GetAsBool("keyChest"));
+    EXPECT_FLOAT_EQ(ab.GetAsFloat("bonusTime"), 30);
+    EXPECT_FLOAT_EQ(ab.GetAsFloat("findOneTime"), 20);
+    EXPECT_FLOAT_EQ(ab.GetAsFloat("interstitialDelay"), 60);
+    for (const char* key :
+         {"interstitialEnable", "interstitialDelay", "bonusTime", "findOneTime", "keyChest"})
+        EXPECT_EQ(WarningsAbout(log, key), 1) << key;
+    EXPECT_EQ(WarningsAbout(log, "juiceLevel"), 0);
+    EXPECT_TRUE(
+        log.Contains("The configuration value bonusTime = 1e30 is not a number from 5 to 600; the "
+                     "authored 30 is kept"));
+    EXPECT_EQ(*ABTestData::FromBytes(CacheBytes())->abTestVariables.Find("bonusTime"), "30");
 }
 }  // namespace

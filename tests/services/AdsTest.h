@@ -71,6 +71,11 @@ protected:
         }
         return done();
     }
+    // Frames for `s` seconds of real time (the fixture's Seconds counts game time, at time scale 2 in play).
+    void RealSeconds(double s) {
+        const double end = Now() + s;
+        while (Now() + 1e-9 < end) Frames(1);
+    }
     bool ReadyToShow() {
         return RunUntil([&] { return ads->isReady && ads->rewardedLoaded(); });
     }

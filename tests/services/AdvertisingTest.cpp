@@ -136,6 +136,10 @@ TEST_F(Advertising, AFullScreenAdShowsOnlyWhenEveryRuleAllowsIt) {
     ads->interstitialCheck = 11;
     EXPECT_FALSE(ads->ShowInterstitial());
     EXPECT_TRUE(log.Contains("请先加载广告"));
+    for (const LogLine& l : log.lines())
+        if (l.text == "请先加载广告") {
+            EXPECT_EQ(l.level, LogLevel::Error);
+        }
     Frames(2);
     EXPECT_TRUE(sdk->Screen().showing());
     EXPECT_EQ(Time::timeScale, 2.0f) << "a full-screen ad leaves the time scale alone";
@@ -203,9 +207,9 @@ TEST_F(Advertising, TheDelayedReloadsAskAgainAfterFiveSeconds) {
     ads->LoadInterWithTime();
     ads->LoadRewardWithTime();
     ads->LoadRewardWithTime();  // a second call starts the wait again
-    Seconds(4.9);
+    RealSeconds(4.9);
     EXPECT_EQ(RequestsOf(AdSdk::LoadKind::RewardVideo), rewarded);
-    Seconds(0.2);
+    RealSeconds(0.2);
     EXPECT_EQ(RequestsOf(AdSdk::LoadKind::RewardVideo), rewarded + 1);
     EXPECT_EQ(RequestsOf(AdSdk::LoadKind::FullScreenVideo), full + 1);
     EXPECT_TRUE(ads->GetActivity());
@@ -230,22 +234,25 @@ TEST_F(Advertising, ATestBuildGrantsEveryModeAtOnceWithItsEvents) {
     struct Case {
         const char* mode;
         Strings events;
+        // The panel whose reward it is must be open, or the reward is refused (below).
+        Ref<GameObject> WindowManager::*panel = nullptr;
     } cases[] = {
         {"bomb", {"AllRewardsCount", "RV_Bomb"}},
         {"magnet", {"AllRewardsCount", "RV_Magnet"}},
         {"helperHand", {"AllRewardsCount", "RV_Hand"}},
         {"shopMoney", {"AllRewardsCount", "RV_ShopMoney"}},
-        {"x3Money", {"AllRewardsCount", "RV_CMoney"}},
+        {"x3Money", {"AllRewardsCount", "RV_CMoney"}, &WindowManager::levelCompletePanel},
         {"dailyTask", {"AllRewardsCount", "RV_DailyTask"}},
         {"key", {"AllRewardsCount", "RV_Key"}},
         {"gift", {"AllRewardsCount", "RV_Gift"}},
         {"fly_coin", {"AllRewardsCount", "RV_FlyCoin"}},
         {"fly_key", {"AllRewardsCount", "RV_FlyKey"}},
-        {"resume", {"AllRewardsCount", "RV_Resume"}},
+        {"resume", {"AllRewardsCount", "RV_Resume"}, &WindowManager::levelFailedPanel},
         {"Bomb", {"AllRewardsCount"}},
         {"", {"AllRewardsCount"}},
     };
     for (const Case& c : cases) {
+        if (c.panel) (windows->*c.panel)->SetActive(true);
         const size_t before = Events().size();
         Time::timeScale = 0;
         ads->ShowReward(c.mode);
@@ -294,7 +301,9 @@ TEST_F(Advertising, LateRewardsForAPanelThatHasGoneGrantNothing) {
     EXPECT_EQ(GameMaster::coin, coins + 210);
 
     LogCapture log;
+    const size_t events = Events().size();
     ads->ShowReward("resume");  // the level-failed panel is closed
     EXPECT_TRUE(
         log.Contains("The extra seconds arrived after the level-failed panel closed; nothing is granted"));
+    EXPECT_EQ(Events().size(), events) << "a reward refused is not counted";
 }

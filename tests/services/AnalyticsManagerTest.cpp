@@ -10,6 +10,9 @@
 #include "platform/android/AnalyticsSdk.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Debug.h"
+#include "screens/ShopThemeScript.h"
+#include "screens/ShopVIPScript.h"
+#include "screens/TimerScript.h"
 #include "services/NotificationManager.h"
 #include "state/GameSceneTest.h"
 #include "support/JsonLines.h"
@@ -82,10 +85,10 @@ TEST_F(AnalyticsManagerTest, OneManagerForTheRunStartsTheSdkOnce) {
     ASSERT_NE(AnalyticsSdk::Current(), nullptr);
     EXPECT_EQ(AnalyticsSdk::Current()->logLevel(), 4);
     AnalyticsManager* second = Start();
+    const Ref<GameObject> secondObject(second->gameObject);
     Frames(1);
     EXPECT_EQ(AnalyticsManager::_Instance.get(), first);
-    EXPECT_TRUE(second == nullptr || !AnalyticsManager::_Instance ||
-                AnalyticsManager::_Instance.get() != second);
+    EXPECT_FALSE(secondObject) << "the later manager's object is destroyed";
 }
 
 TEST_F(AnalyticsManagerTest, MainAndFindOneLevelsRecordTheirCompletion) {
@@ -96,6 +99,10 @@ TEST_F(AnalyticsManagerTest, MainAndFindOneLevelsRecordTheirCompletion) {
     Frames(2);
     lc->LevelComplete();
     lc->findOne = true;
+    ASSERT_TRUE(lc->timerGO);
+    auto* timer = lc->timerGO->GetComponent<TimerScript>();
+    ASSERT_NE(timer, nullptr);
+    timer->timeConsumed = 7.24f;
     lc->LevelComplete();
     const auto lines = Lines();
     ASSERT_EQ(lines.size(), 2u);
@@ -103,7 +110,27 @@ TEST_F(AnalyticsManagerTest, MainAndFindOneLevelsRecordTheirCompletion) {
     EXPECT_EQ(lines[0]["params"]["number"], "3") << "the level before it is raised";
     EXPECT_EQ(GameMaster::level, 4);
     EXPECT_EQ(lines[1]["name"], "FOne_Complete");
-    EXPECT_EQ(lines[1]["params"]["time"], "0.0");
+    EXPECT_EQ(lines[1]["params"]["time"], "7.2") << "the find-one timer's consumed seconds";
+}
+
+TEST_F(AnalyticsManagerTest, PurchasesRecordWhatWasBoughtByItsIndex) {
+    Start();
+    LoadGameScene(0, 3);
+    GameMaster::coin = 1000000;
+    auto* themes = world().FindObjectOfType<ShopThemeScript>(true);
+    auto* vips = world().FindObjectOfType<ShopVIPScript>(true);
+    ASSERT_NE(themes, nullptr);
+    ASSERT_NE(vips, nullptr);
+    constexpr int kTheme = 2, kVip = 3;
+    ASSERT_FALSE(GameMaster::themeOwn.Contains(kTheme));
+    themes->Buy(kTheme);
+    vips->Buy(kVip);
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["name"], "Theme_Purchased");
+    EXPECT_EQ(lines[0]["params"], (nlohmann::json{{"Index", "2"}}));
+    EXPECT_EQ(lines[1]["name"], "VIP_Purchased");
+    EXPECT_EQ(lines[1]["params"], (nlohmann::json{{"Index", "3"}}));
 }
 
 TEST_F(AnalyticsManagerTest, AcceptingTheDailyReminderIsRecordedWithoutParameters) {

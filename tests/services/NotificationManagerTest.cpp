@@ -35,11 +35,7 @@ protected:
         GameMaster::taskStartDate = DeviceClockFixture::Now().Add(left - DailyTasks::kPeriod);
     }
     void Press(const std::string& path) {
-        Transform* t = windows()->transform->Find(path);
-        ASSERT_NE(t, nullptr) << path;
-        auto* button = t->gameObject->GetComponent<Button>();
-        ASSERT_TRUE(button && button->gameObject->activeInHierarchy()) << path;
-        EXPECT_TRUE(button->Click()) << path;
+        ClickAt(path);
         Frames(1);
     }
     // The daily panel shown and closed by its own control: the question comes the first time.

@@ -20,6 +20,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "powerups/InGameKeyHolder.h"
+#include "screens/ChestPanel.h"
+#include "screens/ChestUI.h"
 #include "screens/CompletePanel.h"
 #include "screens/ShopScript.h"
 #include "screens/StartPanelScript.h"
@@ -117,6 +119,23 @@ TEST_F(Economy, KeyCheatFillsTheKeysAndShowsTheIcons) {
     EXPECT_EQ(GameMaster::keyCount, 3);
     auto* holder = windows()->keysHolder->GetComponent<InGameKeyHolder>();
     for (const auto& key : holder->keys) EXPECT_TRUE(key->activeSelf());
+}
+
+// The top bar stays over the chest and the stand that follows it: each key spent leaves it at once.
+TEST_F(Economy, EveryKeySpentAtTheChestLeavesTheTopBar) {
+    LoadGameScene();
+    controller()->KeyCheat();
+    windows()->ShowChestPanel();
+    Seconds(1.5);
+    auto* holder = windows()->keysHolder->GetComponent<InGameKeyHolder>();
+    auto* chest = windows()->keyPanel->GetComponent<ChestPanel>();
+    for (int spent = 1; spent <= 3; ++spent) {
+        chest->chests[static_cast<size_t>(spent)]->GetComponent<ChestUI>()->OpenChest();
+        EXPECT_EQ(GameMaster::keyCount, 3 - spent);
+        int gold = 0;
+        for (const auto& key : holder->keys) gold += key->activeSelf();
+        EXPECT_EQ(gold, 3 - spent) << spent << " keys spent";
+    }
 }
 
 TEST_F(Economy, GiftThresholdGrowsByFiveUpToForty) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -58,11 +60,12 @@ TEST_F(GameMasterStartup, NormalLaunchAdoptsTheMainFileAndIgnoresTheOlderBackup)
     EXPECT_EQ(*DataFolder::Read(kBackup), *DataFolder::Read(kMain));
 }
 
-// A damaged main file falls back to a backup only while the backup is younger than ten days.
+// A damaged main file falls back to a backup that reads, however long the player was away; only with no
+// readable backup does the player start afresh.
 struct DamagedCase {
     const char* name;
     std::vector<uint8_t> mainBytes;
-    double backupDaysAgo;
+    double backupDaysAgo;  // NaN: a backup that does not read
     bool backupAdopted;
 };
 void PrintTo(const DamagedCase& c, std::ostream* os) {
@@ -71,9 +74,12 @@ void PrintTo(const DamagedCase& c, std::ostream* os) {
 
 class DamagedMain : public StateTest, public ::testing::WithParamInterface<DamagedCase> {};
 
-TEST_P(DamagedMain, FollowsTheTenDayRule) {
+TEST_P(DamagedMain, AdoptsABackupThatReadsWhateverItsAge) {
     const DamagedCase& c = GetParam();
-    WriteRecord(kBackup, RecordFrom(c.backupDaysAgo, 321, 9));
+    if (std::isnan(c.backupDaysAgo))
+        ASSERT_TRUE(DataFolder::WriteAtomic(kBackup, std::string("not a save")));
+    else
+        WriteRecord(kBackup, RecordFrom(c.backupDaysAgo, 321, 9));
     ASSERT_TRUE(DataFolder::WriteAtomic(kMain, c.mainBytes));
     LogCapture log;
     StartGameMaster();
@@ -96,9 +102,50 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedMain,
     ::testing::Values(DamagedCase{"EmptyBackup3Days", {}, 3, true},
                       DamagedCase{"GarbageBackup3Days", {0x00, 0x01, 0xFF, 0x13, 0x37}, 3, true},
-                      DamagedCase{"EmptyBackup11Days", {}, 11, false},
-                      DamagedCase{"GarbageBackup11Days", {0x00, 0x01, 0xFF, 0x13, 0x37}, 11, false}),
+                      DamagedCase{"EmptyBackup11Days", {}, 11, true},
+                      DamagedCase{"GarbageBackup11Days", {0x00, 0x01, 0xFF, 0x13, 0x37}, 11, true},
+                      DamagedCase{"EmptyBackup400Days", {}, 400, true},
+                      DamagedCase{"EmptyAndAnUnreadableBackup", {}, std::nan(""), false},
+                      DamagedCase{"GarbageAndAnUnreadableBackup", {0x00, 0x01, 0xFF}, std::nan(""), false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A folder at a save file's name failed every save of the session, only logged.
+TEST_F(GameMasterStartup, AFolderAtTheMainFilesNameIsMovedAsideAndTheSessionSaves) {
+    for (const bool withBackup : {true, false}) {
+        SCOPED_TRACE(withBackup ? "with a backup" : "without a backup");
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directories(dir.path() + "/Quorvel.dat/inside");
+        if (withBackup) WriteRecord(kBackup, RecordFrom(2, 321, 9));
+        GameMaster::RestoreStartValues();
+        LogCapture log;
+        StartGameMaster();
+        EXPECT_EQ(GameMaster::coin, withBackup ? 321 : 0);
+        EXPECT_TRUE(log.Contains("========== Exception is : " + DataFolder::PathOf(kMain) +
+                                 " is not a file; moved to " + DataFolder::PathOf(kMain) + ".damaged"));
+        EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "/Quorvel.dat.damaged/inside"))
+            << "what was there is kept";
+        GameMaster::coin = 555;
+        GameMaster::_Instance->Save();
+        SaveWriter::Wait();
+        EXPECT_EQ(MustRead(kMain).coin, 555);
+        EXPECT_FALSE(GameMaster::TakeSaveFailedNotice());
+        engine.reset();
+        engine = std::make_unique<Engine>();
+    }
+}
+
+TEST_F(GameMasterStartup, AFolderAtTheBackupsNameIsMovedAsideAndTheBackupWritten) {
+    WriteRecord(kMain, RecordFrom(1, 77, 4));
+    std::filesystem::create_directories(dir.path() + "/QuorvelBackup.dat");
+    std::filesystem::create_directories(dir.path() + "/QuorvelBackup.dat.damaged");
+    StartGameMaster();
+    SaveWriter::Wait();
+    EXPECT_EQ(GameMaster::coin, 77);
+    EXPECT_EQ(MustRead(kBackup).coin, 77);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "/QuorvelBackup.dat.damaged-2"))
+        << "an earlier one keeps its name";
+    EXPECT_FALSE(GameMaster::TakeSaveFailedNotice());
+}
 
 TEST_F(GameMasterStartup, OnlyTheMainFileDeletedAdoptsTheBackupAndRewritesMain) {
     StartGameMaster();  // first launch writes both files

@@ -12,6 +12,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Template.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/ui/Button.h"
 #include "screens/WindowManager.h"
 #include "services/ABTest_Script.h"
 #include "state/GameController.h"
@@ -56,6 +57,14 @@ protected:
     GameController* controller() { return GameController::_Instance.get(); }
     LevelController* level() { return LevelController::_Instance.get(); }
     WindowManager* windows() { return WindowManager::_Instance.get(); }
+    // Clicks the button at a path under the window manager's canvas, which must be shown.
+    void ClickAt(const std::string& path) {
+        Transform* t = windows()->transform->Find(path);
+        ASSERT_NE(t, nullptr) << path;
+        auto* button = t->gameObject->GetComponent<Button>();
+        ASSERT_TRUE(button && button->gameObject->activeInHierarchy()) << path;
+        EXPECT_TRUE(button->Click()) << path;
+    }
     bool standShown() {
         return controller()->standCamera->activeSelf() && !controller()->mainCamera->activeSelf();
     }

@@ -13,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Text.h"
 #include "services/AdvertisementManager.h"
 #include "state/GameSceneTest.h"
 #include "support/UiTaps.h"
@@ -135,4 +136,94 @@ TEST_F(AdOverlayTest, AnAdAskedForOnTheGiftStandCoversTheStand) {
     const std::vector<uint8_t> image = Draw("stand");
     EXPECT_GT(DarkShare(image), 0.2);
     EXPECT_GT(At(image, 60, 620).r, 220) << "the card";
+}
+
+namespace {
+// The button of that name, shown or not.
+Button* Named(World& world, const std::string& name) {
+    for (Button* b : world.FindObjectsOfType<Button>(true))
+        if (b->gameObject->name == name) return b;
+    return nullptr;
+}
+struct ScreenBox {
+    glm::vec2 low, high;
+};
+ScreenBox BoxOf(const Button& button) {
+    const auto corners = button.gameObject->GetComponent<Graphic>()->ScreenCorners();
+    ScreenBox box{corners[0], corners[0]};
+    for (const glm::vec2& c : corners) {
+        box.low = glm::min(box.low, c);
+        box.high = glm::max(box.high, c);
+    }
+    return box;
+}
+bool Overlap(const ScreenBox& a, const ScreenBox& b) {
+    return a.low.x < b.high.x && b.low.x < a.high.x && a.low.y < b.high.y && b.low.y < a.high.y;
+}
+}  // namespace
+
+// A quick second tap on a button the ad has just covered lands on the card, never on its download bar.
+TEST_F(AdOverlayTest, TheDownloadBarIsClearOfTheButtonsThatAskForAnAd) {
+    Button* bar = Named(world(), "AdBarButton");
+    ASSERT_NE(bar, nullptr);
+    const ScreenBox barBox = BoxOf(*bar);
+    for (const char* name : {"TripleButton", "CollectButton", "ClaimButton", "RVKeyButton",
+                             "MoreSecondsButton", "NoThanksButton"}) {
+        Button* button = Named(world(), name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_FALSE(Overlap(barBox, BoxOf(*button))) << name;
+    }
+}
+
+// A flying reward drifts over the pile: a press on it that moves is a drag of what lies under it, and only a
+// tap takes the reward.
+TEST_F(AdOverlayTest, AFlyingRewardTakesATapButNotADragThatStartsOnIt) {
+    AdvertisementManager* ads = AdvertisementManager::_Instance.get();
+    ASSERT_TRUE(RunUntil([&] { return ads->rewardedLoaded(); }));
+    ads->CheckConnection();
+    Button* coin = Named(world(), "FlyCoin");
+    ASSERT_NE(coin, nullptr);
+    coin->gameObject->SetActive(true);
+    Frames(90);  // popped up and standing
+    coin->gameObject->transform->SetLocalScale(glm::vec3(1));
+    const glm::vec2 at = CentreOf(*coin);
+    EXPECT_FALSE(EventSystem::IsPointerOverUIObject(at)) << "a press on it reaches the play area too";
+    const float far = 0.05f * static_cast<float>(screen.size().y);
+    EventSystem::Process(at, true, false);
+    Frames(1);
+    EventSystem::Process(at + glm::vec2(0, far), false, false);
+    Frames(1);
+    EventSystem::Process(at + glm::vec2(0, 2 * far), false, true);
+    Frames(2);
+    EXPECT_FALSE(sdk->Screen().showing()) << "a drag opens no ad";
+    EXPECT_TRUE(coin->gameObject->activeSelf());
+    // Back at the start a drag still is a drag.
+    EventSystem::Process(at, true, false);
+    EventSystem::Process(at + glm::vec2(far, 0), false, false);
+    EventSystem::Process(at, false, true);
+    Frames(2);
+    EXPECT_FALSE(sdk->Screen().showing()) << "a drag that came back is still a drag";
+    EXPECT_TRUE(ads->pendingMode().empty());
+    EventSystem::Process(at, true, false);
+    Frames(1);
+    EventSystem::Process(at + glm::vec2(2, 1), false, true);
+    ASSERT_TRUE(RunUntil([&] { return sdk->Screen().showing(); })) << "a tap takes the reward";
+    EXPECT_EQ(ads->pendingMode(), "fly_coin");
+}
+
+// An offer pressed with no ad to show is answered by a short notice over the game, in the player's language.
+TEST_F(AdOverlayTest, AnOfferWithNoAdToShowIsAnsweredByANotice) {
+    AdvertisementManager* ads = AdvertisementManager::_Instance.get();
+    ASSERT_TRUE(ads->noVideoToast);
+    ads->isReady = false;
+    ads->ShowReward("bomb");
+    Frames(1);
+    EXPECT_TRUE(ads->noVideoToast->activeInHierarchy());
+    EXPECT_EQ(ads->noVideoText->text, "No video right now");
+    const auto corners = ads->noVideoText->ScreenCorners();
+    EXPECT_FALSE(EventSystem::IsPointerOverUIObject((corners[0] + corners[2]) * 0.5f))
+        << "the notice lets taps through to the game";
+    Draw("no-video");
+    for (int i = 0; i < 200 && ads->noVideoToast->activeSelf(); ++i) Frames(1);
+    EXPECT_FALSE(ads->noVideoToast->activeSelf());
 }

@@ -2,6 +2,7 @@
 // A window and renderer for the in-process window tests: no X server, EGL through SDL's offscreen driver
 // with llvmpipe held to GL 3.3. Frames drawn are kept as PNGs when QUORVEL_SHOT_DIR names a folder.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -31,6 +32,25 @@ inline glm::vec4 PixelAt(const std::vector<uint8_t>& rgba, glm::ivec2 size, glm:
     const int x = static_cast<int>(screen.x), y = size.y - 1 - static_cast<int>(screen.y);
     const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(size.x) + static_cast<size_t>(x)) * 4;
     return glm::vec4(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]) / 255.0f;
+}
+
+// A left-button mouse event (a press, a release or a move with the button held) at a point in the window's
+// units (y down), as SDL would report the player's.
+inline SDL_Event MouseEvent(Uint32 type, glm::vec2 at) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = static_cast<Sint32>(at.x);
+        e.motion.y = static_cast<Sint32>(at.y);
+        e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = static_cast<Sint32>(at.x);
+        e.button.y = static_cast<Sint32>(at.y);
+    }
+    return e;
 }
 
 struct OffscreenWindow {

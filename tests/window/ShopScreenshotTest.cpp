@@ -76,6 +76,11 @@ protected:
             for (float x = c[0].x + 2; x < c[2].x - 2; x += 2) n += !At(rgba, {x, y}).whitish();
         return n;
     }
+    // Just inside a mark's left end, clear of its price and coin, which sit together in its middle.
+    static glm::vec2 LeftEnd(const GameObject* go) {
+        const auto c = go->GetComponent<Graphic>()->ScreenCorners();
+        return (c[0] + c[1]) * 0.5f + glm::vec2(8, 0);
+    }
     static glm::vec2 Centre(const GameObject* go) {
         const auto c = go->GetComponent<Graphic>()->ScreenCorners();
         return (c[0] + c[2]) * 0.5f;
@@ -112,10 +117,10 @@ TEST_P(ShopPages, ShowEveryTileWithItsPictureAndPrice) {
     ASSERT_GE(vipTiles.size(), 6u);
     for (const Ref<ShopPiece>& tile : vipTiles) EXPECT_GT(Coloured(vip, tile->mainSprite.get()), 40);
     // Affordable, owned and out of reach.
-    EXPECT_TRUE(At(vip, Centre(VipTile(0)->buyBtn.get()) + glm::vec2(-40, 0)).whitish());
-    const Pixel owned = At(vip, Centre(VipTile(1)->ownedBtn.get()) + glm::vec2(-50, 0));
+    EXPECT_TRUE(At(vip, LeftEnd(VipTile(0)->buyBtn.get())).whitish());
+    const Pixel owned = At(vip, LeftEnd(VipTile(1)->ownedBtn.get()));
     EXPECT_FALSE(owned.whitish());
-    const Pixel dear = At(vip, Centre(VipTile(5)->buyBtn.get()) + glm::vec2(-50, 0));
+    const Pixel dear = At(vip, LeftEnd(VipTile(5)->buyBtn.get()));
     EXPECT_GT(dear.r, dear.g + 40) << dear.r << "," << dear.g << "," << dear.b;
 
     Flip();

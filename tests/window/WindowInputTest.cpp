@@ -85,20 +85,7 @@ protected:
         return {screen.x * units.x / px.x, (px.y - screen.y) * units.y / px.y};
     }
     void Mouse(Uint32 type, glm::vec2 screen) {
-        const glm::vec2 w = ToWindow(screen);
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = static_cast<Sint32>(w.x);
-            e.motion.y = static_cast<Sint32>(w.y);
-            e.motion.state = SDL_BUTTON_LMASK;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            e.button.x = static_cast<Sint32>(w.x);
-            e.button.y = static_cast<Sint32>(w.y);
-        }
+        SDL_Event e = MouseEvent(type, ToWindow(screen));
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
     void Finger(Uint32 type, glm::vec2 screen) {

@@ -338,9 +338,22 @@ void AdSdk::LoadReward(const AdSdkSlot& slot, std::shared_ptr<IRewardVideoAdList
             listener->OnError(s.errorCode, s.errorMessage);
             return;
         }
-        listener->OnRewardVideoAdLoad(RewardVideoAd{NewAd(LoadKind::RewardVideo, slot)});
+        const uint64_t id = NewAd(LoadKind::RewardVideo, slot);
+        listener->OnRewardVideoAdLoad(RewardVideoAd{id});
         std::lock_guard lock(mutex_);
         At(Now() + kCacheDelay, [listener] { listener->OnRewardVideoCached(); });
+        if (s.verifyBeforeShow)
+            At(Now(), [this, id, verdict = s.verify == AdSdkSettings::Verdict::True, slot] {
+                std::shared_ptr<IRewardAdInteractionListener> reward;
+                {
+                    std::lock_guard inner(mutex_);
+                    if (Ad* ad = Find(id)) reward = ad->reward;
+                }
+                if (reward)
+                    reward->OnRewardVerify(verdict,
+                                           slot.rewardAmount > 0 ? slot.rewardAmount : kPlacementReward,
+                                           slot.rewardName);
+            });
     });
 }
 
@@ -473,6 +486,11 @@ void AdSdk::EndVideo(Ad& ad) {
         if (full) full->OnVideoComplete();
         if (report) reward->OnRewardVerify(verdict, amount, name);
     });
+    if (report && settings_.verifyTwice)
+        At(Now() + kLateReport,
+           [reward = ad.reward, verdict = settings_.verify == AdSdkSettings::Verdict::True,
+            amount = ad.slot.rewardAmount > 0 ? ad.slot.rewardAmount : kPlacementReward,
+            name = ad.slot.rewardName] { reward->OnRewardVerify(verdict, amount, name); });
 }
 
 void AdSdk::CloseAd() {
@@ -507,8 +525,9 @@ void AdSdk::Leave(uint64_t id) {
     if (close != AdSdkSettings::CloseReport::Never) At(Now(), reportClose);
     if (close == AdSdkSettings::CloseReport::Twice) At(Now() + kLateReport, reportClose);
     if (lateVerdict)
-        At(Now() + kLateReport,
-           [reward, verdict, amount, name] { reward->OnRewardVerify(verdict, amount, name); });
+        for (int i = 0; i < (settings_.verifyTwice ? 2 : 1); ++i)
+            At(Now() + kLateReport * (i + 1),
+               [reward, verdict, amount, name] { reward->OnRewardVerify(verdict, amount, name); });
 }
 
 // ---- The advertised app's download ---------------------------------------------------------------------

@@ -82,9 +82,9 @@ std::string Consequence(const std::string& key) {
 }  // namespace
 
 const std::vector<std::string>& AdSdkSettings::Keys() {
-    static const std::vector<std::string> keys = {"enabled",   "fill",         "latency",          "error",
-                                                  "duration",  "verify",       "verifyAfterClose", "close",
-                                                  "showFails", "downloadFails"};
+    static const std::vector<std::string> keys = {
+        "enabled",          "fill",  "latency",   "error",         "duration",    "verify",
+        "verifyAfterClose", "close", "showFails", "downloadFails", "verifyTwice", "verifyBeforeShow"};
     return keys;
 }
 
@@ -103,6 +103,8 @@ bool AdSdkSettings::Set(std::string_view key, std::string_view value, std::strin
     if (k == "enabled") return flag(enabled);
     if (k == "verifyAfterClose") return flag(verifyAfterClose);
     if (k == "showFails") return flag(showFails);
+    if (k == "verifyTwice") return flag(verifyTwice);
+    if (k == "verifyBeforeShow") return flag(verifyBeforeShow);
     if (k == "downloadFails") return flag(downloadFails);
     if (k == "fill") {
         double v = 0;
@@ -213,5 +215,7 @@ std::string AdSdkSettings::Describe() const {
            ",duration=" + Number(duration) + ",verify=" + VerdictName(verify) +
            ",verifyAfterClose=" + (verifyAfterClose ? "true" : "false") + ",close=" + CloseName(close) +
            ",showFails=" + (showFails ? "true" : "false") +
-           ",downloadFails=" + (downloadFails ? "true" : "false");
+           ",downloadFails=" + (downloadFails ? "true" : "false") +
+           ",verifyTwice=" + (verifyTwice ? "true" : "false") +
+           ",verifyBeforeShow=" + (verifyBeforeShow ? "true" : "false");
 }

@@ -27,6 +27,10 @@ struct AdSdkSettings {
     Verdict verify = Verdict::True;
     // The verdict comes shortly after the close instead of when the video ends.
     bool verifyAfterClose = false;
+    // A misbehaving SDK: the verdict is reported a second time shortly after the first, or a verdict
+    // comes with the load result, before the ad has been shown at all.
+    bool verifyTwice = false;
+    bool verifyBeforeShow = false;
     // How often a close is reported: once, twice, or never.
     CloseReport close = CloseReport::Once;
     // A loaded ad that is asked to show never comes on screen (the SDK reports a video error).

@@ -1,9 +1,7 @@
 #include "platform/android/AnalyticsSdk.h"
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "platform/files/DataFolder.h"
@@ -70,31 +68,34 @@ AnalyticsSdk::~AnalyticsSdk() {
     }
     wake_.notify_one();
     if (writer_.joinable()) writer_.join();
-    if (file_) std::fclose(file_);
 }
 
-FILE* AnalyticsSdk::Open() const {
-    FILE* file = std::fopen(path_.c_str(), "a");
-    if (!file)
-        Debug::LogWarning("AnalyticsSdk: cannot open " + path_ + ": " + std::strerror(errno) +
-                          "; events are dropped");
-    return file;
+void AnalyticsSdk::Open() {
+    std::string why;
+    if (!file_.Open(path_, kFileLimit, &why))
+        Debug::LogWarning("AnalyticsSdk: cannot open " + path_ + ": " + why + "; events are dropped");
 }
 
-void AnalyticsSdk::WriteEvents(FILE* file, const std::vector<Event>& events) {
-    if (!file || events.empty()) return;
+void AnalyticsSdk::WriteEvents(const std::vector<Event>& events) {
+    if (!file_.isOpen()) return;
     for (const Event& e : events) {
-        const std::string text = Line(e.utcTicks, e.gameTime, e.name, e.parameters) + "\n";
-        std::fwrite(text.data(), 1, text.size(), file);
+        const std::string line = Line(e.utcTicks, e.gameTime, e.name, e.parameters);
+        if (line.size() <= kMaxLineBytes && file_.Append(line)) continue;
+        // Told once a session: a disk that is full refuses every event after it too.
+        if (dropsWarned_) continue;
+        dropsWarned_ = true;
+        Debug::LogWarning(
+            "AnalyticsSdk: the event " + e.name +
+            (line.size() > kMaxLineBytes ? " is too long to write" : " cannot be written to " + path_) +
+            "; it is dropped, and so is any later one that cannot be written");
     }
-    std::fflush(file);
 }
 
 void AnalyticsSdk::Post(Event event) {
     ++logged_;
     if (!writer_.joinable()) {
         // No writer thread (the browser): the line goes to the file at once.
-        WriteEvents(file_, {std::move(event)});
+        WriteEvents({std::move(event)});
         return;
     }
     std::lock_guard lock(mutex_);
@@ -128,7 +129,7 @@ std::string AnalyticsSdk::Line(int64_t utcTicks, double gameTime, const std::str
 }
 
 void AnalyticsSdk::Write() {
-    FILE* file = Open();
+    Open();
     std::vector<Event> batch;
     batch.reserve(kBatch);
     std::unique_lock lock(mutex_);
@@ -139,7 +140,7 @@ void AnalyticsSdk::Write() {
         batch.swap(pending_);
         const bool last = stop_;
         lock.unlock();
-        WriteEvents(file, batch);
+        WriteEvents(batch);
         const size_t count = batch.size();
         batch.clear();
         lock.lock();
@@ -148,5 +149,5 @@ void AnalyticsSdk::Write() {
         if (last && pending_.empty()) break;
     }
     lock.unlock();
-    if (file) std::fclose(file);
+    file_.Close();
 }

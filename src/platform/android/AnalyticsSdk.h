@@ -7,6 +7,8 @@
 // queues it: the main loop never waits on the disk. Events before the start are dropped. The writer
 // writes what is queued and joins when the engine ends. Main loop only, apart from the writer itself.
 // In the browser, which has no threads, each event goes to the file (the page's storage) as it comes.
+// Each line goes in whole or not at all (a full disk drops the event, with a warning), and the file is
+// capped like the log: past kFileLimit it becomes "analytics.jsonl.1" and a new one starts.
 
 #include <condition_variable>
 #include <cstdint>
@@ -17,11 +19,16 @@
 #include <thread>
 #include <vector>
 
+#include "platform/files/LineFile.h"
 #include "platform/loop/Engine.h"
 
 class AnalyticsSdk final : public Engine::Facility {
 public:
     static constexpr const char* kFileName = "/analytics.jsonl";
+    // About a thousand levels of events a file.
+    static constexpr size_t kFileLimit = 1u << 20;
+    // No event comes near this; a longer line is not written, and readers skip one.
+    static constexpr size_t kMaxLineBytes = 16u << 10;
     using Parameters = std::map<std::string, std::string>;
 
     // Starts the SDK on the current engine; later calls change nothing.
@@ -55,8 +62,9 @@ private:
     // Starts the writer thread (AnalyticsSdkWriter.cpp); in the browser, which has no threads, the file
     // is opened here and each event is written as it comes.
     void StartWriter();
-    FILE* Open() const;
-    static void WriteEvents(FILE* file, const std::vector<Event>& events);
+    void Open();
+    // On the writer thread (the main loop in the browser).
+    void WriteEvents(const std::vector<Event>& events);
     void Post(Event event);
     void Write();
 
@@ -73,6 +81,7 @@ private:
     bool flushWanted_ = false;
     bool stop_ = false;
     std::thread writer_;
-    // The file when there is no writer thread.
-    FILE* file_ = nullptr;
+    // Touched only by whoever writes: the writer thread, or the main loop in the browser.
+    LineFile file_;
+    bool dropsWarned_ = false;
 };

@@ -2,5 +2,5 @@
 #include "platform/android/AnalyticsSdk.h"
 
 void AnalyticsSdk::StartWriter() {
-    file_ = Open();
+    Open();
 }

@@ -99,6 +99,13 @@ void LocalNotifications::RegisterNotificationChannel(const NotificationChannel& 
     SaveLocked(store);
 }
 
+void LocalNotifications::DeleteNotificationChannel(const std::string& id) {
+    std::lock_guard lock(gMutex);
+    NotificationStore store = LoadLocked();
+    std::erase_if(store.channels, [&](const NotificationChannel& c) { return c.id == id; });
+    SaveLocked(store);
+}
+
 void LocalNotifications::CancelAllNotifications() {
     std::lock_guard lock(gMutex);
     NotificationStore store = LoadLocked();

@@ -52,6 +52,8 @@ public:
 
     // Registering an existing id updates it.
     static void RegisterNotificationChannel(const NotificationChannel& channel);
+    // Removes a channel; its notifications are dropped when their time comes. An unknown id does nothing.
+    static void DeleteNotificationChannel(const std::string& id);
     // Cancels every notification of the app, scheduled or shown.
     static void CancelAllNotifications();
     // Schedules one; returns its id.

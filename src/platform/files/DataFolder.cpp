@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +23,17 @@ std::atomic<unsigned> gTempCounter{0};
 std::atomic<bool> gReadOnly{false};
 
 constexpr const char* kTempMark = ".tmp";
+constexpr const char* kLockName = "/quorvel.lock";
+
+// The open lock file of the folder this process holds, and that folder.
+struct SessionLock {
+    int fd = -1;
+    std::string folder;
+};
+SessionLock& HeldLock() {
+    static SessionLock lock;
+    return lock;
+}
 
 bool WriteAll(int fd, const uint8_t* data, size_t size) {
     while (size > 0) {
@@ -104,6 +116,33 @@ std::string DataFolder::CheckWritable() {
     return {};
 }
 
+std::string DataFolder::LockForSession() {
+    SessionLock& held = HeldLock();
+    if (held.fd >= 0 && held.folder == path()) return {};
+    Unlock();
+    const std::string file = PathOf(kLockName);
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return path() + " cannot be locked: " + std::strerror(errno);
+    // flock, not fcntl: its lock belongs to this open file, so the kernel lets it go with the process
+    // however that ends, and a second open in the same process is refused as another process's would be.
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        const int why = errno;
+        ::close(fd);
+        if (why == EWOULDBLOCK) return path() + " is in use by another quorvel; close it first";
+        return path() + " cannot be locked: " + std::strerror(why);
+    }
+    held.fd = fd;
+    held.folder = path();
+    return {};
+}
+
+void DataFolder::Unlock() {
+    SessionLock& held = HeldLock();
+    if (held.fd >= 0) ::close(held.fd);
+    held = SessionLock{};
+}
+
 int DataFolder::SweepStaleTemporaryFiles() {
     int removed = 0;
     std::error_code ec;
@@ -114,6 +153,31 @@ int DataFolder::SweepStaleTemporaryFiles() {
         if (std::filesystem::remove(it->path(), removeError)) ++removed;
     }
     return removed;
+}
+
+std::string DataFolder::MoveAsideIfNotAFile(const std::string& name, std::string* error) {
+    SaveWriter::WaitFor(PathOf(name));
+    const std::string from = PathOf(name);
+    struct stat info {};
+    if (::lstat(from.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return {};
+    // A link to a file is a file to us; one to anything else, or to nothing, is moved like the rest.
+    struct stat target {};
+    if (S_ISLNK(info.st_mode) && ::stat(from.c_str(), &target) == 0 && S_ISREG(target.st_mode)) return {};
+    if (gReadOnly) {
+        SetError(error, std::strerror(EROFS));
+        return {};
+    }
+    constexpr int kMostTries = 100;
+    for (int n = 1; n <= kMostTries; ++n) {
+        const std::string to = from + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
+        struct stat taken {};
+        if (::lstat(to.c_str(), &taken) == 0) continue;
+        if (std::rename(from.c_str(), to.c_str()) == 0) return to;
+        SetError(error, std::strerror(errno));
+        return {};
+    }
+    SetError(error, "every name it could take is in use");
+    return {};
 }
 
 bool DataFolder::Exists(const std::string& name) {

@@ -25,9 +25,21 @@ public:
     // Empty when the folder exists (it is created if missing) and a file can be written into it;
     // otherwise the one-line reason it cannot hold the game's files.
     static std::string CheckWritable();
+    // Takes an exclusive lock on the folder (its file "quorvel.lock") for the rest of the process, or until
+    // a lock on another folder replaces it: two games on one folder would each overwrite the other's
+    // saves. Empty when the lock is held; otherwise the one-line reason (another process holds it).
+    static std::string LockForSession();
+    // Gives the lock up (tests; the process's end does it by itself).
+    static void Unlock();
+
     // Removes the temporary files that writes of processes no longer running left behind (a kill
     // between write and rename); a live process's are kept. Returns how many went.
     static int SweepStaleTemporaryFiles();
+
+    // Something at the file's name that is no file (a folder, a device) takes every write to that name
+    // down with it: it is renamed to name + ".damaged" (or ".damaged-2", ...), out of the way. Returns the
+    // new path, or empty when there was nothing to move or it could not be moved (`error` says why).
+    static std::string MoveAsideIfNotAFile(const std::string& name, std::string* error = nullptr);
 
     static bool Exists(const std::string& name);
     static bool Delete(const std::string& name);

@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/files/LineFile.h"
+
 namespace {
 struct LogState {
     std::mutex mutex;
-    FILE* file = nullptr;
-    std::string path;
-    size_t size = 0;  // bytes in the open file
+    LineFile file;
     size_t limit = Debug::kDefaultLogFileLimit;
     bool echo = std::getenv("QUORVEL_QUIET_LOG") == nullptr;
     std::vector<LogCapture*> captures;
@@ -85,19 +85,8 @@ void AppendEscaped(std::string& out, unsigned char c) {
 
 void Emit(LogState& s, const std::string& line) {
     if (s.echo) std::fprintf(stderr, "%s\n", line.c_str());
-    if (!s.file) return;
-    const size_t bytes = line.size() + 1;
-    // A full file becomes the one older file and a new one begins, so the log holds at most two files.
-    if (s.size > 0 && s.size + bytes > s.limit) {
-        std::fclose(s.file);
-        std::rename(s.path.c_str(), (s.path + ".1").c_str());
-        s.file = std::fopen(s.path.c_str(), "w");
-        s.size = 0;
-        if (!s.file) return;
-    }
-    std::fprintf(s.file, "%s\n", line.c_str());
-    std::fflush(s.file);
-    s.size += bytes;
+    // Whole lines, and a full file becomes the one older file, so the log holds at most two files.
+    s.file.Append(line);
 }
 
 void FlushRepeats(LogState& s) {
@@ -142,7 +131,7 @@ void Debug::Write(LogLevel level, const std::string& text) {
     const std::string line = Prefix(level) + shown;
     LogState& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
-    if (line == s.last && (s.echo || s.file)) {
+    if (line == s.last && (s.echo || s.file.isOpen())) {
         ++s.repeats;
     } else {
         FlushRepeats(s);
@@ -157,20 +146,15 @@ void Debug::SetLogFile(const std::string& path) {
     std::lock_guard<std::mutex> lock(s.mutex);
     FlushRepeats(s);
     s.last.clear();
-    if (s.file) std::fclose(s.file);
-    s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
-    s.path = path;
-    s.size = 0;
-    if (s.file && std::fseek(s.file, 0, SEEK_END) == 0) {
-        const long at = std::ftell(s.file);
-        s.size = at > 0 ? static_cast<size_t>(at) : 0;
-    }
+    s.file.Close();
+    if (!path.empty()) s.file.Open(path, s.limit);
 }
 
 void Debug::SetLogFileLimit(size_t bytes) {
     LogState& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.limit = bytes;
+    s.file.SetLimit(bytes);
 }
 
 void Debug::SetEchoToStderr(bool echo) {

@@ -25,6 +25,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextLayout.h"
 
 namespace {
 
@@ -196,7 +197,7 @@ void FrameBuilder::AddTextMeshes(World& world, FrameList& frame) {
         q.rect = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
         q.color = tm->color;
         q.position = tm->transform->position();
-        frame.texts.push_back({tm->text, q.texture, false, static_cast<uint32_t>(frame.quads.size())});
+        frame.texts.push_back({tm->text, q.texture, false, static_cast<uint32_t>(frame.quads.size()), tm});
         frame.quads.push_back(q);
     }
 }
@@ -231,6 +232,8 @@ void FrameBuilder::FitShadow(FrameList& frame) const {
 
 void FrameBuilder::AddCamera(const Camera& cam, FrameList& frame) {
     CameraPass pass;
+    pass.viewportOrigin = glm::ivec2(glm::round(cam.pixelOrigin));
+    pass.viewportSize = {cam.pixelWidth, cam.pixelHeight};
     pass.viewProj = cam.projectionMatrix() * cam.viewMatrix();
     pass.eye = cam.transform->position();
     pass.right = cam.transform->right();
@@ -300,7 +303,13 @@ void FrameBuilder::AddUiGraphics(Canvas& canvas, FrameList& frame) {
                     premultiplied = t->premultipliedAlpha;
                     uvRect = image->sprite->uvRect;
                     const glm::vec2 px = image->sprite->pixelSize();
-                    const float w = glm::length(across), h = glm::length(up);
+                    // The rectangle's own size, not its outline on screen: a picture turned about an
+                    // axis in the screen's plane is fitted as it stands and then turns with its
+                    // rectangle, instead of being fitted anew into the narrowing outline (and shrinking).
+                    const RectTransform* rt = g->rectTransform();
+                    const glm::vec2 size =
+                        rt ? rt->rect().size : glm::vec2(glm::length(across), glm::length(up));
+                    const float w = size.x, h = size.y;
                     if (image->preserveAspect && px.x > 0 && px.y > 0 && w > 0 && h > 0) {
                         // Fit inside the rectangle, centred, keeping the picture's shape.
                         const float scale = std::min(w / px.x, h / px.y);
@@ -340,11 +349,17 @@ void FrameBuilder::AddUiGraphics(Canvas& canvas, FrameList& frame) {
                               std::to_string(static_cast<int>(align)) + '\x1f' +
                               std::to_string(text->lineSpacing) + (text->richText ? "r" : "p") +
                               (text->face == TextFace::Display ? "d" : "n");
+            // A fitted text's lines depend on the box it is fitted to.
+            const glm::vec2 box = rt->rect().size;
+            if (text->fit && box.x > 0 && box.y > 0)
+                key += "f" + std::to_string(std::lround(box.x * 10.0f)) + 'x' +
+                       std::to_string(std::lround(box.y * 10.0f)) + '/' + std::to_string(text->minFontScale) +
+                       (text->wrap ? "w" : "e") + '/' + std::to_string(text->effects.outlineWidth);
             if (effects) key += EffectsKey(look);
             int margin = 0;
             const std::shared_ptr<Texture> t = texts_.Get(
-                key, [text] { return text->Lines(); }, pixelsPerUnit, align, text->lineSpacing, look,
-                &margin);
+                key, [text, box, pixelsPerUnit] { return TextLayout::Fit(*text, box, pixelsPerUnit).lines; },
+                pixelsPerUnit, align, text->lineSpacing, look, &margin);
             if (!t) continue;
             if (effects) color = glm::vec4(1.0f, 1.0f, 1.0f, color.a);
             const float w = glm::length(across), h = glm::length(up);
@@ -371,7 +386,8 @@ void FrameBuilder::AddUiGraphics(Canvas& canvas, FrameList& frame) {
             const glm::vec2 p1[3] = {corner[0], corner[1], corner[2]}, u1[3] = {uvs[0], uvs[1], uvs[2]};
             const glm::vec2 p2[3] = {corner[0], corner[2], corner[3]}, u2[3] = {uvs[0], uvs[2], uvs[3]};
             const Texture* texture = Use(t, frame);
-            frame.texts.push_back({text->text, texture, true, static_cast<uint32_t>(ui.vertices.size())});
+            frame.texts.push_back(
+                {text->text, texture, true, static_cast<uint32_t>(ui.vertices.size()), text});
             ui.AddTriangle(texture, false, p1, u1, color);
             ui.AddTriangle(texture, false, p2, u2, color);
         }

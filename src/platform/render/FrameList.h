@@ -72,6 +72,9 @@ static_assert(sizeof(ParticleSpot) == 32, "particle attributes assume a packed l
 
 // What one enabled camera sees, in camera depth order.
 struct CameraPass {
+    // The camera's viewport in screen pixels: bottom-left corner and size. Zero size: the whole screen.
+    glm::ivec2 viewportOrigin{0};
+    glm::ivec2 viewportSize{0};
     glm::mat4 viewProj{1.0f};
     glm::vec3 eye{0.0f};
     glm::vec3 right{1.0f, 0.0f, 0.0f};
@@ -120,6 +123,7 @@ struct TextDraw {
     const Texture* texture = nullptr;
     bool ui = false;     // a UI Text (two triangles from `firstVertex` of the UI list), else a TextMesh quad
     uint32_t index = 0;  // the quad in FrameList::quads, or the first UI vertex
+    const void* source = nullptr;  // the Text or TextMesh component drawn, for tools that check layout
 };
 
 struct FrameList {

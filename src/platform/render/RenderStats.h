@@ -17,3 +17,15 @@ struct RenderStats {
     double prepareUs = 0;
     double submitUs = 0;
 };
+
+// What our pictures and meshes hold, in bytes: our own memory, apart from the driver's. `cpu` is what
+// they keep on the CPU (every live texture's pixels, drawn or not, and the drawn meshes' vertices and
+// indices); `gpu` what we asked the driver to hold for the drawn ones (textures with their mip chains,
+// mesh pictures, vertex and index buffers, the shadow map, the multisampled target; a software driver
+// keeps it in the process's own memory). `textures` and `meshes` count the drawn ones.
+struct RenderMemory {
+    size_t cpu = 0;
+    size_t gpu = 0;
+    int textures = 0;
+    int meshes = 0;
+};

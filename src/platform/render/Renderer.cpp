@@ -82,6 +82,10 @@ std::vector<uint8_t> Renderer::ReadPixels(glm::ivec2 size) const {
     return backend_->ReadPixels(size);
 }
 
+RenderMemory Renderer::memory() const {
+    return backend_ ? backend_->Memory() : RenderMemory{};
+}
+
 std::vector<uint8_t> Renderer::ReadTexture(const Texture& texture) {
     if (!backend_) return {};
     return backend_->ReadTexture(texture);

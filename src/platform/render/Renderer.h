@@ -65,6 +65,8 @@ public:
     static bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
 
     const RenderStats& stats() const { return stats_; }
+    // What our textures and meshes hold now, on the CPU and asked of the driver; empty before Init.
+    RenderMemory memory() const;
     Lighting lighting;
     Background background;
     int shadowMapSize = 1024;

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/log/Debug.h"
 #include "platform/render/detail/FontFace.h"
+#include "platform/render/detail/TextEffectPasses.h"
 
 namespace {
 
@@ -34,62 +37,6 @@ std::vector<char32_t> CodePoints(const std::string& s) {
     return out;
 }
 
-// A rim grown round `alpha` (w × h coverage) by `radius` pixels, with a soft edge one pixel wide.
-std::vector<float> Grow(const std::vector<float>& alpha, int w, int h, float radius) {
-    std::vector<float> out(alpha.size(), 0.0f);
-    const int r = static_cast<int>(std::ceil(radius)) + 1;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const size_t i = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
-            if (alpha[i] <= 0) continue;
-            // Spread each inked pixel into its neighbourhood: cheaper than gathering, as most pixels are
-            // clear.
-            for (int dy = -r; dy <= r; ++dy) {
-                const int ty = y + dy;
-                if (ty < 0 || ty >= h) continue;
-                for (int dx = -r; dx <= r; ++dx) {
-                    const int tx = x + dx;
-                    if (tx < 0 || tx >= w) continue;
-                    const float weight = std::clamp(
-                        radius + 1.0f - std::sqrt(static_cast<float>(dx * dx + dy * dy)), 0.0f, 1.0f);
-                    if (weight <= 0) continue;
-                    float& o =
-                        out[static_cast<size_t>(ty) * static_cast<size_t>(w) + static_cast<size_t>(tx)];
-                    o = std::max(o, alpha[i] * weight);
-                }
-            }
-        }
-    return out;
-}
-
-// A box blur of `radius` pixels, across then down.
-std::vector<float> Blur(const std::vector<float>& in, int w, int h, int radius) {
-    if (radius <= 0) return in;
-    std::vector<float> across(in.size()), out(in.size());
-    const float n = static_cast<float>(2 * radius + 1);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            float sum = 0;
-            for (int k = -radius; k <= radius; ++k) {
-                const int tx = x + k;
-                if (tx >= 0 && tx < w)
-                    sum += in[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(tx)];
-            }
-            across[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = sum / n;
-        }
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            float sum = 0;
-            for (int k = -radius; k <= radius; ++k) {
-                const int ty = y + k;
-                if (ty >= 0 && ty < h)
-                    sum += across[static_cast<size_t>(ty) * static_cast<size_t>(w) + static_cast<size_t>(x)];
-            }
-            out[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = sum / n;
-        }
-    return out;
-}
-
 uint8_t Byte(float v) {
     return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
@@ -111,7 +58,7 @@ void ApplyEffects(TextImage& image, glm::vec4 color, const TextEffects& fx) {
                                4 +
                            3] /
                 255.0f;
-    const std::vector<float> outline = rim > 0 ? Grow(letters, w, h, rim) : letters;
+    const std::vector<float> outline = rim > 0 ? render::detail::GrowRim(letters, w, h, rim) : letters;
     std::vector<float> shadow;
     if (fx.shadow()) {
         std::vector<float> moved(letters.size(), 0.0f);
@@ -123,7 +70,7 @@ void ApplyEffects(TextImage& image, glm::vec4 color, const TextEffects& fx) {
                 moved[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
                     outline[static_cast<size_t>(fy0) * static_cast<size_t>(w) + static_cast<size_t>(fx0)];
             }
-        shadow = Blur(moved, w, h, static_cast<int>(std::lround(soft / 2)));
+        shadow = render::detail::BoxBlur(moved, w, h, static_cast<int>(std::lround(soft / 2)));
     }
     std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     for (size_t i = 0; i < letters.size(); ++i) {
@@ -197,6 +144,47 @@ FontRole TextRasterizer::RoleFor(TextFace face, const std::string& utf8) {
     for (FontRole r : {FontRole::Fallback, own, FontRole::DisplayCjk, FontRole::Plain, FontRole::Display})
         if (FaceOf(r).available()) return r;
     return FontRole::Fallback;
+}
+
+int TextRasterizer::RunWidth(TextFace face, int pixelSize, const std::string& utf8) {
+    if (utf8.empty() || !available()) return 0;
+    return FaceOf(RoleFor(face, utf8)).Width(std::max(1, pixelSize), utf8);
+}
+
+glm::ivec2 TextRasterizer::Measure(const std::vector<TextLine>& lines, float pixelsPerUnit, float lineSpacing,
+                                   TextFace face) {
+    glm::ivec2 block(0);
+    if (!available()) return block;
+    auto pixels = [&](float size) {
+        return std::max(1, static_cast<int>(std::lround(size * pixelsPerUnit)));
+    };
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const TextLine& line = lines[i];
+        int width = 0, ascent = 0, descent = 0;
+        if (line.runs.empty()) {
+            if (const auto m = FaceOf(RoleFor(face, std::string())).MetricsAt(pixels(line.size))) {
+                ascent = m->ascent;
+                descent = m->descent;
+            }
+        }
+        for (const TextRun& run : line.runs) {
+            if (run.text.empty()) continue;
+            render::detail::FontFace& f = FaceOf(RoleFor(face, run.text));
+            width += f.Width(pixels(run.size), run.text);
+            if (const auto m = f.MetricsAt(pixels(run.size))) {
+                ascent = std::max(ascent, m->ascent);
+                descent = std::max(descent, m->descent);
+            }
+        }
+        block.x = std::max(block.x, width);
+        // As Render stacks them: every line but the last takes its spaced height.
+        block.y +=
+            i + 1 < lines.size()
+                ? std::max(1,
+                           static_cast<int>(std::lround(static_cast<float>(ascent + descent) * lineSpacing)))
+                : ascent + descent;
+    }
+    return block;
 }
 
 TextImage TextRasterizer::Render(const std::string& text, int pixelSize, glm::vec4 color,

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
 #include <string>
@@ -51,6 +52,12 @@ public:
     bool HasGlyph(char32_t codepoint);
     // The role that letters `utf8` in `face`: its own, else the CJK display face or the fallback.
     FontRole RoleFor(TextFace face, const std::string& utf8);
+
+    // The width in pixels of one run as Render would letter it at `pixelSize`.
+    int RunWidth(TextFace face, int pixelSize, const std::string& utf8);
+    // The block Render would draw for `lines` (without the pixels a rim or shadow adds), in pixels.
+    glm::ivec2 Measure(const std::vector<TextLine>& lines, float pixelsPerUnit, float lineSpacing = 1.0f,
+                       TextFace face = TextFace::Display);
 
     // Rich text at a base size in pixels.
     TextImage Render(const std::string& text, int pixelSize, glm::vec4 color = glm::vec4(1.0f),

@@ -65,3 +65,12 @@ struct Recording {
     RecordingHeader header;
     std::vector<RecordedFrame> frames;
 };
+
+// Frames handed over one at a time, in order: a recording file decoded as it is replayed.
+class FrameSource {
+public:
+    virtual ~FrameSource() = default;
+    virtual uint64_t frameCount() const = 0;
+    // The next frame into `frame`; false after the last.
+    virtual bool Next(RecordedFrame& frame) = 0;
+};

@@ -2,42 +2,136 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <new>
 
 #include "platform/replay/ByteReader.h"
 #include "platform/replay/RecordingFormat.h"
 #include "platform/replay/StateHasher.h"
+#include "platform/time/DeviceClock.h"
 
 namespace rf = recording_format;
 
-namespace {
-class Parse {
+// Walks a file from its header through its chunks, a frame at a time. Every field is checked as it is
+// read; a chunk's checksum is checked before any of its frames is handed over.
+class RecordingDecoder {
 public:
-    // Without `keep` the frames are checked and counted but not stored: a file whose checksum fails is
-    // read that way, for its reason, and cannot make the reader hold millions of frames.
-    Parse(std::span<const uint8_t> bytes, bool keep) : in_(bytes), bytes_(bytes), keep_(keep) {}
+    enum class Step { Frame, Stopped, Closed, Failed };
 
-    std::optional<Recording> Run(std::string& error) {
-        Recording r;
-        if (!Header(r.header) || !Frames(r)) {
-            error = error_.empty() ? "it ends early, at byte " + std::to_string(bytes_.size()) +
-                                         (where_.empty() ? "" : ", " + where_)
-                                   : error_;
-            return std::nullopt;
-        }
-        return r;
+    explicit RecordingDecoder(std::span<const uint8_t> bytes)
+        : in_(bytes), body_(std::span<const uint8_t>{}), bytes_(bytes) {}
+
+    // False with error() set when the header cannot be read.
+    bool ReadHeader(RecordingHeader& h) {
+        if (Header(h)) return true;
+        if (error_.empty())
+            error_ = "it ends early, at byte " + std::to_string(bytes_.size()) + ", in the header";
+        return false;
     }
 
+    Step Next(RecordedFrame& f) {
+        if (failed_) return Step::Failed;
+        if (stopped_) return Step::Stopped;
+        if (runLeft_ > 0) {
+            RunFrame(f);
+            return Counted();
+        }
+        while (body_.atEnd()) {
+            if (chunk_ > 0 && chunkCount_ != chunkFrames_)
+                return Failing(Fail("chunk " + std::to_string(chunk_) + " says " +
+                                    std::to_string(chunkFrames_) + " frames and holds " +
+                                    std::to_string(chunkCount_)));
+            const Step step = NextChunk();
+            if (step != Step::Frame) {
+                if (step == Step::Stopped) stopped_ = true;
+                return step;
+            }
+        }
+        if (!Record(f)) return Failing(false);
+        return Counted();
+    }
+
+    const std::string& error() const { return error_; }
+    uint64_t count() const { return count_; }
+
 private:
+    Step Failing(bool) {
+        failed_ = true;
+        if (error_.empty())
+            error_ = "it is damaged at byte " + std::to_string(Offset()) +
+                     ": a record runs past its chunk (" + where_ + ")";
+        return Step::Failed;
+    }
+    Step Counted() {
+        ++count_;
+        ++chunkCount_;
+        return Step::Frame;
+    }
+    size_t Offset() const {
+        return chunk_ > 0 && !body_.atEnd() ? bodyStart_ + body_.offset() : in_.offset();
+    }
+
     bool Fail(const std::string& what) {
         if (error_.empty())
-            error_ = "it is damaged at byte " + std::to_string(in_.offset()) + ": " + what +
+            error_ = "it is damaged at byte " + std::to_string(Offset()) + ": " + what +
                      (where_.empty() ? "" : " (" + where_ + ")");
         in_.Fail();
+        body_.Fail();
+        failed_ = true;
         return false;
     }
     // Without the absolute value of the lowest int64, which has none.
     static bool Within(int64_t v, int64_t limit) { return v >= -limit && v <= limit; }
+
+    Step NextChunk() {
+        where_ = "after chunk " + std::to_string(chunk_);
+        if (in_.atEnd()) return Step::Stopped;
+        const size_t start = in_.offset();
+        const uint8_t kind = in_.U8();
+        if (kind == rf::kEnd) {
+            where_ = "at its end";
+            const uint64_t count = in_.Varint();
+            const uint64_t checksum = in_.U64();
+            // Cut short as the session wrote it: every chunk before it stands.
+            if (!in_.ok()) return Step::Stopped;
+            if (count != count_)
+                return Failing(
+                    Fail("it says " + std::to_string(count) + " frames and holds " + std::to_string(count_)));
+            if (checksum != rf::ChunkChecksum(checksum_, count, {}))
+                return Failing(Fail("the checksum of its end does not match"));
+            if (!in_.atEnd()) return Failing(Fail("bytes follow its end"));
+            return Step::Closed;
+        }
+        if (kind != rf::kChunk) return Failing(Fail("no chunk starts there"));
+        const uint64_t frames = in_.Varint();
+        const uint64_t length = in_.Varint();
+        // Cut short anywhere in the chunk: the session ended while it was being written.
+        if (!in_.ok() || length > in_.left() || in_.left() - length < 8) return Step::Stopped;
+        const std::span<const uint8_t> body = bytes_.subspan(in_.offset(), static_cast<size_t>(length));
+        bodyStart_ = in_.offset();
+        for (uint64_t i = 0; i < length; ++i) in_.U8();
+        const uint64_t checksum = in_.U64();
+        ++chunk_;
+        where_ = "in chunk " + std::to_string(chunk_) + ", from frame " + std::to_string(count_ + 1);
+        if (checksum != rf::ChunkChecksum(checksum_, frames, body)) {
+            // Torn as the session ended, or damaged with more of the file after it.
+            if (in_.atEnd()) return Step::Stopped;
+            in_ = ByteReader(bytes_);
+            for (size_t i = 0; i < start; ++i) in_.U8();
+            where_.clear();
+            return Failing(Fail("chunk " + std::to_string(chunk_) + " (from frame " +
+                                std::to_string(count_ + 1) + ") does not match its checksum"));
+        }
+        if (frames < 1 || frames > rf::kMaxChunkFrames || length < 1)
+            return Failing(Fail("a chunk's frame count or length out of range"));
+        if (frames > rf::kMaxFrames - count_) return Failing(Fail("too many frames"));
+        checksum_ = checksum;
+        chunkFrames_ = frames;
+        chunkCount_ = 0;
+        body_ = ByteReader(body);
+        return Step::Frame;
+    }
 
     bool Header(RecordingHeader& h) {
         if (bytes_.size() < rf::kMagic.size() ||
@@ -62,8 +156,7 @@ private:
         h.zoneOffsetTicks = in_.Signed();
         if (!in_.ok()) return false;
         if (h.clockTicks < 0 || h.clockTicks > kMaxClockTicks) return Fail("a start time out of range");
-        // Zones run from -14 h to +14 h.
-        if (!Within(h.zoneOffsetTicks, 14 * 3600 * rf::kTicksPerSecond)) return Fail("a zone out of range");
+        if (!Within(h.zoneOffsetTicks, DeviceClock::kMaxZoneOffsetTicks)) return Fail("a zone out of range");
         if (!Screen(h.screen)) return false;
         const uint64_t options = in_.Varint();
         if (in_.ok() && options > rf::kMaxOptions) return Fail("too many options");
@@ -90,12 +183,23 @@ private:
         if (in_.ok() && every > std::numeric_limits<uint32_t>::max())
             return Fail("a checkpoint interval out of range");
         h.checkpointEvery = static_cast<uint32_t>(every);
-        return in_.ok();
+        const size_t summed = in_.offset();
+        const uint64_t checksum = in_.U64();
+        if (!in_.ok()) return false;
+        if (checksum != StateHasher::Of(bytes_.data(), summed)) {
+            error_ = "it is damaged: the checksum of its header does not match it";
+            return false;
+        }
+        checksum_ = checksum;
+        previous_.screen = h.screen;
+        expectedClock_ = h.clockTicks;
+        parts_ = h.hashParts.size();
+        return true;
     }
 
     bool Screen(glm::ivec2& s) {
-        const uint64_t w = in_.Varint(), h = in_.Varint();
-        if (!in_.ok()) return false;
+        const uint64_t w = Cur().Varint(), h = Cur().Varint();
+        if (!Cur().ok()) return false;
         if (w < 1 || h < 1 || w > rf::kMaxScreenSide || h > rf::kMaxScreenSide)
             return Fail("a screen size out of range");
         s = {static_cast<int>(w), static_cast<int>(h)};
@@ -103,9 +207,9 @@ private:
     }
 
     bool Position(glm::vec2& p) {
-        p.x = in_.F32();
-        p.y = in_.F32();
-        if (!in_.ok()) return false;
+        p.x = Cur().F32();
+        p.y = Cur().F32();
+        if (!Cur().ok()) return false;
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > 1e6f || std::fabs(p.y) > 1e6f)
             return Fail("a position out of range");
         return true;
@@ -113,16 +217,16 @@ private:
 
     bool Input(InputEvent& e) {
         using T = InputEvent::Type;
-        const uint8_t type = in_.U8();
-        if (!in_.ok()) return false;
+        const uint8_t type = Cur().U8();
+        if (!Cur().ok()) return false;
         if (type > static_cast<uint8_t>(T::KeyUp))
             return Fail("an input event of unknown type " + std::to_string(type));
         e.type = static_cast<T>(type);
         switch (e.type) {
             case T::PointerDown:
             case T::PointerUp: {
-                const uint64_t button = in_.Varint();
-                if (in_.ok() && button > 15) return Fail("a pointer button out of range");
+                const uint64_t button = Cur().Varint();
+                if (Cur().ok() && button > 15) return Fail("a pointer button out of range");
                 e.button = static_cast<int>(button);
                 return Position(e.position);
             }
@@ -132,131 +236,109 @@ private:
             case T::TouchMove:
             case T::TouchEnd:
             case T::TouchCancel: {
-                const int64_t finger = in_.Signed();
-                if (in_.ok() && (finger < 0 || finger > std::numeric_limits<int>::max()))
+                const int64_t finger = Cur().Signed();
+                if (Cur().ok() && (finger < 0 || finger > std::numeric_limits<int>::max()))
                     return Fail("a finger out of range");
                 e.finger = static_cast<int>(finger);
                 return Position(e.position);
             }
             case T::KeyDown:
             case T::KeyUp: {
-                const uint8_t key = in_.U8();
-                if (in_.ok() && key > static_cast<uint8_t>(KeyCode::F11)) return Fail("a key out of range");
+                const uint8_t key = Cur().U8();
+                if (Cur().ok() && key > static_cast<uint8_t>(KeyCode::F11)) return Fail("a key out of range");
                 e.key = static_cast<KeyCode>(key);
-                return in_.ok();
+                return Cur().ok();
             }
         }
         return Fail("an input event of unknown type");
     }
 
-    bool Frames(Recording& r) {
-        const RecordingHeader& h = r.header;
-        RecordedFrame previous;
-        previous.deltaTime = rf::kFirstDelta;
-        previous.screen = h.screen;
-        int64_t expectedClock = h.clockTicks;
-        for (;;) {
-            where_ = "in frame " + std::to_string(count_ + 1);
-            const uint8_t flags = in_.U8();
-            if (!in_.ok()) return false;
-            if (flags == rf::kEnd) break;
-            if (flags == rf::kRun) {
-                const uint64_t n = in_.Varint();
-                if (!in_.ok()) return false;
-                if (n < 1 || n > rf::kMaxFrames - count_) return Fail("a run of frames out of range");
-                if (!keep_) {
-                    // Frame times are at most a second, so even the longest run cannot overflow the sum.
-                    const int64_t ticks = rf::TicksOf(previous.deltaTime) * static_cast<int64_t>(n);
-                    expectedClock = std::min(kMaxClockTicks, expectedClock + ticks);
-                    count_ += n;
-                    continue;
-                }
-                for (uint64_t i = 0; i < n; ++i) {
-                    RecordedFrame f;
-                    f.deltaTime = previous.deltaTime;
-                    f.clockTicks = expectedClock;
-                    f.screen = previous.screen;
-                    expectedClock = Advance(f.clockTicks, f.deltaTime);
-                    Keep(r, std::move(f));
-                }
-                continue;
-            }
-            if ((flags & ~rf::kKnownFlags) != 0) return Fail("a frame with unknown flags");
-            if (count_ >= rf::kMaxFrames) return Fail("too many frames");
-            RecordedFrame f;
-            f.deltaTime = previous.deltaTime;
-            f.screen = previous.screen;
-            if (flags & rf::kDelta) {
-                f.deltaTime = in_.F32();
-                if (!in_.ok()) return false;
-                if (!std::isfinite(f.deltaTime) || f.deltaTime < 0 || f.deltaTime > 1)
-                    return Fail("a frame time out of range");
-            }
-            f.clockTicks = expectedClock;
-            if (flags & rf::kClock) {
-                const int64_t d = in_.Signed();
-                if (!in_.ok()) return false;
-                // Within a century either way; beyond that the sum could leave the ticks' range.
-                if (!Within(d, kCenturyTicks)) return Fail("a clock step out of range");
-                f.clockTicks += d;
-                if (f.clockTicks < 0 || f.clockTicks > kMaxClockTicks)
-                    return Fail("a clock reading out of range");
-            }
-            if ((flags & rf::kScreen) && !Screen(f.screen)) return false;
-            if (flags & rf::kInputs) {
-                const uint64_t n = in_.Varint();
-                if (in_.ok() && (n < 1 || n > rf::kMaxInputsPerFrame))
-                    return Fail("an input count out of range");
-                for (uint64_t i = 0; in_.ok() && i < n; ++i) {
-                    InputEvent e;
-                    if (!Input(e)) return false;
-                    f.inputs.push_back(e);
-                }
-            }
-            if (flags & rf::kOutside) {
-                const uint64_t n = in_.Varint();
-                if (in_.ok() && (n < 1 || n > rf::kMaxOutsidePerFrame))
-                    return Fail("an outside event count out of range");
-                for (uint64_t i = 0; in_.ok() && i < n; ++i) {
-                    OutsideEvent e;
-                    e.channel = in_.Text(rf::kMaxName);
-                    const uint64_t ticket = in_.Varint(), position = in_.Varint();
-                    e.payload = in_.Text(rf::kMaxPayload);
-                    if (in_.ok() && (ticket > std::numeric_limits<uint32_t>::max() ||
-                                     position > std::numeric_limits<uint32_t>::max()))
-                        return Fail("an outside event out of range");
-                    e.ticket = static_cast<uint32_t>(ticket);
-                    e.position = static_cast<uint32_t>(position);
-                    f.outside.push_back(std::move(e));
-                }
-            }
-            if (flags & rf::kCheckpoint)
-                for (size_t i = 0; in_.ok() && i < h.hashParts.size(); ++i) f.checkpoint.push_back(in_.U64());
-            if (!in_.ok()) return false;
-            expectedClock = Advance(f.clockTicks, f.deltaTime);
-            previous.deltaTime = f.deltaTime;
-            previous.screen = f.screen;
-            Keep(r, std::move(f));
+    // The reader of the part being read: the file for its header, a chunk's body for its frames.
+    ByteReader& Cur() { return chunk_ > 0 ? body_ : in_; }
+
+    // One record of the chunk into `f`; a run hands over its first frame and keeps the rest for later.
+    bool Record(RecordedFrame& f) {
+        ByteReader& in = body_;
+        where_ = "in frame " + std::to_string(count_ + 1);
+        const uint8_t flags = in.U8();
+        if (!in.ok()) return false;
+        if (flags == rf::kRun) {
+            const uint64_t n = in.Varint();
+            if (!in.ok()) return false;
+            if (n < 1 || n > chunkFrames_ - chunkCount_) return Fail("a run of frames out of range");
+            runLeft_ = n;
+            RunFrame(f);
+            return true;
         }
-        where_ = "at its end";
-        const uint64_t count = in_.Varint();
-        if (!in_.ok()) return false;
-        if (count != count_)
-            return Fail("it says " + std::to_string(count) + " frames and holds " + std::to_string(count_));
-        const size_t summed = in_.offset();
-        const uint64_t checksum = in_.U64();
-        if (!in_.ok()) return false;
-        if (!in_.atEnd()) return Fail("bytes follow its end");
-        if (checksum != StateHasher::Of(bytes_.data(), summed)) {
-            error_ = "it is damaged: its checksum does not match its contents";
-            return false;
+        if ((flags & ~rf::kKnownFlags) != 0) return Fail("a frame with unknown flags");
+        if (chunkCount_ >= chunkFrames_) return Fail("more frames than its chunk says");
+        f.deltaTime = previous_.deltaTime;
+        f.screen = previous_.screen;
+        f.inputs.clear();
+        f.outside.clear();
+        f.checkpoint.clear();
+        if (flags & rf::kDelta) {
+            f.deltaTime = in.F32();
+            if (!in.ok()) return false;
+            if (!std::isfinite(f.deltaTime) || f.deltaTime < 0 || f.deltaTime > 1)
+                return Fail("a frame time out of range");
         }
+        f.clockTicks = expectedClock_;
+        if (flags & rf::kClock) {
+            const int64_t d = in.Signed();
+            if (!in.ok()) return false;
+            // Within a century either way; beyond that the sum could leave the ticks' range.
+            if (!Within(d, kCenturyTicks)) return Fail("a clock step out of range");
+            f.clockTicks += d;
+            if (f.clockTicks < 0 || f.clockTicks > kMaxClockTicks)
+                return Fail("a clock reading out of range");
+        }
+        if ((flags & rf::kScreen) && !Screen(f.screen)) return false;
+        if (flags & rf::kInputs) {
+            const uint64_t n = in.Varint();
+            if (in.ok() && (n < 1 || n > rf::kMaxInputsPerFrame)) return Fail("an input count out of range");
+            for (uint64_t i = 0; in.ok() && i < n; ++i) {
+                InputEvent e;
+                if (!Input(e)) return false;
+                f.inputs.push_back(e);
+            }
+        }
+        if (flags & rf::kOutside) {
+            const uint64_t n = in.Varint();
+            if (in.ok() && (n < 1 || n > rf::kMaxOutsidePerFrame))
+                return Fail("an outside event count out of range");
+            for (uint64_t i = 0; in.ok() && i < n; ++i) {
+                OutsideEvent e;
+                e.channel = in.Text(rf::kMaxName);
+                const uint64_t ticket = in.Varint(), position = in.Varint();
+                e.payload = in.Text(rf::kMaxPayload);
+                if (in.ok() && (ticket > std::numeric_limits<uint32_t>::max() ||
+                                position > std::numeric_limits<uint32_t>::max()))
+                    return Fail("an outside event out of range");
+                e.ticket = static_cast<uint32_t>(ticket);
+                e.position = static_cast<uint32_t>(position);
+                f.outside.push_back(std::move(e));
+            }
+        }
+        if (flags & rf::kCheckpoint)
+            for (size_t i = 0; in.ok() && i < parts_; ++i) f.checkpoint.push_back(in.U64());
+        if (!in.ok()) return false;
+        expectedClock_ = Advance(f.clockTicks, f.deltaTime);
+        previous_.deltaTime = f.deltaTime;
+        previous_.screen = f.screen;
         return true;
     }
 
-    void Keep(Recording& r, RecordedFrame f) {
-        ++count_;
-        if (keep_) r.frames.push_back(std::move(f));
+    // The next frame of a run: the frame before's time and screen, the clock moved on by that time.
+    void RunFrame(RecordedFrame& f) {
+        --runLeft_;
+        f.deltaTime = previous_.deltaTime;
+        f.clockTicks = expectedClock_;
+        f.screen = previous_.screen;
+        f.inputs.clear();
+        f.outside.clear();
+        f.checkpoint.clear();
+        expectedClock_ = Advance(f.clockTicks, f.deltaTime);
     }
 
     int64_t Advance(int64_t clock, float delta) const {
@@ -268,31 +350,109 @@ private:
     static constexpr int64_t kCenturyTicks = int64_t{100} * 366 * 86400 * rf::kTicksPerSecond;
 
     ByteReader in_;
+    ByteReader body_;
     std::span<const uint8_t> bytes_;
-    bool keep_;
+    size_t bodyStart_ = 0;
+    size_t parts_ = 0;
+    RecordedFrame previous_;
+    int64_t expectedClock_ = 0;
+    uint64_t checksum_ = 0;
+    uint64_t chunk_ = 0;
+    uint64_t chunkFrames_ = 0;
+    uint64_t chunkCount_ = 0;
+    uint64_t runLeft_ = 0;
     uint64_t count_ = 0;
+    bool failed_ = false;
+    bool stopped_ = false;
     std::string error_;
     std::string where_;
 };
-}  // namespace
 
-std::optional<Recording> RecordingReader::Read(std::span<const uint8_t> bytes, std::string& error) {
+RecordingReader::~RecordingReader() = default;
+
+std::unique_ptr<RecordingReader> RecordingReader::Open(std::vector<uint8_t> bytes, std::string& error) {
     if (bytes.size() > rf::kMaxFileBytes) {
         error = "it is larger than " + std::to_string(rf::kMaxFileBytes >> 20) + " MB";
-        return std::nullopt;
+        return nullptr;
     }
-    // A file whose checksum holds is read whole; any other is only checked, for the reason it fails.
-    bool summed = false;
-    if (bytes.size() >= 8) {
-        ByteReader tail(bytes.subspan(bytes.size() - 8));
-        summed = tail.U64() == StateHasher::Of(bytes.data(), bytes.size() - 8);
+    std::unique_ptr<RecordingReader> r(new RecordingReader);
+    r->bytes_ = std::move(bytes);
+    // Once through to check it all and count its frames, then from the start again as it is replayed.
+    RecordingDecoder check(r->bytes_);
+    if (!check.ReadHeader(r->header_)) {
+        error = check.error();
+        return nullptr;
     }
-    auto recording = Parse(bytes, summed).Run(error);
-    if (recording && !summed) {
-        error = "it is damaged: its checksum does not match its contents";
-        return std::nullopt;
+    RecordedFrame frame;
+    r->firstScreen_ = r->header_.screen;
+    for (;;) {
+        const RecordingDecoder::Step step = check.Next(frame);
+        if (step == RecordingDecoder::Step::Frame) {
+            if (check.count() == 1) r->firstScreen_ = frame.screen;
+            continue;
+        }
+        if (step == RecordingDecoder::Step::Failed) {
+            error = check.error();
+            return nullptr;
+        }
+        r->closed_ = step == RecordingDecoder::Step::Closed;
+        break;
     }
-    return recording;
+    r->frames_ = check.count();
+    r->cursor_ = std::make_unique<RecordingDecoder>(r->bytes_);
+    RecordingHeader again;
+    r->cursor_->ReadHeader(again);
+    return r;
+}
+
+std::unique_ptr<RecordingReader> RecordingReader::OpenFile(const std::string& path, std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        error = "cannot read it";
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes;
+    bool ok = std::fseek(file, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(file) : -1;
+    ok = ok && size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+    if (ok && static_cast<unsigned long>(size) > rf::kMaxFileBytes) {
+        std::fclose(file);
+        error = "it is larger than " + std::to_string(rf::kMaxFileBytes >> 20) + " MB";
+        return nullptr;
+    }
+    try {
+        if (ok) bytes.resize(static_cast<size_t>(size));
+    } catch (const std::bad_alloc&) {
+        std::fclose(file);
+        error = "it is " + std::to_string(size >> 20) + " MB, more than the memory there is can hold";
+        return nullptr;
+    }
+    ok = ok && std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    std::fclose(file);
+    if (!ok) {
+        error = "cannot read it";
+        return nullptr;
+    }
+    try {
+        return Open(std::move(bytes), error);
+    } catch (const std::bad_alloc&) {
+        error = "it needs more memory to read than there is";
+        return nullptr;
+    }
+}
+
+bool RecordingReader::Next(RecordedFrame& frame) {
+    return cursor_->Next(frame) == RecordingDecoder::Step::Frame;
+}
+
+std::optional<Recording> RecordingReader::Read(std::span<const uint8_t> bytes, std::string& error) {
+    auto reader = Open(std::vector<uint8_t>(bytes.begin(), bytes.end()), error);
+    if (!reader) return std::nullopt;
+    Recording r;
+    r.header = reader->header();
+    RecordedFrame f;
+    while (reader->Next(f)) r.frames.push_back(f);
+    return r;
 }
 
 bool RecordingReader::SafeFileName(const std::string& name) {

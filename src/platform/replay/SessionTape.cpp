@@ -10,15 +10,38 @@
 namespace {
 std::atomic<SessionTape*> gCurrent{nullptr};
 const std::vector<uint64_t> kNoCheckpoint;
+
+class HeldFrames : public FrameSource {
+public:
+    explicit HeldFrames(const std::vector<RecordedFrame>& frames) : frames_(frames) {}
+    uint64_t frameCount() const override { return frames_.size(); }
+    bool Next(RecordedFrame& frame) override {
+        if (next_ >= frames_.size()) return false;
+        frame = frames_[next_++];
+        return true;
+    }
+
+private:
+    const std::vector<RecordedFrame>& frames_;
+    size_t next_ = 0;
+};
 }  // namespace
 
 SessionTape::SessionTape(const RecordingHeader& header)
     : startClock_(header.clockTicks), zoneOffset_(header.zoneOffsetTicks) {}
 
 SessionTape::SessionTape(const Recording& recording)
-    : recording_(&recording),
+    : owned_(std::make_unique<HeldFrames>(recording.frames)),
+      source_(owned_.get()),
+      frameCount_(recording.frames.size()),
       startClock_(recording.header.clockTicks),
       zoneOffset_(recording.header.zoneOffsetTicks) {}
+
+SessionTape::SessionTape(const RecordingHeader& header, FrameSource& frames)
+    : source_(&frames),
+      frameCount_(frames.frameCount()),
+      startClock_(header.clockTicks),
+      zoneOffset_(header.zoneOffsetTicks) {}
 
 SessionTape::~SessionTape() {
     Uninstall();
@@ -41,12 +64,12 @@ void SessionTape::Uninstall() {
 }
 
 bool SessionTape::finished() const {
-    return recording_ && frame_ >= recording_->frames.size();
+    return source_ && frame_ >= frameCount_;
 }
 
 const RecordedFrame* SessionTape::recordedFrame() const {
-    if (!recording_ || frame_ == 0 || frame_ > recording_->frames.size()) return nullptr;
-    return &recording_->frames[frame_ - 1];
+    if (!source_ || frame_ == 0 || frame_ > frameCount_) return nullptr;
+    return &replayed_;
 }
 
 const std::vector<uint64_t>& SessionTape::recordedCheckpoint() const {
@@ -59,9 +82,15 @@ SessionTape::Frame SessionTape::BeginFrame(Frame live) {
     if (replaying()) {
         assert(!finished() && "The recording has no more frames; check finished() first");
         if (finished()) return live;
+        // The source was checked whole before the replay began; one that fails now has changed under it.
+        if (!source_->Next(replayed_)) {
+            Problem("the recording cannot be read at frame " + std::to_string(frame_ + 1));
+            frameCount_ = frame_;
+            return live;
+        }
         ++frame_;
         inFrame_ = true;
-        const RecordedFrame& f = recording_->frames[frame_ - 1];
+        const RecordedFrame& f = replayed_;
         used_.assign(f.outside.size(), false);
         DeviceClock::Pin(DateTime(f.clockTicks, DateTimeKind::Utc));
         return {f.deltaTime, f.screen};
@@ -79,7 +108,7 @@ SessionTape::Frame SessionTape::BeginFrame(Frame live) {
 
 RecordedFrame SessionTape::EndFrame() {
     if (inFrame_ && replaying()) {
-        const RecordedFrame& f = recording_->frames[frame_ - 1];
+        const RecordedFrame& f = replayed_;
         for (size_t i = 0; i < f.outside.size(); ++i)
             if (!used_[i])
                 Problem("the recording has " + Describe(f.outside[i]) + " in frame " +
@@ -98,7 +127,7 @@ RecordedFrame SessionTape::EndFrame() {
 void SessionTape::TakeInput(std::vector<InputEvent>& events) {
     if (!inFrame_) return;
     if (replaying())
-        events = recording_->frames[frame_ - 1].inputs;
+        events = replayed_.inputs;
     else
         current_.inputs = events;
 }
@@ -117,7 +146,7 @@ void SessionTape::Heard(const OutsideEvent& event) {
         return;
     }
     // A source that runs in a replay too must hand over what it handed over when the session was recorded.
-    const RecordedFrame& f = recording_->frames[frame_ - 1];
+    const RecordedFrame& f = replayed_;
     for (size_t i = 0; i < f.outside.size(); ++i)
         if (!used_[i] && f.outside[i] == event) {
             used_[i] = true;
@@ -134,7 +163,7 @@ bool SessionTape::TakeFlag(const std::string& channel, bool raised) {
         if (raised) current_.outside.push_back({channel, NextTicket(channel), 0, {}});
         return raised;
     }
-    const RecordedFrame& f = recording_->frames[frame_ - 1];
+    const RecordedFrame& f = replayed_;
     for (size_t i = 0; i < f.outside.size(); ++i)
         if (!used_[i] && f.outside[i].channel == channel) {
             used_[i] = true;

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <glm/vec2.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ public:
     explicit SessionTape(const RecordingHeader& header);
     // Replaying `recording`, which must outlive the tape.
     explicit SessionTape(const Recording& recording);
+    // Replaying the frames of `frames` in order, as the header says they start; both must outlive the tape.
+    SessionTape(const RecordingHeader& header, FrameSource& frames);
     ~SessionTape();
     SessionTape(const SessionTape&) = delete;
     SessionTape& operator=(const SessionTape&) = delete;
@@ -43,7 +46,7 @@ public:
     // Holds the device clock at the header's start and its zone, and makes this the tape the sources use.
     void Install();
     void Uninstall();
-    bool replaying() const { return recording_ != nullptr; }
+    bool replaying() const { return source_ != nullptr; }
     bool inFrame() const { return inFrame_; }
 
     struct Frame {
@@ -97,7 +100,11 @@ private:
     void Problem(std::string what);
     static std::string Describe(const OutsideEvent& event);
 
-    const Recording* recording_ = nullptr;
+    std::unique_ptr<FrameSource> owned_;
+    FrameSource* source_ = nullptr;
+    uint64_t frameCount_ = 0;
+    // The frame being replayed.
+    RecordedFrame replayed_;
     int64_t startClock_ = 0;
     int64_t zoneOffset_ = 0;
     uint32_t frame_ = 0;

@@ -5,3 +5,7 @@
 void WorkerQueue::Run(std::function<void()> job) {
     if (job) job();
 }
+
+void WorkerQueue::RunSideBySide(std::function<void()> job) {
+    if (job) job();
+}

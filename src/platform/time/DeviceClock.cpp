@@ -214,8 +214,9 @@ std::optional<DeviceClock::Setting> DeviceClock::Parse(const std::string& text) 
         if (!digit(i + 1) || !digit(i + 2) || !digit(i + 4) || !digit(i + 5)) return std::nullopt;
         const int oh = (text[i + 1] - '0') * 10 + (text[i + 2] - '0');
         const int om = (text[i + 4] - '0') * 10 + (text[i + 5] - '0');
-        if (oh > 14 || om > 59) return std::nullopt;
         const int sign = text[i] == '-' ? -1 : 1;
+        if (om > 59 || oh * TimeSpan::kTicksPerHour + om * TimeSpan::kTicksPerMinute > kMaxZoneOffsetTicks)
+            return std::nullopt;
         offset = TimeSpan(sign * oh, sign * om, 0);
     } else {
         return std::nullopt;

@@ -48,6 +48,10 @@ public:
     static void Unpin();
     static bool pinned();
 
+    // The widest zone offset either way, for every reader of one (--clock, a recording): the furthest zones
+    // keep ±14:00, and an offset's minutes run to 59.
+    static constexpr int64_t kMaxZoneOffsetTicks =
+        14 * TimeSpan::kTicksPerHour + 59 * TimeSpan::kTicksPerMinute;
     // A fixed zone offset for local time, or the machine's zone (empty).
     static void SetLocalOffset(std::optional<TimeSpan> offset);
     // Follows the machine again: running, the machine's date and zone. The monotonic reading stays

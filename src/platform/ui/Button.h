@@ -32,6 +32,10 @@ public:
     };
 
     bool interactable = true;
+    // For controls that drift over the play area: a press on it reaches what lies under it too (the
+    // pointer does not count as over the interface), and a press that travels more than
+    // EventSystem::kTapTravel before its release is that drag, not a click.
+    bool tapOnly = false;
     ClickedEvent onClick;
     // The graphic tinted to show the button's state; the Graphic on the same object if left empty.
     Ref<Graphic> targetGraphic;

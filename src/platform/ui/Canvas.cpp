@@ -43,10 +43,11 @@ Camera* Canvas::camera() const {
     return Camera::main();
 }
 
-glm::vec2 Canvas::screenSize() const {
-    if (const Camera* c = camera())
-        return {static_cast<float>(c->pixelWidth), static_cast<float>(c->pixelHeight)};
-    return fallbackScreen_;
+ScreenRect Canvas::screenArea() const {
+    const Camera* c = camera();
+    const glm::vec2 screen = c ? glm::vec2(c->screenSize) : fallbackScreen_;
+    if (fitsBands) return ScreenBands::Fit(screen);
+    return {{0.0f, 0.0f}, screen};
 }
 
 float Canvas::scaleFactor() const {
@@ -62,19 +63,19 @@ RectTransform* Canvas::rectTransform() const {
 void Canvas::UpdateLayout() {
     RectTransform* rt = rectTransform();
     if (!rt || !isRoot()) return;
-    const glm::vec2 screen = screenSize();
+    const ScreenRect area = screenArea();
     const float factor = scaleFactor();
-    const glm::vec2 size = screen / factor;
+    const glm::vec2 size = area.size / factor;
     if (rt->sizeDelta() != size || rt->anchorMin() != rt->anchorMax()) {
         rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
         rt->SetSizeDelta(size);
     }
-    Place(factor, screen);
+    Place(factor, area);
 }
 
-void Canvas::Place(float factor, glm::vec2 screen) {
+void Canvas::Place(float factor, const ScreenRect& area) {
     RectTransform* rt = rectTransform();
-    const glm::vec2 pivotPixel = rt->pivot() * screen;
+    const glm::vec2 pivotPixel = area.min + rt->pivot() * area.size;
     glm::vec3 position;
     glm::quat rotation;
     float unitsPerPixel;
@@ -82,7 +83,7 @@ void Canvas::Place(float factor, glm::vec2 screen) {
         position = cam->ScreenToWorldPoint({pivotPixel, planeDistance});
         rotation = cam->transform->rotation();
         const float visibleHeight = 2.0f * planeDistance * std::tan(glm::radians(cam->fieldOfView) * 0.5f);
-        unitsPerPixel = visibleHeight / screen.y;
+        unitsPerPixel = visibleHeight / static_cast<float>(cam->pixelHeight);
     } else {
         position = {pivotPixel, 0.0f};
         rotation = glm::quat(1, 0, 0, 0);
@@ -108,12 +109,12 @@ glm::mat4 Canvas::ElementToCanvas(const Transform& element) const {
 
 glm::vec2 Canvas::CanvasToScreen(glm::vec2 canvasPoint) const {
     const RectTransform* rt = rectTransform();
-    return (canvasPoint - rt->rect().min()) * scaleFactor();
+    return screenArea().min + (canvasPoint - rt->rect().min()) * scaleFactor();
 }
 
 glm::vec2 Canvas::ScreenToCanvas(glm::vec2 screenPoint) const {
     const RectTransform* rt = rectTransform();
-    return screenPoint / scaleFactor() + rt->rect().min();
+    return (screenPoint - screenArea().min) / scaleFactor() + rt->rect().min();
 }
 
 std::array<glm::vec2, 4> Canvas::ScreenCorners(const RectTransform& element) const {
@@ -121,7 +122,8 @@ std::array<glm::vec2, 4> Canvas::ScreenCorners(const RectTransform& element) con
     const glm::mat4 m = ElementToCanvas(element);
     const float factor = scaleFactor();
     const glm::vec2 origin = rectTransform()->rect().min();
-    auto at = [&](glm::vec2 p) { return (glm::vec2(m * glm::vec4(p, 0, 1)) - origin) * factor; };
+    const glm::vec2 corner = screenArea().min;
+    auto at = [&](glm::vec2 p) { return corner + (glm::vec2(m * glm::vec4(p, 0, 1)) - origin) * factor; };
     return {at(r.min()), at({r.min().x, r.max().y}), at(r.max()), at({r.max().x, r.min().y})};
 }
 

@@ -2,7 +2,8 @@
 // The root of a UI tree. It lays out its RectTransform to the screen (in canvas units, scaled by a
 // CanvasScaler on the same object if there is one) and stands in front of its camera at planeDistance,
 // turned and scaled so every element's world position is the point the camera sees where the element is
-// drawn. Without a camera, world units are screen pixels. Put the Canvas on a root object.
+// drawn. Without a camera, world units are screen pixels. Put the Canvas on a root object. It lays itself
+// out in the screen minus the bands the platform lays over it (see ScreenBands), unless it draws a band.
 //
 // Layout is refreshed in LateUpdate; the renderer and the event system also call UpdateLayout before they
 // use it, so a camera moved late in the frame is still followed.
@@ -12,6 +13,7 @@
 #include <glm/vec2.hpp>
 #include <vector>
 
+#include "platform/camera/ScreenBands.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -32,9 +34,14 @@ public:
     // Used when no CanvasScaler sits on the canvas object.
     float scaleFactorWithoutScaler = 1.0f;
 
+    // False for what the platform itself lays over the game (an ad, the banner): it takes the whole screen.
+    bool fitsBands = true;
+
     // Screen size when no camera is found (tests, headless tools).
     void SetScreenSize(int width, int height);
-    glm::vec2 screenSize() const;
+    // The part of the screen the canvas is laid out in, in pixels.
+    ScreenRect screenArea() const;
+    glm::vec2 screenSize() const { return screenArea().size; }
     float scaleFactor() const;
     Camera* camera() const;
     RectTransform* rectTransform() const;
@@ -63,6 +70,6 @@ public:
     void LateUpdate() override { UpdateLayout(); }
 
 private:
-    void Place(float factor, glm::vec2 screen);
+    void Place(float factor, const ScreenRect& area);
     glm::vec2 fallbackScreen_{1080.0f, 1920.0f};
 };

@@ -2,6 +2,9 @@
 
 #include "platform/input/Input.h"
 
+#include <algorithm>
+#include <glm/geometric.hpp>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/loop/Engine.h"
@@ -15,6 +18,9 @@ struct PointerState {
     const Engine* engine = nullptr;
     int frame = 0;
     glm::vec2 position{0.0f};
+    glm::vec2 pressedAt{0.0f};
+    // The farthest the pointer has gone from pressedAt during this press.
+    float travel = 0;
     bool held = false;
     Ref<Button> pressed;
 };
@@ -49,7 +55,11 @@ std::vector<Graphic*> EventSystem::RaycastAll(glm::vec2 screenPoint) {
 }
 
 bool EventSystem::IsPointerOverUIObject(glm::vec2 screenPoint) {
-    return !RaycastAll(screenPoint).empty();
+    for (Graphic* hit : RaycastAll(screenPoint)) {
+        const Button* button = ButtonFor(hit);
+        if (!button || !button->tapOnly) return true;
+    }
+    return false;
 }
 
 bool EventSystem::IsPointerOverUIObject() {
@@ -77,9 +87,12 @@ Button* EventSystem::ButtonFor(Graphic* hit) {
 void EventSystem::Process(glm::vec2 pointerPosition, bool down, bool up) {
     PointerState& s = State();
     s.position = pointerPosition;
+    if (s.held) s.travel = std::max(s.travel, glm::length(pointerPosition - s.pressedAt));
     if (down) {
         if (Button* old = s.pressed.get()) old->pressed_ = false;
         s.held = true;
+        s.pressedAt = pointerPosition;
+        s.travel = 0;
         s.pressed = ButtonFor(Topmost(pointerPosition));
         if (Button* b = s.pressed.get()) b->pressed_ = true;
     }
@@ -89,6 +102,10 @@ void EventSystem::Process(glm::vec2 pointerPosition, bool down, bool up) {
         s.held = false;
         if (!pressed) return;
         pressed->pressed_ = false;
+        const float screenHeight =
+            static_cast<float>(Input::screenHeight() > 0 ? Input::screenHeight() : 1920);
+        const float travel = std::max(s.travel, glm::length(pointerPosition - s.pressedAt));
+        if (pressed->tapOnly && travel > kTapTravel * screenHeight) return;
         if (ButtonFor(Topmost(pointerPosition)) == pressed) pressed->Click();
     }
 }

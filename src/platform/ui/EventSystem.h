@@ -11,6 +11,9 @@ class Graphic;
 
 class EventSystem {
 public:
+    // How far, as a share of the screen's height, a press on a tap-only button may travel and still click.
+    static constexpr float kTapTravel = 0.02f;
+
     // A press and a release in one call count as a press followed by a release (a quick tap).
     static void Process(glm::vec2 pointerPosition, bool down, bool up);
     // Process with this frame's pointer from Input; call once a frame after Input::BeginFrame.
@@ -18,6 +21,7 @@ public:
 
     // Every active raycast-target graphic under a screen point, topmost first.
     static std::vector<Graphic*> RaycastAll(glm::vec2 screenPoint);
+    // Tap-only buttons do not count: a press on one is also a press on the game under it.
     static bool IsPointerOverUIObject(glm::vec2 screenPoint);
     // At the position of the last Process call.
     static bool IsPointerOverUIObject();

@@ -32,6 +32,12 @@ public:
     float lineSpacing = 1.0f;
     TextFace face = TextFace::Display;
     TextEffects effects;
+    // A text too big for its rectangle is drawn smaller, down to minFontScale of its size; past that floor
+    // it breaks onto more lines where the rectangle is tall enough (wrap), and what still does not fit ends
+    // in an ellipsis. An empty rectangle, or fit off, draws the text as it is.
+    bool fit = true;
+    float minFontScale = 0.6f;
+    bool wrap = true;
 
     // Lettered as `from` is: size, alignment, tags, line spacing, face and effects — not its words or colour.
     void CopyLettering(const Text& from) {
@@ -41,6 +47,9 @@ public:
         lineSpacing = from.lineSpacing;
         face = from.face;
         effects = from.effects;
+        fit = from.fit;
+        minFontScale = from.minFontScale;
+        wrap = from.wrap;
     }
 
     // Parsed on demand and cached until text, fontSize or richText change.

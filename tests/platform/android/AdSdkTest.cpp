@@ -418,7 +418,7 @@ TEST(AdSdkSettings, SettingsReadFromTextKeepTheirValueWhenBad) {
         {"enabled=1", "", "--ads: enabled takes true or false (got \"1\"); keeping enabled as it was"},
         {"fil=1", "",
          "--ads: unknown setting \"fil\" (settings: enabled, fill, latency, error, duration, verify, "
-         "verifyAfterClose, close, showFails, downloadFails); ignored"},
+         "verifyAfterClose, close, showFails, downloadFails, verifyTwice, verifyBeforeShow); ignored"},
         {"fill", "", "--ads: \"fill\" is not key=value"},
     };
     const std::string defaults = AdSdkSettings{}.Describe();

@@ -13,6 +13,7 @@
 #include "platform/log/Debug.h"
 #include "platform/time/DateTime.h"
 #include "platform/time/Time.h"
+#include "support/DiskFullChild.h"
 #include "support/EngineTest.h"
 #include "support/JsonLines.h"
 #include "support/TempDir.h"
@@ -102,4 +103,61 @@ TEST_F(AnalyticsSdkTest, AFileThatCannotBeOpenedDropsTheEventsWithAWarning) {
     AnalyticsSdk::LogEvent("lost");
     AnalyticsSdk::Current()->Flush();
     EXPECT_TRUE(log.ContainsPrefix("AnalyticsSdk: cannot open "));
+}
+
+// A full disk tore the line under way, and the next event was glued to it: two events in one bad line.
+TEST_F(AnalyticsSdkTest, ADiskThatFillsMidSessionLeavesOnlyLinesThatParse) {
+    const int status = InDiskFullChild(4000, [] {
+        AnalyticsSdk::Init("KEY", 4);
+        for (int i = 0; i < 200; ++i) {
+            AnalyticsSdk::LogEvent("lvl_Complete", {{"number", std::to_string(i)}});
+            if (i % 7 == 0) AnalyticsSdk::Current()->Flush();
+        }
+        AnalyticsSdk::Current()->Flush();
+        return 0;
+    });
+    ASSERT_EQ(status, 0);
+
+    std::ifstream in(dir / "analytics.jsonl");
+    int n = 0;
+    for (std::string line; std::getline(in, line); ++n) {
+        const auto event = nlohmann::json::parse(line, nullptr, false);
+        ASSERT_FALSE(event.is_discarded()) << "line " << n << ": " << line;
+        EXPECT_EQ(event["params"]["number"], std::to_string(n)) << "no event is lost between two kept ones";
+    }
+    EXPECT_GT(n, 0);
+    EXPECT_LT(n, 200) << "the limit was meant to refuse some events";
+
+    // The next session, with room again, writes on from the last whole line.
+    LogCapture log;
+    AnalyticsSdk::Init("KEY", 4);
+    AnalyticsSdk::LogEvent("after");
+    const auto lines = Written();
+    ASSERT_EQ(lines.size(), static_cast<size_t>(n) + 1);
+    EXPECT_EQ(lines.back()["name"], "after");
+}
+
+TEST_F(AnalyticsSdkTest, ATornLineFromAnEarlierSessionIsCutAtStart) {
+    std::ofstream(dir / "analytics.jsonl", std::ios::binary)
+        << R"({"time":"t","name":"kept","params":{},"gameTime":1})"
+        << "\n"
+        << R"({"time":"t","name":"lvl_Com)";
+    AnalyticsSdk::Init("KEY", 4);
+    AnalyticsSdk::LogEvent("next");
+    const auto lines = Written();  // every line parses, or this throws
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["name"], "kept");
+    EXPECT_EQ(lines[1]["name"], "next");
+}
+
+TEST_F(AnalyticsSdkTest, AFullFileBecomesTheOlderOne) {
+    // Just under the cap: the next event does not fit.
+    std::ofstream(dir / "analytics.jsonl", std::ios::binary)
+        << std::string(AnalyticsSdk::kFileLimit - 10, ' ') << "\n";
+    AnalyticsSdk::Init("KEY", 4);
+    AnalyticsSdk::LogEvent("fresh");
+    const auto lines = Written();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["name"], "fresh");
+    EXPECT_EQ(std::filesystem::file_size(dir / "analytics.jsonl.1"), AnalyticsSdk::kFileLimit - 9);
 }

@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/replay/ByteReader.h"
 #include "platform/replay/ByteWriter.h"
 #include "platform/replay/RecordingFormat.h"
 #include "platform/replay/RecordingReader.h"
 #include "platform/replay/RecordingWriter.h"
 #include "platform/replay/StateHasher.h"
+#include "platform/time/DeviceClock.h"
 
 namespace {
 namespace rf = recording_format;
@@ -127,7 +129,8 @@ TEST(RecordingFile, AFrameWhereNothingHappensCostsNothing) {
         r.frames.push_back(f);
         clock += rf::TicksOf(f.deltaTime);
     }
-    EXPECT_LE(RecordingWriter::Encode(r).size(), headerOnly + 8);
+    // Only the chunks' own framing, a chunk a second: about a dozen bytes each.
+    EXPECT_LE(RecordingWriter::Encode(r).size(), headerOnly + 100000 / 60 * 16);
 }
 
 TEST(RecordingFile, APrefixEndsWhereItWasMarked) {
@@ -149,23 +152,47 @@ TEST(RecordingFile, APrefixEndsWhereItWasMarked) {
     ExpectSame(original, *whole);
 }
 
-// A recording of one header and the given frame bytes, with a true end and checksum: the reader gets as
-// far as the frame bytes before it can object.
+// A recording of one header and the given frame bytes as one chunk of `count` frames, with true
+// checksums and a true end: the reader gets as far as the frame bytes before it can object.
 std::vector<uint8_t> WithFrames(const std::vector<uint8_t>& frames, uint64_t count,
                                 const RecordingHeader& h = Sample().header) {
-    Recording empty;
-    empty.header = h;
-    std::vector<uint8_t> file = RecordingWriter::Encode(empty);
-    file.resize(file.size() - 8 - 2);  // the end record of zero frames and the checksum
-    file.insert(file.end(), frames.begin(), frames.end());
-    ByteWriter end;
-    end.U8(rf::kEnd);
-    end.Varint(count);
-    file.insert(file.end(), end.bytes().begin(), end.bytes().end());
-    ByteWriter sum;
-    sum.U64(StateHasher::Of(file.data(), file.size()));
-    file.insert(file.end(), sum.bytes().begin(), sum.bytes().end());
-    return file;
+    const std::vector<uint8_t> header = RecordingWriter(h).headerBytes();
+    ByteWriter file;
+    file.Raw(header.data(), header.size());
+    ByteReader headerSum(std::span<const uint8_t>(header.data() + header.size() - 8, 8));
+    uint64_t checksum = headerSum.U64();
+    if (!frames.empty()) {
+        file.U8(rf::kChunk);
+        file.Varint(count);
+        file.Varint(frames.size());
+        file.Raw(frames.data(), frames.size());
+        checksum = rf::ChunkChecksum(checksum, count, frames);
+        file.U64(checksum);
+    }
+    file.U8(rf::kEnd);
+    file.Varint(count);
+    file.U64(rf::ChunkChecksum(checksum, count, {}));
+    return std::move(file.bytes());
+}
+
+// Where each chunk of a file starts, and the frames before it; the end record last.
+struct ChunkAt {
+    size_t offset;
+    uint64_t framesBefore;
+};
+std::vector<ChunkAt> Chunks(const std::vector<uint8_t>& file, size_t headerBytes) {
+    std::vector<ChunkAt> chunks;
+    ByteReader in(file);
+    for (size_t i = 0; i < headerBytes; ++i) in.U8();
+    uint64_t frames = 0;
+    while (in.ok()) {
+        chunks.push_back({in.offset(), frames});
+        if (in.U8() != rf::kChunk) break;
+        frames += in.Varint();
+        const uint64_t length = in.Varint();
+        for (uint64_t i = 0; i < length + 8; ++i) in.U8();
+    }
+    return chunks;
 }
 
 struct BadCase {
@@ -182,8 +209,8 @@ std::vector<uint8_t> Bytes(std::initializer_list<int> values) {
 
 TEST(RecordingFile, RefusesWhatItCannotReadWithOneLine) {
     const std::vector<uint8_t> good = RecordingWriter::Encode(Sample());
-    std::vector<uint8_t> versionTwo = good;
-    versionTwo[8] = 2;
+    std::vector<uint8_t> versionThree = good;
+    versionThree[8] = 3;
     std::vector<uint8_t> trailing = good;
     trailing.push_back(0);
     std::vector<uint8_t> flipped = good;
@@ -199,20 +226,19 @@ TEST(RecordingFile, RefusesWhatItCannotReadWithOneLine) {
         {"empty", {}, "not a quorvel recording"},
         {"a picture", std::vector<uint8_t>(png.begin(), png.end()), "not a quorvel recording"},
         {"text", Bytes({'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}), "not a quorvel recording"},
-        {"another format version", versionTwo, "format version 2"},
+        {"another format version", versionThree, "format version 3"},
         {"cut after the magic", std::vector<uint8_t>(good.begin(), good.begin() + 8), "ends early"},
-        {"cut in the frames",
-         std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size() - 40)),
-         "ends early"},
+        {"cut in the header", std::vector<uint8_t>(good.begin(), good.begin() + 40), "ends early"},
         {"bytes after the end", trailing, "bytes follow its end"},
         {"a flipped bit", flipped, "damaged"},
         {"an unsafe file name", WithFrames({}, 0, badName), "embedded file named"},
         {"a file name that breaks the line", WithFrames({}, 0, lineName), "named \"/a\\x0ab\""},
         {"an empty screen", WithFrames({}, 0, badScreen), "screen size"},
         {"unknown flags", WithFrames(Bytes({0x40}), 1), "unknown flags"},
-        {"a run of no frames", WithFrames(Bytes({rf::kRun, 0}), 0), "run of frames"},
-        {"a run past the limit", WithFrames(Bytes({rf::kRun, 0xff, 0xff, 0xff, 0xff, 0x0f}), 0),
+        {"a run of no frames", WithFrames(Bytes({rf::kRun, 0}), 1), "run of frames"},
+        {"a run past its chunk", WithFrames(Bytes({rf::kRun, 0xff, 0xff, 0xff, 0xff, 0x0f}), 1),
          "run of frames"},
+        {"a chunk of no frames", WithFrames(Bytes({rf::kRun, 1}), 0), "frame count or length"},
         {"an unknown input type", WithFrames(Bytes({rf::kInputs, 1, 99}), 1), "unknown type 99"},
         {"a key past the last", WithFrames(Bytes({rf::kInputs, 1, 7, 200}), 1), "key out of range"},
         {"a negative frame time", WithFrames(Bytes({rf::kDelta, 0, 0, 0x80, 0xbf}), 1), "frame time"},
@@ -223,8 +249,16 @@ TEST(RecordingFile, RefusesWhatItCannotReadWithOneLine) {
          WithFrames(Bytes({rf::kClock, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01}), 1),
          "clock step"},
         {"a payload longer than the file",
-         WithFrames(Bytes({rf::kOutside, 1, 4, 'h', 't', 't', 'p', 0, 0, 0xff, 0x7f}), 1), "ends early"},
+         WithFrames(Bytes({rf::kOutside, 1, 4, 'h', 't', 't', 'p', 0, 0, 0xff, 0x7f}), 1),
+         "runs past its chunk"},
         {"a frame count that disagrees", WithFrames(Bytes({rf::kRun, 3}), 4), "says 4 frames and holds 3"},
+        {"no chunk where one starts",
+         [&] {
+             std::vector<uint8_t> f = WithFrames({}, 0);
+             f.insert(f.end() - 10, 0x42);
+             return f;
+         }(),
+         "no chunk starts there"},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -235,24 +269,89 @@ TEST(RecordingFile, RefusesWhatItCannotReadWithOneLine) {
     }
 }
 
-TEST(RecordingFile, EveryCutAndEveryByteChangedIsRefused) {
+// A session killed at any byte leaves a file of its complete chunks; a change anywhere in a closed file is
+// refused, or at worst (a chunk's length made to reach past the end, the end made a chunk's start) reads
+// as a session cut short there.
+TEST(RecordingFile, EveryCutReadsToItsCompleteChunksAndEveryChangedByteIsCaught) {
     Recording small = Sample();
-    small.frames.resize(40);
+    small.frames.resize(140);
     small.header.files.clear();
     const std::vector<uint8_t> good = RecordingWriter::Encode(small);
+    const size_t headerBytes = RecordingWriter(small.header).headerBytes().size();
+    const std::vector<ChunkAt> chunks = Chunks(good, headerBytes);
+    ASSERT_EQ(chunks.size(), 3u + 1) << "about a second of frames a chunk";
     std::string error;
     ASSERT_TRUE(Read(good, error)) << error;
     for (size_t n = 0; n < good.size(); ++n) {
         const std::vector<uint8_t> cut(good.begin(), good.begin() + static_cast<long>(n));
-        ASSERT_FALSE(Read(cut, error)) << "cut at " << n;
-        ASSERT_FALSE(error.empty());
+        auto reader = RecordingReader::Open(cut, error);
+        if (n < headerBytes) {
+            ASSERT_FALSE(reader) << "cut at " << n;
+            ASSERT_FALSE(error.empty());
+            continue;
+        }
+        ASSERT_TRUE(reader) << "cut at " << n << ": " << error;
+        EXPECT_FALSE(reader->closed());
+        uint64_t complete = 0;
+        for (const ChunkAt& c : chunks)
+            if (c.offset <= n) complete = c.framesBefore;
+        ASSERT_EQ(reader->frameCount(), complete) << "cut at " << n;
     }
     for (size_t i = 0; i < good.size(); ++i)
         for (const uint8_t flip : {0x01, 0x80, 0xff}) {
             std::vector<uint8_t> changed = good;
             changed[i] ^= flip;
-            ASSERT_FALSE(Read(changed, error)) << "byte " << i << " ^ " << int(flip);
+            auto reader = RecordingReader::Open(changed, error);
+            if (reader) {
+                ASSERT_FALSE(reader->closed()) << "byte " << i << " ^ " << int(flip);
+                ASSERT_LE(reader->frameCount(), small.frames.size()) << "byte " << i << " ^ " << int(flip);
+            }
         }
+}
+
+TEST(RecordingFile, ADamagedChunkWithMoreAfterItIsRefusedByNumber) {
+    Recording small = Sample();
+    small.header.files.clear();
+    std::vector<uint8_t> file = RecordingWriter::Encode(small);
+    const std::vector<ChunkAt> chunks = Chunks(file, RecordingWriter(small.header).headerBytes().size());
+    ASSERT_GE(chunks.size(), 4u + 1);
+    // A byte inside the second chunk's records.
+    file[chunks[1].offset + 6] ^= 0x10;
+    std::string error;
+    EXPECT_FALSE(RecordingReader::Open(file, error));
+    EXPECT_NE(error.find("chunk 2 (from frame " + std::to_string(chunks[1].framesBefore + 1) +
+                         ") does not match its checksum"),
+              std::string::npos)
+        << error;
+    // The same chunk torn as the last of a file the session never closed: the frames before it stand.
+    file.resize(chunks[2].offset);
+    const auto reader = RecordingReader::Open(file, error);
+    ASSERT_TRUE(reader) << error;
+    EXPECT_EQ(reader->frameCount(), chunks[1].framesBefore);
+}
+
+TEST(RecordingFile, TheZoneRangeIsTheClockOptionsRange) {
+    const struct {
+        const char* clock;
+        bool accepted;
+    } cases[] = {{"2027-01-05T08:00:00+14:59", true},
+                 {"2027-01-05T08:00:00-14:59", true},
+                 {"2027-01-05T08:00:00+15:00", false},
+                 {"2027-01-05T08:00:00-15:00", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clock);
+        const auto setting = DeviceClock::Parse(c.clock);
+        ASSERT_EQ(setting.has_value(), c.accepted);
+        Recording r = Sample();
+        r.frames.resize(3);
+        r.header.zoneOffsetTicks = setting ? setting->localOffset->Ticks()
+                                           : (c.clock[19] == '-' ? -1 : 1) * 15 * 3600 * rf::kTicksPerSecond;
+        std::string error;
+        EXPECT_EQ(Read(RecordingWriter::Encode(r), error).has_value(), c.accepted) << error;
+        if (!c.accepted) {
+            EXPECT_NE(error.find("zone out of range"), std::string::npos) << error;
+        }
+    }
 }
 
 TEST(RecordingFile, EmbeddedFilesKeepToPlainNames) {

@@ -3,6 +3,7 @@
 
 #include "UiFixture.h"
 #include "platform/camera/Camera.h"
+#include "platform/camera/ScreenBands.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/RectTween.h"
 
@@ -124,4 +125,63 @@ TEST_F(UiTest, AnchorPosTweenReachesItsEndAndDiesWithKill) {
     EXPECT_LT(stopped.x, 0);
     Seconds(0.5);
     EXPECT_EQ(panel->anchoredPosition(), stopped);
+}
+
+// The express banner at the bottom of a 540 x 960 screen, 84 px deep: the camera draws above it, the game's
+// canvas lays itself out above it, and the canvas that draws the banner still takes the whole screen. When
+// the band goes, both take the whole screen again.
+TEST_F(UiTest, ABandAtTheBottomTakesItsRowsFromTheCameraAndTheCanvasesThatFitBands) {
+    GameObject* camGo = world().CreateGameObject("Main Camera");
+    camGo->tag = "MainCamera";
+    auto* cam = camGo->AddComponent<Camera>();
+    camGo->transform->SetPosition({0, 30, -14});
+    camGo->transform->SetLocalEulerAngles({60, 0, 0});
+    MakeCanvas(540, 960);
+    Image* bottomBar = AddImage("bottom bar", {0.5f, 0.0f}, {0, 0}, {1080, 100});
+    bottomBar->rectTransform()->SetPivot({0.5f, 0.0f});
+
+    GameObject* overGo = world().CreateGameObject<RectTransform>("Over");
+    auto* over = overGo->AddComponent<Canvas>();
+    over->fitsBands = false;
+    Image* strip = world().CreateGameObject<RectTransform>("strip", overGo->transform)->AddComponent<Image>();
+    strip->rectTransform()->SetAnchors({0, 0}, {1, 0});
+    strip->rectTransform()->SetPivot({0.5f, 0});
+    strip->rectTransform()->SetSizeDelta({0, 84});
+
+    ScreenBands::Set("banner", ScreenBands::Edge::Bottom, 84);
+    cam->SetScreenSize(540, 960);
+    canvas->UpdateLayout();
+    over->UpdateLayout();
+    EXPECT_EQ(cam->pixelHeight, 960 - 84);
+    EXPECT_EQ(cam->pixelWidth, 540);
+    EXPECT_NEAR(cam->aspect(), 540.0f / 876.0f, 1e-5f);
+    // The middle of the view is the middle of the rows above the band, both ways.
+    const glm::vec2 middle(270, 84 + 876 * 0.5f);
+    const Ray ray = cam->ScreenPointToRay(middle);
+    EXPECT_NEAR(glm::dot(ray.direction, camGo->transform->forward()), 1.0f, 1e-5f);
+    ExpectNear(glm::vec2(cam->WorldToScreenPoint(ray.GetPoint(20))), middle, 0.05f);
+    // The game's bottom bar stands on the band's top edge; the banner's strip fills the band.
+    auto q = bottomBar->ScreenCorners();
+    EXPECT_NEAR(q[0].y, 84, 0.05f);
+    EXPECT_NEAR(canvas->ScreenToCanvas({270, 84}).y, canvas->rectTransform()->rect().min().y, 0.05f);
+    // Its world position (the pivot, on its bottom edge) is where the camera sees that edge.
+    ExpectNear(glm::vec2(cam->WorldToScreenPoint(bottomBar->transform->position())), (q[0] + q[3]) * 0.5f,
+               0.05f);
+    const auto s = strip->ScreenCorners();
+    EXPECT_NEAR(s[0].y, 0, 0.05f);
+    EXPECT_NEAR(s[2].y, 84, 0.05f);
+    EXPECT_NEAR(s[2].x - s[0].x, 540, 0.05f);
+
+    // A notch's band at the top takes its rows from the top: the view keeps its lower edge on the banner.
+    ScreenBands::Set("notch", ScreenBands::Edge::Top, 40);
+    EXPECT_EQ(cam->pixelHeight, 960 - 84 - 40);
+    EXPECT_EQ(cam->pixelOrigin, glm::vec2(0, 84));
+    ScreenBands::Clear("notch");
+
+    ScreenBands::Clear("banner");
+    cam->SetScreenSize(540, 960);
+    canvas->UpdateLayout();
+    EXPECT_EQ(cam->pixelHeight, 960);
+    q = bottomBar->ScreenCorners();
+    EXPECT_NEAR(q[0].y, 0, 0.05f);
 }

@@ -148,4 +148,11 @@ std::optional<GlyphRun> FontFace::Render(int pixelSize, const std::string& utf8)
     return run;
 }
 
+int FontFace::Width(int pixelSize, const std::string& utf8) {
+    TTF_Font* font = utf8.empty() ? nullptr : impl_->FontAt(pixelSize);
+    int w = 0, h = 0;
+    if (!font || TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
 }  // namespace render::detail

@@ -42,6 +42,8 @@ public:
     bool HasGlyph(char32_t codepoint);
     // Nullopt when the run draws nothing (an empty text) or the size fails.
     std::optional<GlyphRun> Render(int pixelSize, const std::string& utf8);
+    // The width Render would give the run, without drawing it; 0 for an empty run or a failed size.
+    int Width(int pixelSize, const std::string& utf8);
 
     struct Impl;
 

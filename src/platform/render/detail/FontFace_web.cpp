@@ -189,4 +189,10 @@ std::optional<GlyphRun> FontFace::Render(int pixelSize, const std::string& utf8)
     return run;
 }
 
+int FontFace::Width(int pixelSize, const std::string& utf8) {
+    // Laying a run out is most of drawing it here; texts are measured only when their layout changes.
+    const std::optional<GlyphRun> run = Render(pixelSize, utf8);
+    return run ? run->width : 0;
+}
+
 }  // namespace render::detail

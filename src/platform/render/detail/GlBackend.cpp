@@ -132,8 +132,13 @@ void GlBackend::Draw(const FrameList& frame, int shadowMapSize, int samples, Ren
     const float shadowStrength = frame.shadow.enabled ? frame.lighting.shadowStrength : 0.0f;
     for (size_t ci = 0; ci < frame.cameras.size(); ++ci) {
         if (ci > 0) glClear(GL_DEPTH_BUFFER_BIT);
-        DrawCamera(frame, frame.cameras[ci], shadowStrength, stats);
+        const CameraPass& pass = frame.cameras[ci];
+        if (pass.viewportSize.x > 0 && pass.viewportSize.y > 0)
+            glViewport(pass.viewportOrigin.x, pass.viewportOrigin.y, pass.viewportSize.x,
+                       pass.viewportSize.y);
+        DrawCamera(frame, pass, shadowStrength, stats);
     }
+    glViewport(0, 0, width, height);
     stats.drawCalls += ui_.Draw(frame.ui, resources_);
     if (target) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
@@ -342,6 +347,18 @@ std::vector<uint8_t> GlBackend::ReadPixels(glm::ivec2 size) const {
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     for (size_t y = 0; y < h; ++y) std::memcpy(&rows[y * w * 4], &bottomUp[(h - 1 - y) * w * 4], w * 4);
     return rows;
+}
+
+RenderMemory GlBackend::Memory() const {
+    RenderMemory memory;
+    // Every texture's pixels, drawn yet or not: a picture painted for a panel not shown still costs.
+    memory.cpu += Texture::HeldBytes();
+    resources_.AddMemory(memory);
+    // The shadow map (24-bit depth, kept in 4 bytes) and the multisampled scene target's colour and depth.
+    memory.gpu += static_cast<size_t>(shadowSize_) * static_cast<size_t>(shadowSize_) * 4;
+    memory.gpu += static_cast<size_t>(sceneSize_.x) * static_cast<size_t>(sceneSize_.y) * 8 *
+                  static_cast<size_t>(sceneFbo_ ? sceneSamples_ : 0);
+    return memory;
 }
 
 std::vector<uint8_t> GlBackend::ReadTexture(const Texture& texture) {

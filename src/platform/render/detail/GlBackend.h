@@ -44,6 +44,7 @@ public:
 
     std::vector<uint8_t> ReadPixels(glm::ivec2 size) const;
     std::vector<uint8_t> ReadTexture(const Texture& texture);
+    RenderMemory Memory() const;
 
 private:
     struct LitUniforms {

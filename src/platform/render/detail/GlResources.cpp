@@ -123,6 +123,26 @@ void GlResources::Upload(GLuint id, const Texture& t) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
 }
 
+void GlResources::AddMemory(RenderMemory& memory) const {
+    for (const auto& [key, g] : meshes_) {
+        const std::shared_ptr<Mesh> mesh = g.owner.lock();
+        if (!mesh || !g.vao) continue;
+        const size_t bytes = mesh->vertices.size() * sizeof(Vertex) + mesh->indices.size() * sizeof(uint32_t);
+        memory.cpu += bytes;
+        memory.gpu += bytes;
+        ++memory.meshes;
+    }
+    for (const auto& [key, g] : textures_) {
+        const std::shared_ptr<Texture> texture = g.owner.lock();
+        if (!texture || !g.id) continue;
+        const size_t level0 =
+            static_cast<size_t>(texture->width()) * static_cast<size_t>(texture->height()) * 4;
+        // Uploaded pixels get a full mip chain, a third more; the renderer's own pictures have none.
+        memory.gpu += texture->gpuOnly() ? level0 : level0 + level0 / 3;
+        ++memory.textures;
+    }
+}
+
 void GlResources::Sweep() {
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         if (it->second.owner.expired()) {

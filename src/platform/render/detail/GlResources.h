@@ -7,6 +7,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/render/RenderStats.h"
 #include "platform/render/detail/Gl.h"
 
 class Mesh;
@@ -42,6 +43,8 @@ public:
 
     // Drops the copies whose resources are gone.
     void Sweep();
+    // Adds what the live copies and their resources hold.
+    void AddMemory(RenderMemory& memory) const;
 
 private:
     struct GlTexture {
