@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -55,14 +56,21 @@ bool ParseFloat(const std::string& text, float& out) {
 }
 
 // Shortest decimal text: 600, 0.5, 1e+06.
-// (printf's shortest round trip: the web build's library has no floating-point to_chars.)
+// (printf's shortest round trip, as to_chars gives it: the web build's library has no floating-point
+// to_chars.) The fewest digits that read back, then fixed or scientific, whichever is shorter.
 std::string Number(double value) {
-    char buffer[32];
-    for (int digits = 1; digits <= 17; ++digits) {
-        std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
-        if (std::strtod(buffer, nullptr) == value) break;
+    if (!std::isfinite(value)) return "?";
+    char scientific[32], fixed[400];
+    int digits = 1;
+    for (; digits < 17; ++digits) {
+        std::snprintf(scientific, sizeof scientific, "%.*g", digits, value);
+        if (std::strtod(scientific, nullptr) == value) break;
     }
-    return buffer;
+    std::snprintf(scientific, sizeof scientific, "%.*g", digits, value);
+    const int exponent = value == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    std::snprintf(fixed, sizeof fixed, "%.*f", std::max(0, digits - 1 - exponent), value);
+    const bool fixedReads = std::strtod(fixed, nullptr) == value;
+    return fixedReads && std::strlen(fixed) <= std::strlen(scientific) ? fixed : scientific;
 }
 }  // namespace
 
