@@ -9,7 +9,9 @@ import os from 'node:os';
 import path from 'node:path';
 import url from 'node:url';
 
-import {launch, modernPhone, openGame, serve, waitForFirstFrame, waitForGame, writeStoredFile} from './support.mjs';
+import {
+  dataWritten, launch, modernPhone, openGame, serve, waitForFirstFrame, waitForGame, writeStoredFile,
+} from './support.mjs';
 
 const here = path.dirname(url.fileURLToPath(import.meta.url));
 const root = path.join(here, '..', '..');
@@ -40,9 +42,13 @@ try {
   // A first start makes the data folder in IndexedDB; the level's save goes in while no game runs.
   const first = await openGame(chrome.browser, base);
   await waitForFirstFrame(first.page);
-  await first.page.goto(base + 'page.js');
-  await writeStoredFile(first.page, 'Quorvel.dat', save);
+  await waitForGame(first.page, (s) => s.frame > 0);
+  await dataWritten(first.page);
   await first.page.close();
+  const blank = await chrome.browser.newPage();
+  await blank.goto(base + 'page.js');
+  await writeStoredFile(blank, 'Quorvel.dat', save);
+  await blank.close();
 
   const {page, log} = await openGame(chrome.browser, base + '?autoplay=1&seed=3', {
     before: (p) => p.setViewport(modernPhone),
@@ -50,7 +56,9 @@ try {
   const cdp = await page.createCDPSession();
   await cdp.send('Emulation.setCPUThrottlingRate', {rate: throttle});
   await waitForFirstFrame(page, 300000);
-  page.on('close', () => console.error('speed: the page closed; its last lines:\n' + log.lines.slice(-5).join('\n')));
+  page.on('error', (e) => console.error('speed: the page crashed: ' + e.message));
+  page.on('console', (m) => { if (process.env.SPEED_DEBUG) console.error('console: ' + m.text().slice(0, 160)); });
+  page.on('framenavigated', (f) => console.error('speed: navigated to ' + f.url()));
   await waitForGame(page, (s) => s.gameStarted && s.level === 6 && s.boxes.length >= 4,
                     {timeout: 600000, what: 'level 6 with its first boxes'});
   await page.evaluate(() => Module.ccall('quorvel_frame_stats', 'string', ['number'], [1]));
