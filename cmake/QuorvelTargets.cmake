@@ -6,6 +6,7 @@ set(test_environment
   "QUORVEL_ASSETS=${CMAKE_SOURCE_DIR}/assets"
   "QUORVEL_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
   "QUORVEL_BINARY=$<TARGET_FILE:quorvel>"
+  "QUORVEL_PAGE_ART=$<TARGET_FILE:quorvel_page_art>"
   "ALSOFT_DRIVERS=null"
   "SDL_VIDEODRIVER=offscreen"
   "SDL_AUDIODRIVER=dummy"

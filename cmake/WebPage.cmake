@@ -32,6 +32,10 @@ foreach(role IN ITEMS display displayCjk plain fallback)
   endif()
   get_filename_component(face_name "${face_file}" NAME)
   list(APPEND QUORVEL_WEB_FONTS "--preload-file=${face_file}@/fonts/${face_name}")
+  # The page's own loading screen letters the game's name in the display face before the data arrives.
+  if(role STREQUAL "display")
+    set(QUORVEL_PAGE_FACE "${face_file}")
+  endif()
 endforeach()
 list(REMOVE_DUPLICATES QUORVEL_WEB_FONTS)
 
@@ -48,7 +52,7 @@ function(quorvel_web_page target)
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sTOTAL_STACK=5242880
     -sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString
-    -sEXPORTED_FUNCTIONS=_main,_quorvel_probe
+    -sEXPORTED_FUNCTIONS=_main,_quorvel_probe,_quorvel_frame_stats
     -lidbfs.js -lopenal
     "--js-library=${library}"
     "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
@@ -57,9 +61,40 @@ function(quorvel_web_page target)
   file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${asset_files})
 
+  # index.html and sw.js are the stamp's to write (below); the page's other files are copied as they are.
   file(GLOB page_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/page/*")
   foreach(file IN LISTS page_files)
     get_filename_component(name "${file}" NAME)
-    configure_file("${file}" "${page}/${name}" COPYONLY)
+    if(NOT name STREQUAL "index.html" AND NOT name STREQUAL "sw.js")
+      configure_file("${file}" "${page}/${name}" COPYONLY)
+    endif()
   endforeach()
+
+  # The page's pictures, colours, manifest and texts, painted from the game's own sources by the page-art
+  # tool of this build, run on node (the toolchain's own runner).
+  set(face_name "")
+  if(QUORVEL_PAGE_FACE)
+    get_filename_component(face_name "${QUORVEL_PAGE_FACE}" NAME)
+    configure_file("${QUORVEL_PAGE_FACE}" "${page}/fonts/${face_name}" COPYONLY)
+  endif()
+  target_link_options(quorvel_page_art PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
+                      -sTOTAL_STACK=5242880 -sEXIT_RUNTIME=1
+                      # This toolchain would fetch() its wasm by file path on node 18 and later.
+                      -sWASM_ASYNC_COMPILATION=0)
+  set(art "${page}/icon-192.png" "${page}/icon-512.png" "${page}/gift.png" "${page}/key.png" "${page}/coin.png"
+          "${page}/look.css" "${page}/manifest.webmanifest" "${page}/texts.js")
+  add_custom_command(OUTPUT ${art}
+    COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} "$<TARGET_FILE:quorvel_page_art>" "${CMAKE_SOURCE_DIR}/assets"
+            "${page}" "${face_name}"
+    DEPENDS quorvel_page_art "${CMAKE_SOURCE_DIR}/assets/icons.json" "${CMAKE_SOURCE_DIR}/assets/i18n/en.json"
+            "${CMAKE_SOURCE_DIR}/assets/i18n/zh-CHS.json"
+    COMMENT "Painting the page's icons and loading screen")
+  add_custom_target(quorvel_page_art_files DEPENDS ${art})
+
+  # Last: the build's identity over every file of the page, into index.html and the service worker.
+  add_custom_target(quorvel_page_stamp ALL
+    COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} "${CMAKE_SOURCE_DIR}/web/tools/stamp-page.mjs" "${page}"
+            "${CMAKE_SOURCE_DIR}/web/page"
+    COMMENT "Naming the page's build")
+  add_dependencies(quorvel_page_stamp ${target} quorvel_page_art_files)
 endfunction()

@@ -128,6 +128,45 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // The page keeps the screen awake while the game asks (a level in play).
+  quorvel_keep_awake: function(on) {
+    if (Module['onKeepAwake']) Module['onKeepAwake'](!!on);
+  },
+
+  // A vibration as the browser plays one: milliseconds on, off, on, …
+  quorvel_vibrate: function(pattern, count) {
+    if (!Module['onVibrate']) return;
+    var list = [];
+    for (var i = 0; i < count; ++i) list.push({{{ makeGetValue('pattern', 'i * 4', 'i32') }}});
+    Module['onVibrate'](list);
+  },
+
+  // While the page is hidden the game sleeps: no frames (so no game time) and no sound. The browser
+  // stops animation frames there anyway; the main loop is paused too so the frame after the return
+  // does not count the time away, and the sound device is suspended so nothing plays on.
+  $QuorvelVisibility__deps: ['$Browser', '$AL'],
+  $QuorvelVisibility: {
+    watch: function() {
+      document.addEventListener('visibilitychange', function() {
+        var hidden = document.visibilityState === 'hidden';
+        if (Browser.mainLoop.func) {
+          if (hidden) Browser.mainLoop.pause();
+          else Browser.mainLoop.resume();
+        }
+        var context = AL.currentCtx && AL.currentCtx.audioCtx;
+        if (context) {
+          if (hidden) context.suspend();
+          else context.resume();
+        }
+        Module['quorvelHidden'] = hidden;
+      });
+    },
+  },
+  quorvel_watch_visibility__deps: ['$QuorvelVisibility'],
+  quorvel_watch_visibility: function() {
+    QuorvelVisibility.watch();
+  },
+
   quorvel_first_frame: function() {
     if (Module['onFirstFrame']) Module['onFirstFrame']();
   },

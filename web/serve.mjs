@@ -17,6 +17,8 @@ const TYPES = {
   '.json': 'application/json',
   '.png': 'image/png',
   '.css': 'text/css; charset=utf-8',
+  '.webmanifest': 'application/manifest+json',
+  '.ttf': 'font/ttf',
 };
 
 const gzipCache = new Map();  // path → {mtimeMs, bytes}

@@ -1,9 +1,12 @@
 #include "app/SaveTool.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <ostream>
 #include <vector>
 
@@ -327,6 +330,10 @@ int SaveTool::Rewrite(const std::string& in, const std::string& outPath, std::os
         err << "quorvel: " << in << ": not rewritten, it would change: " << change << "\n";
         return 1;
     }
+    return WriteFile(outPath, bytes, err);
+}
+
+int SaveTool::WriteFile(const std::string& outPath, const std::vector<uint8_t>& bytes, std::ostream& err) {
     const std::string tmp = outPath + ".tmp";
     {
         std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
@@ -344,4 +351,73 @@ int SaveTool::Rewrite(const std::string& in, const std::string& outPath, std::os
         return 1;
     }
     return 0;
+}
+
+int SaveTool::Set(const std::string& in, const std::string& outPath,
+                  const std::vector<std::string>& assignments, std::ostream& err) {
+    auto graph = ReadGraph(in);
+    if (!graph) {
+        err << "quorvel: " << in << ": " << graph.error() << "\n";
+        return 1;
+    }
+    const auto* root = graph->Get<nrbf::ClassNode>(graph->root);
+    auto data = root && root->info->name == "PlayerData"
+                    ? PlayerDataFile::FromGraph(graph.value())
+                    : nrbf::Result<PlayerData>(nrbf::Error{"it holds no player state (PlayerData)"});
+    if (!data) {
+        err << "quorvel: " << in << ": " << data.error() << "\n";
+        return 1;
+    }
+    PlayerData state = data.value();
+    // The whole-number and yes/no members a developer sets to bring a player somewhere (a level, a purse).
+    const std::pair<const char*, int PlayerData::*> numbers[] = {
+        {"level", &PlayerData::level},
+        {"bonusLevelCount", &PlayerData::bonusLevelCount},
+        {"coin", &PlayerData::coin},
+        {"gem", &PlayerData::gem},
+        {"currentTheme", &PlayerData::currentTheme},
+        {"keyCount", &PlayerData::keyCount},
+        {"bombCount", &PlayerData::bombCount},
+        {"magnetCount", &PlayerData::magnetCount},
+        {"handCount", &PlayerData::handCount},
+        {"levelObjCount", &PlayerData::levelObjCount},
+        {"giftBoxCount", &PlayerData::giftBoxCount},
+        {"giftCount", &PlayerData::giftCount}};
+    const std::pair<const char*, bool PlayerData::*> flags[] = {{"vibration", &PlayerData::vibration},
+                                                                {"sfx", &PlayerData::sfx},
+                                                                {"noAd", &PlayerData::noAd},
+                                                                {"magnetTut", &PlayerData::magnetTut},
+                                                                {"notifAsked", &PlayerData::notifAsked}};
+    for (const std::string& a : assignments) {
+        const size_t eq = a.find('=');
+        const std::string name = a.substr(0, eq), value = eq == std::string::npos ? "" : a.substr(eq + 1);
+        bool done = false;
+        for (const auto& [key, member] : numbers) {
+            if (name != key) continue;
+            char* end = nullptr;
+            errno = 0;
+            const long v = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || errno != 0 || v < 0 || v > std::numeric_limits<int>::max()) {
+                err << "quorvel: save set: " << name << " takes a whole number from 0, not \"" << value
+                    << "\"\n";
+                return 2;
+            }
+            state.*member = static_cast<int>(v);
+            done = true;
+        }
+        for (const auto& [key, member] : flags) {
+            if (name != key) continue;
+            if (value != "true" && value != "false") {
+                err << "quorvel: save set: " << name << " takes true or false, not \"" << value << "\"\n";
+                return 2;
+            }
+            state.*member = value == "true";
+            done = true;
+        }
+        if (!done) {
+            err << "quorvel: save set: no member \"" << name << "\" to set (NAME=VALUE)\n";
+            return 2;
+        }
+    }
+    return WriteFile(outPath, PlayerDataFile::Serialize(state), err);
 }

@@ -3,8 +3,10 @@
 // on the record graph alone, so it prints any file of the format: every member in file order, lists cut
 // to their count, maps as objects, enumeration values as numbers, dates as ISO text with their kind.
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -20,5 +22,13 @@ public:
     // with the first change named, and OUT is left alone.
     static int Rewrite(const std::string& in, const std::string& out, std::ostream& err);
 
+    // Reads the save IN, sets its members NAME=VALUE (whole numbers and true/false, e.g. level=6
+    // levelObjCount=169) and writes OUT as the game would save it. 2 for an assignment it cannot make.
+    static int Set(const std::string& in, const std::string& out, const std::vector<std::string>& assignments,
+                   std::ostream& err);
+
     static nrbf::Result<nlohmann::ordered_json> ToJson(const nrbf::Graph& graph);
+
+private:
+    static int WriteFile(const std::string& path, const std::vector<uint8_t>& bytes, std::ostream& err);
 };

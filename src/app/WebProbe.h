@@ -8,4 +8,9 @@
 class WebProbe {
 public:
     static std::string State();
+    // The main thread's time for one frame of the game (input, physics, routines, tweens and the frame's
+    // drawing commands; not the browser's rasterising of them), kept for the benchmark page.
+    static void FrameTook(double milliseconds);
+    // {"frames", "median", "p99", "max"} in milliseconds over the frames since the last reset.
+    static std::string FrameStats(bool reset);
 };

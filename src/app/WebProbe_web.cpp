@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "app/AutoplayBot.h"
 #include "app/WebProbe.h"
@@ -97,6 +98,42 @@ std::string WebProbe::State() {
     else
         state["move"] = nullptr;
     return state.dump();
+}
+
+namespace {
+// The frames since the last reset, at most a few minutes' worth.
+constexpr size_t kMaxFrames = 1 << 15;
+std::vector<float>& FrameTimes() {
+    static std::vector<float> times;
+    return times;
+}
+}  // namespace
+
+void WebProbe::FrameTook(double milliseconds) {
+    std::vector<float>& times = FrameTimes();
+    if (times.size() < kMaxFrames) times.push_back(static_cast<float>(milliseconds));
+}
+
+std::string WebProbe::FrameStats(bool reset) {
+    std::vector<float> times = FrameTimes();
+    if (reset) FrameTimes().clear();
+    nlohmann::json stats{{"frames", times.size()}};
+    if (!times.empty()) {
+        std::sort(times.begin(), times.end());
+        const auto at = [&](double q) {
+            return times[static_cast<size_t>(q * static_cast<double>(times.size() - 1))];
+        };
+        stats["median"] = at(0.5);
+        stats["p99"] = at(0.99);
+        stats["max"] = times.back();
+    }
+    return stats.dump();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* quorvel_frame_stats(int reset) {
+    static std::string text;
+    text = WebProbe::FrameStats(reset != 0);
+    return text.c_str();
 }
 
 // Called by the tests through Module.ccall; the text stays valid until the next call.

@@ -7,9 +7,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
+#include "app/WebProbe.h"
 #include "app/WindowRunner.h"
 #include "content/SoundBank.h"
+#include "level/LevelController.h"
+#include "platform/android/Vibrator.h"
 #include "platform/audio/detail/AudioBackend.h"
 #include "platform/audio/detail/OpenAlAudioBackend.h"
 #include "platform/camera/Camera.h"
@@ -35,6 +39,7 @@ struct PageLoop {
     double last = 0;  // the device clock's monotonic seconds at the last frame
     bool firstFrameShown = false;
     size_t clipsMade = 0;
+    bool keptAwake = false;
 };
 
 }  // namespace
@@ -44,6 +49,11 @@ extern "C" void quorvel_first_frame();
 extern "C" void quorvel_game_end(int status);
 // Whether the browser's WebGL runs on a software rasterizer (web/library_quorvel.js).
 extern "C" int quorvel_software_gl();
+// The page keeps the screen awake, plays a vibration pattern (ms on, off, on, …) and puts the game to
+// sleep while it is hidden (web/library_quorvel.js).
+extern "C" void quorvel_keep_awake(int on);
+extern "C" void quorvel_vibrate(const int* pattern, int count);
+extern "C" void quorvel_watch_visibility();
 
 namespace {
 
@@ -72,6 +82,20 @@ void MakeNextClip(PageLoop& loop) {
     if (loop.clipsMade < names.size()) content::SoundBank::ClipFor(names[loop.clipsMade++])->data();
 }
 
+// A level being played keeps the screen on; the menus let it sleep as any page would.
+void KeepAwakeInLevels(PageLoop& loop) {
+    const LevelController* lc = LevelController::_Instance.get();
+    const bool inLevel = lc && lc->isGameStarted;
+    if (inLevel == loop.keptAwake) return;
+    loop.keptAwake = inLevel;
+    quorvel_keep_awake(inLevel ? 1 : 0);
+}
+
+void PlayInBrowser(const VibrationRecord& r) {
+    const std::vector<int> pattern = Vibrator::OnOffMilliseconds(r);
+    if (!pattern.empty()) quorvel_vibrate(pattern.data(), static_cast<int>(pattern.size()));
+}
+
 void Frame(void* arg) {
     PageLoop& loop = *static_cast<PageLoop*>(arg);
     Engine& engine = *loop.engine;
@@ -87,7 +111,10 @@ void Frame(void* arg) {
     const double now = DeviceClock::MonotonicSeconds();
     const float real = loop.last > 0 ? static_cast<float>(now - loop.last) : 1.0f / 60.0f;
     loop.last = now;
+    const double began = emscripten_get_now();
     engine.Frame(std::clamp(real, 0.0f, kLongestFrame));
+    WebProbe::FrameTook(emscripten_get_now() - began);
+    KeepAwakeInLevels(loop);
     if (!loop.firstFrameShown) {
         loop.firstFrameShown = true;
         quorvel_first_frame();
@@ -140,6 +167,8 @@ int WindowRunner::Run() {
     // The player's touches and clicks go through the same Input the bot's scripted events use.
     HtmlInput::Attach("#canvas");
     HtmlInput::SetFirstGestureHook(StartSound);
+    Vibrator::Default().SetOutput(PlayInBrowser);
+    quorvel_watch_visibility();
 
     // Frames come with the page's animation frames (fps 0); "simulate an infinite loop" ends main()
     // here without running the code after this call, as a desktop loop would never reach it either.

@@ -23,6 +23,13 @@ int main(int argc, char** argv) {
     CLI::App* rewrite = save->add_subcommand("rewrite", "Read a file and write it back unchanged");
     rewrite->add_option("IN", rewriteIn, "The file to read")->required();
     rewrite->add_option("OUT", rewriteOut, "The file to write")->required();
+    std::string setIn, setOut;
+    std::vector<std::string> setValues;
+    CLI::App* set =
+        save->add_subcommand("set", "Write a save with some members set, e.g. level=6 levelObjCount=169");
+    set->add_option("IN", setIn, "The save to read")->required();
+    set->add_option("OUT", setOut, "The save to write")->required();
+    set->add_option("NAME=VALUE", setValues, "Members to set")->required();
     std::string analyticsDir;
     CLI::App* analytics =
         cli.add_subcommand("analytics", "Count the events a session recorded in DIR/analytics.jsonl");
@@ -51,6 +58,7 @@ int main(int argc, char** argv) {
     }
     if (dump->parsed()) return SaveTool::Dump(dumpFile, std::cout, std::cerr);
     if (rewrite->parsed()) return SaveTool::Rewrite(rewriteIn, rewriteOut, std::cerr);
+    if (set->parsed()) return SaveTool::Set(setIn, setOut, setValues, std::cerr);
     if (bugReport->parsed()) return BugReport::Write(bugDir, bugOut, std::cout, std::cerr);
     if (analytics->parsed()) return AnalyticsTool::Summarize(analyticsDir, std::cout, std::cerr);
     if (notifications->parsed()) {

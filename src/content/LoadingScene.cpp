@@ -5,9 +5,11 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "content/ABTestContent.h"
+#include "content/LoadingLook.h"
 #include "content/Palette.h"
 #include "content/UiKit.h"
 #include "fx/SinRotate.h"
@@ -28,14 +30,7 @@
 namespace content {
 namespace {
 using namespace palette;
-// Canvas units of the reference screen (1080 × 1920), y up, origin at the centre.
-constexpr glm::vec2 kLogoAt{0, 330};
-constexpr glm::vec2 kLogoSize{960, 420};
-constexpr float kLogoFont = 190;
-constexpr float kLogoRim = 12;
-constexpr glm::vec2 kBarAt{0, -520};
-constexpr glm::vec2 kBarSize{640, 56};
-constexpr const char* kGameName = "Quorvel";
+using namespace loading_look;
 // The bar fills over the wait before the game scene loads, short of full, and the scene's first frame
 // replaces it.
 constexpr float kBarShare = 0.92f;
@@ -103,8 +98,9 @@ void BuildLoadingScene(World& world) {
     const std::string name = kGameName;
     // Each language's picture carries its own line under the name; each is made only when shown.
     words->make = [name](bool chinese) {
-        const char* tagline = chinese ? "分类整理乐！" : "Sort it all!";
-        return UiWordArt(name + "<br><size=34%>" + tagline + "</size>", kLogoFont, kWhite, kLogoRim);
+        const std::string tagline = chinese ? kTaglineZh : kTaglineEn;
+        return UiWordArt(name + "<br><size=" + std::to_string(kTaglinePercent) + "%>" + tagline + "</size>",
+                         kLogoFont, kWhite, kLogoRim);
     };
     // The language is chosen as the scene wakes and SpriteLocalization picks its picture at its start, a
     // frame after the scene is built; the first frame already shows the picture GameMaster's choice of the
@@ -116,9 +112,8 @@ void BuildLoadingScene(World& world) {
     shown = words->make(chinese);
     logo->sprite = shown;
 
-    Swaying(UiIcon(world, "Gift", root, {-340, 720}, 190, "gift"), 0.0f);
-    Swaying(UiIcon(world, "Key", root, {350, 690}, 170, "key"), 0.4f);
-    Swaying(UiIcon(world, "Coin", root, {0, -250}, 220, "coin"), 0.2f);
+    for (const Decoration& d : kDecorations)
+        Swaying(UiIcon(world, d.object, root, d.at, d.size, d.icon), d.phase);
 
     Image* fill = Gauge(world, root);
     const Ref<Image> bar(fill);

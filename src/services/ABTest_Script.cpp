@@ -5,6 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -53,10 +56,21 @@ bool ParseFloat(const std::string& text, float& out) {
 }
 
 // Shortest decimal text: 600, 0.5, 1e+06.
+// (printf's shortest round trip, as to_chars gives it: the web build's library has no floating-point
+// to_chars.) The fewest digits that read back, then fixed or scientific, whichever is shorter.
 std::string Number(double value) {
-    char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, end) : std::string("?");
+    if (!std::isfinite(value)) return "?";
+    char scientific[32], fixed[400];
+    int digits = 1;
+    for (; digits < 17; ++digits) {
+        std::snprintf(scientific, sizeof scientific, "%.*g", digits, value);
+        if (std::strtod(scientific, nullptr) == value) break;
+    }
+    std::snprintf(scientific, sizeof scientific, "%.*g", digits, value);
+    const int exponent = value == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    std::snprintf(fixed, sizeof fixed, "%.*f", std::max(0, digits - 1 - exponent), value);
+    const bool fixedReads = std::strtod(fixed, nullptr) == value;
+    return fixedReads && std::strlen(fixed) <= std::strlen(scientific) ? fixed : scientific;
 }
 }  // namespace
 

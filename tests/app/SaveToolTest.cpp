@@ -167,6 +167,48 @@ TEST(SaveTool, RewriteRefusesWhatItWouldChangeAndNamesIt) {
     EXPECT_EQ(Bytes(dir / "absent-out.dat"), bytes);
 }
 
+TEST(SaveTool, SetWritesTheSaveWithTheMembersGivenAndRefusesWhatItCannotSet) {
+    TempDir dir;
+    const std::string out = dir / "Quorvel.dat";
+    const QuorvelRun r = Quorvel("save set " + Vector("playerdata_basic.bin") + " " + out +
+                                 " level=6 levelObjCount=169 noAd=true");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto before = PlayerDataFile::FromGraph(nrbf::Read(Bytes(Vector("playerdata_basic.bin"))).value());
+    auto after = nrbf::Read(Bytes(out));
+    ASSERT_TRUE(before && after);
+    auto set = PlayerDataFile::FromGraph(after.value());
+    ASSERT_TRUE(set);
+    PlayerData want = before.value();
+    want.level = 6;
+    want.levelObjCount = 169;
+    want.noAd = true;
+    EXPECT_EQ(set.value(), want) << "only the members named change";
+
+    struct Case {
+        std::string args;
+        int status;
+        const char* says;
+    };
+    const Case refused[] = {
+        {"level=-1", 2, "level takes a whole number from 0"},
+        {"level=2x", 2, "level takes a whole number from 0"},
+        {"coin=99999999999", 2, "coin takes a whole number from 0"},
+        {"noAd=yes", 2, "noAd takes true or false"},
+        {"bogus=1", 2, "no member \"bogus\""},
+    };
+    for (const Case& c : refused) {
+        const std::string bad = dir / "bad.dat";
+        const QuorvelRun b = Quorvel("save set " + Vector("playerdata_basic.bin") + " " + bad + " " + c.args);
+        EXPECT_EQ(b.status, c.status) << c.args;
+        EXPECT_NE(b.err.find(c.says), std::string::npos) << c.args << ": " << b.err;
+        EXPECT_FALSE(std::filesystem::exists(bad)) << c.args;
+    }
+    const QuorvelRun cache =
+        Quorvel("save set " + Vector("abtest_3.bin") + " " + (dir / "c.dat") + " level=1");
+    EXPECT_EQ(cache.status, 1);
+    EXPECT_NE(cache.err.find("no player state"), std::string::npos) << cache.err;
+}
+
 TEST(SaveTool, TheGameOptionsStillParse) {
     TempDir dir;
     const QuorvelRun r = Quorvel("--headless --fast --seconds 0.1 --data-dir " + dir.path());

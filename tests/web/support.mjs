@@ -14,29 +14,57 @@ import {startServer} from '../../web/serve.mjs';
 const here = path.dirname(url.fileURLToPath(import.meta.url));
 export const pageRoot = process.env.QUORVEL_WEB_PAGE || path.join(here, '..', '..', 'build', 'web', 'page');
 const chromium = process.env.QUORVEL_CHROMIUM || '/usr/bin/chromium';
+const firefox = process.env.QUORVEL_FIREFOX || '/usr/bin/firefox-esr';
+// The browser engine the tests drive: Debian's Chromium (over the DevTools protocol) or Debian's Firefox
+// ESR (over WebDriver BiDi; it needs a display for WebGL 2, so scripts/test --web runs it under Xvfb).
+export const engine = process.env.QUORVEL_BROWSER === 'firefox' ? 'firefox' : 'chromium';
+// For a check one engine cannot make: the reason the test is skipped in the other, or false.
+export const onlyIn = (wanted, why) => (engine === wanted ? false : `${engine} cannot ${why}`);
 
 // A phone in portrait: 360 × 640 CSS pixels at a device pixel ratio of 2, with touch.
 export const phone = {width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
+// A current phone as its browser reports itself: 412 × 915 at 2.625, touch, a mobile user agent.
+export const modernPhone = {width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true};
+export const mobileAgent =
+    'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0.0.0 Mobile Safari/537.36';
 
-export async function serve(routes = {}) {
-  const server = await startServer({root: pageRoot, routes});
+export async function serve(routes = {}, root = pageRoot) {
+  const server = await startServer({root, routes});
   return {server, base: `http://127.0.0.1:${server.address().port}/`};
 }
 
 // One browser with its own new profile (so its IndexedDB starts empty); pages of it share that
-// profile, as reloads of one tab do.
-export async function launch() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-chromium-'));
-  const browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
-    userDataDir: profile,
-    defaultViewport: phone,
-    // As root Chromium needs --no-sandbox. WebGL 2 runs on the software rasterizer of a machine with
-    // no GPU.
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
-           '--autoplay-policy=user-gesture-required', '--no-first-run', '--no-default-browser-check'],
-  });
+// profile, as reloads of one tab do. `noWebGL` starts one whose pages get no WebGL at all.
+export async function launch({noWebGL = false} = {}) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), `quorvel-${engine}-`));
+  const browser = engine === 'firefox'
+    ? await puppeteer.launch({
+        browser: 'firefox',
+        executablePath: firefox,
+        // Headless Firefox offers no WebGL 2 context; with a window (under Xvfb) it gets one on llvmpipe.
+        headless: false,
+        userDataDir: profile,
+        defaultViewport: phone,
+        extraPrefsFirefox: {
+          'dom.w3c_touch_events.enabled': 1,
+          // The driver's synthetic touches do not lift Firefox's default block on audible autoplay, so
+          // this profile allows sound; the game still opens it only at the first touch.
+          'media.autoplay.default': 0,
+          'webgl.disabled': noWebGL,
+          'webgl.force-enabled': !noWebGL,
+        },
+      })
+    : await puppeteer.launch({
+        executablePath: chromium,
+        headless: true,
+        userDataDir: profile,
+        defaultViewport: phone,
+        // As root Chromium needs --no-sandbox. WebGL 2 runs on the software rasterizer of a machine with
+        // no GPU.
+        args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
+               '--autoplay-policy=user-gesture-required', '--no-first-run', '--no-default-browser-check',
+               ...(noWebGL ? ['--disable-3d-apis'] : [])],
+      });
   return {
     browser,
     async close() {
@@ -48,13 +76,17 @@ export async function launch() {
 
 // Opens the game in a page and records its console; `errors` are console errors and uncaught
 // exceptions, `lines` everything the game printed.
-export async function openGame(browser, address) {
+export async function openGame(browser, address, {before} = {}) {
   const page = await browser.newPage();
+  if (before) await before(page);
   const log = {errors: [], lines: []};
   page.on('console', (m) => {
     const text = m.text();
     log.lines.push(text);
-    if (m.type() === 'error') log.errors.push(text);
+    // Chromium's own note when it sends a touch as uncancelable because the page was busy (a loaded
+    // machine); the game's handler asked to keep the touch, which is what a page should ask.
+    if (m.type() === 'error' && !/^Ignored attempt to cancel a touch\w+ event with cancelable=false/.test(text))
+      log.errors.push(text);
   });
   page.on('pageerror', (e) => log.errors.push('uncaught: ' + e.message));
   page.on('requestfailed', (r) => log.errors.push('request failed: ' + r.url()));
@@ -202,4 +234,56 @@ export async function readStoredFile(page, name) {
     return entry && entry.contents ? Array.from(entry.contents) : null;
   }, name);
   return bytes ? Buffer.from(bytes) : null;
+}
+
+// --- The device's services, stubbed in the page so a test sees what the game asked of them -----------
+
+// navigator.vibrate and navigator.wakeLock record their calls in window.quorvelDevice.
+export async function stubDevice(page) {
+  await page.evaluateOnNewDocument(() => {
+    const device = {vibrations: [], wake: {requests: 0, releases: 0, held: false}};
+    window.quorvelDevice = device;
+    Object.defineProperty(navigator, 'vibrate', {
+      configurable: true,
+      value: (pattern) => {
+        device.vibrations.push(Array.isArray(pattern) ? pattern : [pattern]);
+        return true;
+      },
+    });
+    Object.defineProperty(navigator, 'wakeLock', {
+      configurable: true,
+      value: {
+        request: async (type) => {
+          const sentinel = new EventTarget();
+          sentinel.type = type;
+          sentinel.released = false;
+          sentinel.release = async () => {
+            if (sentinel.released) return;
+            sentinel.released = true;
+            device.wake.held = false;
+            ++device.wake.releases;
+            sentinel.dispatchEvent(new Event('release'));
+          };
+          ++device.wake.requests;
+          device.wake.held = true;
+          return sentinel;
+        },
+      },
+    });
+  });
+}
+
+// A person's drag of the move the game's adviser suggests: pressed, carried over the box, held, let go.
+export async function dragSuggestedMove(page, state) {
+  const [x0, y0] = state.move.pick, [x1, y1] = state.move.drop;
+  const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+  await page.touchscreen.touchStart(x0, y0);
+  await pause(150);
+  const steps = 8;
+  for (let i = 1; i <= steps; ++i) {
+    await page.touchscreen.touchMove(x0 + ((x1 - x0) * i) / steps, y0 + ((y1 - y0) * i) / steps);
+    await pause(25);
+  }
+  await pause(800);
+  await page.touchscreen.touchEnd();
 }

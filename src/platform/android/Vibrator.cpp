@@ -113,3 +113,22 @@ void Vibrator::SetOutput(std::function<void(const VibrationRecord&)> output) {
     std::lock_guard lock(mutex_);
     output_ = std::move(output);
 }
+
+std::vector<int> Vibrator::OnOffMilliseconds(const VibrationRecord& r) {
+    std::vector<int> pattern;
+    const bool legacy = r.kind == VibrationRecord::Kind::PlainPattern;  // off, on, off, … from the start
+    for (size_t i = 0; i < r.timings.size(); ++i) {
+        const bool on = legacy ? i % 2 == 1 : (i < r.amplitudes.size() ? r.amplitudes[i] != 0 : true);
+        const int ms = static_cast<int>(std::clamp<std::int64_t>(r.timings[i], 0, 10000));
+        if (ms == 0) continue;
+        // Slot i of the pattern is a vibration for even i, a pause for odd i.
+        if (!pattern.empty() && ((pattern.size() - 1) % 2 == 0) == on) {
+            pattern.back() += ms;
+            continue;
+        }
+        if ((pattern.size() % 2 == 0) != on) pattern.push_back(0);  // it opens with a pause
+        pattern.push_back(ms);
+    }
+    while (!pattern.empty() && pattern.size() % 2 == 0) pattern.pop_back();  // a trailing pause plays nothing
+    return pattern;
+}

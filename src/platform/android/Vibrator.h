@@ -51,6 +51,10 @@ public:
     int cancelCount() const;
     void ClearRecords();
 
+    // A request as a device without amplitude control plays it: milliseconds on, off, on, … (the
+    // browser's vibration pattern), with segments of amplitude 0 as pauses and each segment at most 10 s.
+    static std::vector<int> OnOffMilliseconds(const VibrationRecord& record);
+
     // Where a played vibration goes besides the record (the window's gamepad rumble).
     void SetOutput(std::function<void(const VibrationRecord&)> output);
 

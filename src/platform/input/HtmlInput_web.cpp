@@ -34,7 +34,9 @@ glm::vec2 ToScreen(double x, double y) {
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
     using T = InputEvent::Type;
-    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) Gesture();
+    // A touch lets the page start sound only once it ends (the browsers' user activation comes with
+    // touchend, not touchstart: a context made earlier stays suspended in Firefox and Safari).
+    if (type == EMSCRIPTEN_EVENT_TOUCHEND) Gesture();
     for (int i = 0; i < event->numTouches; ++i) {
         const EmscriptenTouchPoint& t = event->touches[i];
         if (!t.isChanged) continue;

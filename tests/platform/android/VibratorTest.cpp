@@ -104,3 +104,32 @@ TEST_F(VibratorTest, KeepsOnlyTheLatestRequests) {
     vibrator.ClearRecords();
     EXPECT_EQ(vibrator.recordCount(), 0);
 }
+
+TEST(VibratorOnOff, RequestsBecomeTheBrowsersOnOffPattern) {
+    struct Case {
+        const char* what;
+        VibrationRecord record;
+        std::vector<int> pattern;
+    };
+    const Case cases[] = {
+        {"a one-shot", {Kind::OneShot, {40}, {255}}, {40}},
+        {"a plain vibration", {Kind::Plain, {25}, {}}, {25}},
+        {"a waveform's silent segments are pauses",
+         {Kind::Waveform, {30, 20, 30}, {200, 0, 120}},
+         {30, 20, 30}},
+        {"neighbouring segments of one state join",
+         {Kind::Waveform, {10, 15, 20, 5, 30}, {80, 255, 0, 0, 90}},
+         {25, 25, 30}},
+        {"a waveform opening silent opens with an empty vibration",
+         {Kind::Waveform, {50, 30}, {0, 255}},
+         {0, 50, 30}},
+        {"a trailing pause plays nothing", {Kind::Waveform, {30, 100}, {255, 0}}, {30}},
+        {"the legacy pattern starts with a pause",
+         {Kind::PlainPattern, {100, 40, 60, 40}, {}},
+         {0, 100, 40, 60, 40}},
+        {"empty segments are left out", {Kind::PlainPattern, {0, 40, 60, 40}, {}}, {40, 60, 40}},
+        {"each segment lasts at most 10 s", {Kind::OneShot, {60000}, {255}}, {10000}},
+        {"nothing to play", {Kind::Waveform, {}, {}}, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Vibrator::OnOffMilliseconds(c.record), c.pattern) << c.what;
+}
