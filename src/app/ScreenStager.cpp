@@ -18,10 +18,9 @@
 #include "state/GameMaster.h"
 
 namespace {
-constexpr const char* kScreens[] = {"loading", "start",    "tutorial", "play",      "bonus",  "findone",
-                                    "payout",  "complete", "chest",    "pause",     "failed", "stand",
-                                    "shop",    "themes",   "daily",    "dailydone", "notify", "quit",
-                                    "reset"};
+constexpr const char* kScreens[] = {
+    "loading", "start", "tutorial", "play",   "bonus", "findone",   "payout", "complete", "chest", "pause",
+    "failed",  "stand", "shop",     "themes", "daily", "dailydone", "notify", "quit",     "reset"};
 constexpr int kLevel = 6;
 constexpr int kCoins = 1250;
 constexpr int kGiftSteps = 7;
