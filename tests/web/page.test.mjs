@@ -6,7 +6,9 @@ import path from 'node:path';
 import {after, before, test} from 'node:test';
 import zlib from 'node:zlib';
 
-import {eachPixel, launch, openGame, pageRoot, screenshot, serve, waitForFirstFrame, waitForGame} from './support.mjs';
+import {
+  eachPixel, engine, launch, openGame, pageRoot, screenshot, serve, waitForFirstFrame, waitForGame,
+} from './support.mjs';
 
 let server, base, chrome;
 
@@ -101,7 +103,10 @@ test('a finger drags an object into its box and the box counts it', async () => 
     }
   }
   assert.ok(state.placed > before, `placed ${state.placed}, was ${before}`);
-  assert.equal(state.sound, 'running');
+  // Firefox on a machine with no sound output keeps every audio context suspended: there the check is that
+  // the first touch opened the game's sound at all.
+  if (engine === 'firefox') assert.notEqual(state.sound, 'none');
+  else assert.equal(state.sound, 'running');
   assert.deepEqual(log.errors, []);
   await page.close();
 });

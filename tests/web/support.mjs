@@ -47,8 +47,8 @@ export async function launch({noWebGL = false} = {}) {
         defaultViewport: phone,
         extraPrefsFirefox: {
           'dom.w3c_touch_events.enabled': 1,
-          // The driver's synthetic touches do not lift Firefox's default block on audible autoplay, so
-          // this profile allows sound; the game still opens it only at the first touch.
+          // Sound allowed without a gesture, so the browser's autoplay rule never decides a test; the game
+          // still opens it only at the first touch.
           'media.autoplay.default': 0,
           'webgl.disabled': noWebGL,
           'webgl.force-enabled': !noWebGL,
