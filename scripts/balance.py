@@ -372,39 +372,32 @@ def plots(arms, out):
     band_plot("balance.png", "Running balance after each level", "coins held", "money_after")
     band_plot("objects.png", "Objects poured per level", "objects", "objects")
 
-    fig, ax = plt.subplots(figsize=(8, 3.6), dpi=110)
-    width = 0.8 / max(1, len(arms))
-    for i, arm in enumerate(arms):
-        xs = [p + (i - (len(arms) - 1) / 2) * width for p in arm.positions]
-        inter = [statistics.mean([lv["interstitials"] for lv in arm.at(p)]) for p in arm.positions]
-        rewarded = [statistics.mean([lv["rewarded_ads"] for lv in arm.at(p)]) for p in arm.positions]
-        ax.bar(xs, rewarded, width, label=f"{arm.name}: rewarded")
-        ax.bar(xs, inter, width, bottom=rewarded, label=f"{arm.name}: full-screen", hatch="//", alpha=0.7)
-    ax.set_title("Ads shown per level (mean over seeds)")
-    ax.set_xlabel("level played")
-    ax.set_ylabel("ads")
-    ax.grid(alpha=0.3, axis="y")
-    ax.legend(fontsize=7)
-    fig.tight_layout()
-    fig.savefig(out / "ads.png")
-    plt.close(fig)
-    files.append(("ads.png", "Ads shown per level"))
+    def stacked_bars(name, title, caption, ylabel, lower, upper, hatch):
+        """Per level played, the mean over seeds of `lower` with `upper` stacked on it, one bar per arm."""
+        fig, ax = plt.subplots(figsize=(8, 3.6), dpi=110)
+        width = 0.8 / max(1, len(arms))
+        for i, arm in enumerate(arms):
+            xs = [p + (i - (len(arms) - 1) / 2) * width for p in arm.positions]
+            low = [statistics.mean([lv[lower[0]] for lv in arm.at(p)]) for p in arm.positions]
+            high = [statistics.mean([lv[upper[0]] for lv in arm.at(p)]) for p in arm.positions]
+            ax.bar(xs, low, width, label=f"{arm.name}: {lower[1]}")
+            ax.bar(xs, high, width, bottom=low, label=f"{arm.name}: {upper[1]}", hatch=hatch, alpha=0.7)
+        ax.set_title(title)
+        ax.set_xlabel("level played")
+        if ylabel:
+            ax.set_ylabel(ylabel)
+        ax.grid(alpha=0.3, axis="y")
+        ax.legend(fontsize=7)
+        fig.tight_layout()
+        fig.savefig(out / name)
+        plt.close(fig)
+        files.append((name, caption))
 
-    fig, ax = plt.subplots(figsize=(8, 3.6), dpi=110)
-    for i, arm in enumerate(arms):
-        xs = [p + (i - (len(arms) - 1) / 2) * width for p in arm.positions]
-        used = [statistics.mean([lv["power_ups"] for lv in arm.at(p)]) for p in arm.positions]
-        flying = [statistics.mean([lv["flying_rewards"] for lv in arm.at(p)]) for p in arm.positions]
-        ax.bar(xs, used, width, label=f"{arm.name}: power-ups")
-        ax.bar(xs, flying, width, bottom=used, label=f"{arm.name}: flying rewards", hatch="..", alpha=0.7)
-    ax.set_title("Power-ups and flying rewards taken per level (mean over seeds)")
-    ax.set_xlabel("level played")
-    ax.grid(alpha=0.3, axis="y")
-    ax.legend(fontsize=7)
-    fig.tight_layout()
-    fig.savefig(out / "powerups.png")
-    plt.close(fig)
-    files.append(("powerups.png", "Power-ups and flying rewards per level"))
+    stacked_bars("ads.png", "Ads shown per level (mean over seeds)", "Ads shown per level", "ads",
+                 ("rewarded_ads", "rewarded"), ("interstitials", "full-screen"), "//")
+    stacked_bars("powerups.png", "Power-ups and flying rewards taken per level (mean over seeds)",
+                 "Power-ups and flying rewards per level", None, ("power_ups", "power-ups"),
+                 ("flying_rewards", "flying rewards"), "..")
     return files
 
 

@@ -2,7 +2,7 @@
 // CPU slowed 4× (the DevTools protocol's throttling), and the game reports its own time per frame (input,
 // physics, routines, tweens and building the frame's drawing; not the software rasteriser's). Beside it,
 // the native build's frame on the same level from bench_level, in the same run.
-//   node tests/web/speed.bench.mjs [--throttle N] [--seconds S]      (scripts/test --web-speed)
+//   node tests/web/speed.bench.mjs [--throttle N] [--frames F]      (scripts/test --web-speed)
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -10,7 +10,7 @@ import path from 'node:path';
 import url from 'node:url';
 
 import {
-  dataWritten, launch, modernPhone, openGame, serve, waitForFirstFrame, waitForGame, writeStoredFile,
+  dataWritten, launch, modernPhone, openGame, serve, waitForFirstFrame, waitForGame, waitForPage, writeStoredFile,
 } from './support.mjs';
 
 const here = path.dirname(url.fileURLToPath(import.meta.url));
@@ -22,7 +22,7 @@ const option = (name, fallback) => {
   return i >= 0 ? Number(process.argv[i + 1]) : fallback;
 };
 const throttle = option('--throttle', 4);
-const seconds = option('--seconds', 30);
+const frames = option('--frames', 1200);
 
 if (!fs.existsSync(native)) {
   console.error(`speed: the native build makes the level's save; build it first (no ${native})`);
@@ -57,13 +57,15 @@ try {
   await cdp.send('Emulation.setCPUThrottlingRate', {rate: throttle});
   await waitForFirstFrame(page, 300000);
   page.on('error', (e) => console.error('speed: the page crashed: ' + e.message));
-  page.on('console', (m) => { if (process.env.SPEED_DEBUG) console.error('console: ' + m.text().slice(0, 160)); });
-  page.on('framenavigated', (f) => console.error('speed: navigated to ' + f.url()));
   await waitForGame(page, (s) => s.gameStarted && s.level === 6 && s.boxes.length >= 4,
                     {timeout: 600000, what: 'level 6 with its first boxes'});
   await page.evaluate(() => Module.ccall('quorvel_frame_stats', 'string', ['number'], [1]));
-  const start = Date.now();
-  while (Date.now() - start < seconds * 1000) await new Promise((r) => setTimeout(r, 1000));
+  // Until the game has played that many frames of the level, however long the throttled page takes.
+  await page.evaluate((n) => { window.quorvelSpeedFrames = n; }, frames);
+  await waitForPage(page, () => {
+    const stats = JSON.parse(Module.ccall('quorvel_frame_stats', 'string', ['number'], [0]));
+    return stats.frames >= window.quorvelSpeedFrames ? true : undefined;
+  }, {timeout: 1800000, what: `${frames} frames of the level`});
   const wasm = JSON.parse(await page.evaluate(() => Module.ccall('quorvel_frame_stats', 'string', ['number'], [1])));
   const state = await waitForGame(page, () => true);
   console.log(`wasm at ${throttle}x CPU throttling, main level 6 (169 objects, ${state.placed} sorted so far): ` +
