@@ -52,7 +52,7 @@ function(quorvel_web_page target)
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sTOTAL_STACK=5242880
     -sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString
-    -sEXPORTED_FUNCTIONS=_main,_quorvel_probe,_quorvel_frame_stats
+    -sEXPORTED_FUNCTIONS=_main,_quorvel_probe,_quorvel_frame_stats,_quorvel_fixed_frames
     -lidbfs.js -lopenal
     "--js-library=${library}"
     "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"

@@ -5,12 +5,18 @@
 
 #include <string>
 
+#include "platform/loop/Engine.h"
+
 class WebProbe {
 public:
     static std::string State();
     // The main thread's time for one frame of the game (input, physics, routines, tweens and the frame's
-    // drawing commands; not the browser's rasterising of them), kept for the benchmark page.
-    static void FrameTook(double milliseconds);
-    // {"frames", "median", "p99", "max"} in milliseconds over the frames since the last reset.
+    // drawing commands; not the browser's rasterising of them) and where it went, kept for the benchmark.
+    static void FrameTook(double milliseconds, const Engine::FrameSplit& split);
+    // Over the frames of play since the last reset (frames whose game time stood still are only counted,
+    // as "stillFrames"), in milliseconds: {"frames", "median", "p99", "max"} of the whole frame, the same of
+    // each part ("input", "fixedSteps", "update", "render") and of the frame without its input ("game": the
+    // bot's choosing left out, as the native benchmark leaves it), each with its "mean", and "steps": how
+    // many frames took 0, 1, 2, … fixed steps.
     static std::string FrameStats(bool reset);
 };

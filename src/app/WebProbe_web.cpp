@@ -14,6 +14,7 @@
 #include "platform/input/Input.h"
 #include "platform/loop/Engine.h"
 #include "platform/time/Time.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -33,6 +34,14 @@ nlohmann::json ToPage(glm::vec2 screen) {
     const double w = Input::screenWidth(), h = Input::screenHeight();
     const double sx = w > 0 ? cssWidth / w : 1.0, sy = h > 0 ? cssHeight / h : 1.0;
     return {static_cast<double>(screen.x) * sx, (h - static_cast<double>(screen.y)) * sy};
+}
+
+// Whether a tween moves, turns or scales this transform or one it hangs under: a control or box still
+// arriving, for a test that photographs it once it is in place.
+bool Tweened(const TweenManager& tweens, const Transform* t) {
+    for (; t; t = t->parent())
+        if (tweens.IsTweening(t)) return true;
+    return false;
 }
 
 }  // namespace
@@ -56,6 +65,7 @@ std::string WebProbe::State() {
     state["texts"] = texts;
 
     nlohmann::json buttons = nlohmann::json::object();
+    nlohmann::json moving = nlohmann::json::array();
     for (Button* b : engine->world().FindObjectsOfType<Button>()) {
         if (!b->interactable || !b->gameObject->activeInHierarchy()) continue;
         auto* rect = dynamic_cast<RectTransform*>(b->transform);
@@ -64,8 +74,11 @@ std::string WebProbe::State() {
         canvas->UpdateLayout();
         const auto corners = canvas->ScreenCorners(*rect);
         buttons[b->gameObject->name] = ToPage((corners[0] + corners[2]) * 0.5f);
+        if (Tweened(engine->tweens(), b->transform)) moving.push_back(b->gameObject->name);
     }
     state["buttons"] = buttons;
+    // The buttons above still on their way in (or pulsing).
+    state["movingButtons"] = moving;
 
     CatchObject* catcher = engine->world().FindObjectOfType<CatchObject>();
     static const char* const kSound[] = {"none", "suspended", "running"};
@@ -84,7 +97,12 @@ std::string WebProbe::State() {
     if (lc)
         for (const auto& box : lc->boxes) {
             if (!box) continue;
-            boxes.push_back({{"count", box->currentCount}, {"max", box->maxCount}});
+            // Sliding into the row, its sign popping up or its lid opening.
+            const bool boxMoving =
+                Tweened(engine->tweens(), box->transform) ||
+                (box->info && Tweened(engine->tweens(), box->info->transform)) ||
+                (box->lid && box->lid->activeSelf() && Tweened(engine->tweens(), box->lid->transform));
+            boxes.push_back({{"count", box->currentCount}, {"max", box->maxCount}, {"moving", boxMoving}});
             placed += box->currentCount;
         }
     state["boxes"] = boxes;
@@ -101,32 +119,74 @@ std::string WebProbe::State() {
 }
 
 namespace {
+struct FrameRecord {
+    float total, input, fixedSteps, update, render;
+    int steps;
+};
+// Frames whose game time stood still (an ad on the screen holds the time scale at 0) are counted
+// apart: they step no physics and are no frame of the level's play.
+size_t gStillFrames = 0;
 // The frames since the last reset, at most a few minutes' worth.
 constexpr size_t kMaxFrames = 1 << 15;
-std::vector<float>& FrameTimes() {
-    static std::vector<float> times;
-    return times;
+std::vector<FrameRecord>& Frames() {
+    static std::vector<FrameRecord> frames;
+    return frames;
+}
+
+nlohmann::json Summary(std::vector<float> times) {
+    if (times.empty()) return nlohmann::json::object();
+    std::sort(times.begin(), times.end());
+    const auto at = [&](double q) {
+        return times[static_cast<size_t>(q * static_cast<double>(times.size() - 1))];
+    };
+    double sum = 0;
+    for (const float t : times) sum += t;
+    return {{"median", at(0.5)},
+            {"p99", at(0.99)},
+            {"max", times.back()},
+            {"mean", sum / static_cast<double>(times.size())}};
 }
 }  // namespace
 
-void WebProbe::FrameTook(double milliseconds) {
-    std::vector<float>& times = FrameTimes();
-    if (times.size() < kMaxFrames) times.push_back(static_cast<float>(milliseconds));
+void WebProbe::FrameTook(double milliseconds, const Engine::FrameSplit& split) {
+    if (Time::deltaTime <= 0) {
+        ++gStillFrames;
+        return;
+    }
+    std::vector<FrameRecord>& frames = Frames();
+    if (frames.size() < kMaxFrames)
+        frames.push_back({static_cast<float>(milliseconds), static_cast<float>(split.input),
+                          static_cast<float>(split.fixedSteps), static_cast<float>(split.update),
+                          static_cast<float>(split.render), split.steps});
 }
 
 std::string WebProbe::FrameStats(bool reset) {
-    std::vector<float> times = FrameTimes();
-    if (reset) FrameTimes().clear();
-    nlohmann::json stats{{"frames", times.size()}};
-    if (!times.empty()) {
-        std::sort(times.begin(), times.end());
-        const auto at = [&](double q) {
-            return times[static_cast<size_t>(q * static_cast<double>(times.size() - 1))];
-        };
-        stats["median"] = at(0.5);
-        stats["p99"] = at(0.99);
-        stats["max"] = times.back();
+    const std::vector<FrameRecord> frames = Frames();
+    const size_t still = gStillFrames;
+    if (reset) {
+        Frames().clear();
+        gStillFrames = 0;
     }
+    const auto part = [&](auto of) {
+        std::vector<float> times;
+        times.reserve(frames.size());
+        for (const FrameRecord& f : frames) times.push_back(of(f));
+        return Summary(std::move(times));
+    };
+    nlohmann::json stats = part([](const FrameRecord& f) { return f.total; });
+    stats["frames"] = frames.size();
+    stats["stillFrames"] = still;
+    stats["input"] = part([](const FrameRecord& f) { return f.input; });
+    stats["fixedSteps"] = part([](const FrameRecord& f) { return f.fixedSteps; });
+    stats["update"] = part([](const FrameRecord& f) { return f.update; });
+    stats["render"] = part([](const FrameRecord& f) { return f.render; });
+    stats["game"] = part([](const FrameRecord& f) { return f.total - f.input; });
+    nlohmann::json steps = nlohmann::json::object();
+    for (const FrameRecord& f : frames) {
+        const std::string key = std::to_string(f.steps);
+        steps[key] = steps.value(key, 0) + 1;
+    }
+    stats["steps"] = steps;
     return stats.dump();
 }
 

@@ -30,6 +30,10 @@
 namespace {
 
 constexpr float kLongestFrame = 0.1f;  // after a stall (a hidden tab), step on rather than replay
+// Set by the phone-speed benchmark: every frame steps 1/60 s of game time, as on a phone that draws
+// 60 frames a second, however slowly the machine's software rasteriser lets the page draw them (a
+// frame that covered several fixed steps would not be a phone's frame).
+bool gFixedFrames = false;
 
 struct PageLoop {
     Engine* engine = nullptr;
@@ -109,11 +113,11 @@ void Frame(void* arg) {
     Input::SetScreenSize(std::max(1, size.x), std::max(1, size.y));
 
     const double now = DeviceClock::MonotonicSeconds();
-    const float real = loop.last > 0 ? static_cast<float>(now - loop.last) : 1.0f / 60.0f;
+    const float real = loop.last > 0 && !gFixedFrames ? static_cast<float>(now - loop.last) : 1.0f / 60.0f;
     loop.last = now;
     const double began = emscripten_get_now();
     engine.Frame(std::clamp(real, 0.0f, kLongestFrame));
-    WebProbe::FrameTook(emscripten_get_now() - began);
+    WebProbe::FrameTook(emscripten_get_now() - began, engine.lastFrameSplit());
     KeepAwakeInLevels(loop);
     if (!loop.firstFrameShown) {
         loop.firstFrameShown = true;
@@ -124,6 +128,10 @@ void Frame(void* arg) {
 }
 
 }  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void quorvel_fixed_frames(int on) {
+    gFixedFrames = on != 0;
+}
 
 bool WindowRunner::KeepsRecordings() {
     return false;

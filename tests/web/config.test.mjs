@@ -6,7 +6,7 @@ import path from 'node:path';
 import url from 'node:url';
 import {after, before, test} from 'node:test';
 
-import {dataWritten, launch, openGame, readStoredFile, serve, waitForFirstFrame} from './support.mjs';
+import {dataWritten, launch, openGame, readStoredFile, serve, waitForFirstFrame, waitForLine} from './support.mjs';
 
 const here = path.dirname(url.fileURLToPath(import.meta.url));
 const sample = fs.readFileSync(path.join(here, '..', '..', 'assets', 'remote-config.sample.json'), 'utf8');
@@ -28,9 +28,7 @@ const caseLine = (log) => log.lines.find((l) => l.startsWith('Case : '));
 test('a configuration document from the page\'s server is fetched, applied and cached', async () => {
   const {page, log} = await openGame(chrome.browser, base + '?seed=1&config-url=/remote-config.json');
   await waitForFirstFrame(page);
-  const end = Date.now() + 20000;
-  while (!caseLine(log) && Date.now() < end) await new Promise((r) => setTimeout(r, 100));
-  assert.ok(caseLine(log), log.lines.join('\n'));
+  await waitForLine(log, (l) => l.startsWith('Case : '), {timeout: 20000, what: 'the case line'});
   assert.match(caseLine(log), /^Case : (shortTimers|fewerAds|none)$/);
   assert.ok(!log.lines.some((l) => l.includes('cannot be fetched')), log.lines.join('\n'));
   await dataWritten(page);
@@ -43,8 +41,7 @@ test('a configuration document from the page\'s server is fetched, applied and c
 test('a configuration address on another origin is refused by the page', async () => {
   const {page, log} = await openGame(chrome.browser, base + '?config-url=http://127.0.0.2:9/remote.json');
   await waitForFirstFrame(page);
-  await new Promise((r) => setTimeout(r, 1000));
-  assert.ok(log.lines.some((l) => l.includes('config-url must be on')), log.lines.join('\n'));
+  await waitForLine(log, (l) => l.includes('config-url must be on'), {what: 'the page\'s refusal'});
   assert.deepEqual(log.errors, []);
   await page.close();
 });

@@ -7,7 +7,8 @@ import {after, before, test} from 'node:test';
 import zlib from 'node:zlib';
 
 import {
-  eachPixel, engine, launch, openGame, pageRoot, screenshot, serve, waitForFirstFrame, waitForGame,
+  dragSuggestedMove, eachPixel, engine, launch, openGame, pageRoot, screenshot, serve, waitForFirstFrame,
+  waitForGame,
 } from './support.mjs';
 
 let server, base, chrome;
@@ -38,10 +39,9 @@ test('the page loads, draws level 1 with its play area and boxes, and logs no er
   const {page, log} = await openGame(chrome.browser, base);
   const firstFrame = await waitForFirstFrame(page);
   console.log(`first frame after ${firstFrame.toFixed(0)} ms`);
-  // The boxes slide in once the level has started; then the row is in place.
-  // The boxes slide in and open once the level has started; a move into one is then possible.
-  await waitForGame(page, (s) => s.gameStarted && s.boxes.length > 0 && s.move, {what: 'level 1 with open boxes'});
-  await new Promise((r) => setTimeout(r, 1000));
+  // The boxes slide in and open once the level has started; the picture waits until they stand still.
+  await waitForGame(page, (s) => s.gameStarted && s.boxes.length > 0 && s.move && s.boxes.every((b) => !b.moving),
+                    {what: 'level 1 with its boxes open and in place'});
   const im = await screenshot(page);
   assert.equal(im.width, 720);  // the canvas at the device's pixel ratio fills the page
   assert.equal(im.height, 1280);
@@ -82,26 +82,10 @@ test('a finger drags an object into its box and the box counts it', async () => 
   const before = state.placed;
   // Browsers start sound only within a gesture: none before the first touch, running after it.
   assert.equal(state.sound, 'none');
-  // A person may miss; three tries, each a slow drag like a finger's, held over the box, then let go.
-  for (let attempt = 0; attempt < 3 && state.placed === before; ++attempt) {
-    state = await waitForGame(page, (s) => s.move, {what: 'a move'});
-    const [x0, y0] = state.move.pick, [x1, y1] = state.move.drop;
-    await page.touchscreen.touchStart(x0, y0);
-    await new Promise((r) => setTimeout(r, 150));
-    const steps = 8;
-    for (let i = 1; i <= steps; ++i) {
-      await page.touchscreen.touchMove(x0 + ((x1 - x0) * i) / steps, y0 + ((y1 - y0) * i) / steps);
-      await new Promise((r) => setTimeout(r, 25));
-    }
-    // Held while the object follows the finger toward the box, then let go: it is sent in.
-    await new Promise((r) => setTimeout(r, 800));
-    await page.touchscreen.touchEnd();
-    try {
-      state = await waitForGame(page, (s) => s.placed > before, {timeout: 6000, what: 'the box to count it'});
-    } catch {
-      state = await waitForGame(page, () => true);
-    }
-  }
+  // One slow drag like a finger's, held over the box, then let go; a drag that does not land fails.
+  state = await waitForGame(page, (s) => s.move, {what: 'a move'});
+  await dragSuggestedMove(page, state);
+  state = await waitForGame(page, (s) => s.placed > before, {timeout: 8000, what: 'the box to count the object'});
   assert.ok(state.placed > before, `placed ${state.placed}, was ${before}`);
   // Firefox on a machine with no sound output keeps every audio context suspended: there the check is that
   // the first touch opened the game's sound at all.

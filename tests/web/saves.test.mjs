@@ -65,12 +65,13 @@ test('the Simplified Chinese start panel draws Chinese glyphs', async () => {
   for (const lang of ['zh-CHS', 'en']) {
     const {page, log} = await openGame(chrome.browser, base + '?lang=' + lang);
     await waitForFirstFrame(page);
-    const state = await waitForGame(page, startPanel(3), {what: 'the start panel'});
+    // The panel's buttons pop in; the picture waits until none is moving.
+    const state = await waitForGame(page, (s) => startPanel(3)(s) && s.movingButtons.length === 0,
+                                    {what: 'the start panel with its buttons in place'});
     if (lang === 'zh-CHS') {
       assert.ok(state.texts.includes('第3关'), JSON.stringify(state.texts));
       assert.ok(state.texts.some((t) => /[\u4e00-\u9fff]/.test(t)));
     }
-    await new Promise((r) => setTimeout(r, 1500));  // the panel's buttons pop in
     shots[lang] = await screenshot(page);
     assert.deepEqual(log.errors, []);
     await page.close();

@@ -100,14 +100,15 @@ export async function probe(page) {
   return text ? JSON.parse(text) : null;
 }
 
-// Polls the probe until `predicate` holds; the last state goes into the failure's message.
-export async function waitForGame(page, predicate, {timeout = 60000, what = 'the game'} = {}) {
+// Polls the probe until `predicate` holds; the last state goes into the failure's message. A probe costs
+// the page a few milliseconds (more when throttled), so a long wait may ask less often (`every` ms).
+export async function waitForGame(page, predicate, {timeout = 60000, what = 'the game', every = 100} = {}) {
   const end = Date.now() + timeout;
   let last = null;
   while (Date.now() < end) {
     last = await probe(page);
     if (last && predicate(last)) return last;
-    await new Promise((r) => setTimeout(r, 100));
+    await new Promise((r) => setTimeout(r, every));
   }
   throw new Error(`timed out waiting for ${what}; last state: ${JSON.stringify(last)}`);
 }
@@ -122,6 +123,18 @@ export async function waitForPage(page, fn, {timeout = 30000, what = 'the page'}
     await new Promise((r) => setTimeout(r, 200));
   }
   throw new Error(`timed out waiting for ${what}`);
+}
+
+// Waits until the page's console has printed a line that `predicate` holds for; the lines so far go
+// into the failure's message.
+export async function waitForLine(log, predicate, {timeout = 30000, what = 'a line'} = {}) {
+  const end = Date.now() + timeout;
+  while (Date.now() < end) {
+    const line = log.lines.find(predicate);
+    if (line !== undefined) return line;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error(`timed out waiting for ${what}; the page printed:\n${log.lines.join('\n')}`);
 }
 
 export async function waitForFirstFrame(page, timeout = 60000) {

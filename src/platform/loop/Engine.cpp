@@ -1,6 +1,7 @@
 #include "platform/loop/Engine.h"
 
 #include <cassert>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -10,6 +11,10 @@
 
 namespace {
 Engine* gCurrent = nullptr;
+
+double Milliseconds(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
 // Every live engine, newest last; the newest is current. Tests end engines in any order.
 std::vector<Engine*>& Live() {
     static std::vector<Engine*> live;
@@ -77,7 +82,10 @@ void Engine::Frame(float unscaledDelta) {
     Time::timeAsDouble += scaled;
     Time::time = static_cast<float>(Time::timeAsDouble);
 
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point began = Clock::now();
     if (inputHook_) inputHook_();
+    const Clock::time_point inputDone = Clock::now();
 
     fixedAccumulator_ += scaled;
     int steps = 0;
@@ -91,6 +99,7 @@ void Engine::Frame(float unscaledDelta) {
     if (steps == kMaxFixedStepsPerFrame && fixedAccumulator_ >= fixed)
         fixedAccumulator_ = std::fmod(fixedAccumulator_, fixed);
     Time::deltaTime = scaled;
+    const Clock::time_point stepsDone = Clock::now();
 
     world_.UpdatePass();
     routines_.Tick();
@@ -99,7 +108,10 @@ void Engine::Frame(float unscaledDelta) {
     mainThread_.RunPending();
     scenes_->ProcessPending();
     world_.DestroyPass();
+    const Clock::time_point updateDone = Clock::now();
     if (renderHook_) renderHook_();
+    lastSplit_ = {Milliseconds(began, inputDone), Milliseconds(inputDone, stepsDone),
+                  Milliseconds(stepsDone, updateDone), Milliseconds(updateDone, Clock::now()), steps};
 }
 
 void Engine::RunFor(double seconds, float frameTime) {

@@ -50,6 +50,16 @@ public:
     Facility* facility(const void* key) const;
     void SetFacility(const void* key, std::unique_ptr<Facility> value);
 
+    // Where the last frame's time went, in milliseconds of the steady clock: the input hook (the bot, when
+    // it plays), the fixed steps (physics), the updates through the end-of-frame destruction, and the
+    // render hook (building and handing over the frame's drawing). For the frame figures of benchmarks
+    // and of the browser build; play never reads it.
+    struct FrameSplit {
+        double input = 0, fixedSteps = 0, update = 0, render = 0;
+        int steps = 0;
+    };
+    const FrameSplit& lastFrameSplit() const { return lastSplit_; }
+
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
@@ -68,6 +78,7 @@ private:
     std::function<void()> inputHook_;
     std::function<void()> renderHook_;
     bool quitRequested_ = false;
+    FrameSplit lastSplit_;
     std::vector<std::pair<const void*, std::unique_ptr<Facility>>> facilities_;
 };
 
