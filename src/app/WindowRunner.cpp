@@ -8,8 +8,7 @@
 
 #include "app/FrameFeed.h"
 #include "content/SoundBank.h"
-#include "platform/audio/detail/AudioBackend.h"
-#include "platform/audio/detail/OpenAlAudioBackend.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/World.h"
 #include "platform/input/SdlInput.h"
 #include "platform/loop/Engine.h"
@@ -33,8 +32,7 @@ int WindowRunner::Run() {
     // a thread of their own while the window opens; a clip played before it is done waits for it alone.
     std::thread synth;
     if (!screenshot) {
-        if (auto device = audio::detail::OpenAlAudioBackend::Open()) {
-            audio::detail::InstallBackend(std::move(device));
+        if (AudioDevice::Open()) {
             synth = std::thread([] { content::SoundBank::RenderAll(); });
         }
     }
@@ -42,7 +40,7 @@ int WindowRunner::Run() {
         std::thread& synth;
         ~Silence() {
             if (synth.joinable()) synth.join();
-            audio::detail::InstallBackend(nullptr);
+            AudioDevice::Close();
         }
     } silence{synth};
 
