@@ -13,9 +13,9 @@
 #include "platform/input/SdlInput.h"
 #include "platform/loop/Engine.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
 #include "platform/time/DeviceClock.h"
 #include "platform/time/Time.h"
+#include "platform/window/Window.h"
 
 bool WindowRunner::KeepsRecordings() {
     return true;
@@ -72,7 +72,7 @@ int WindowRunner::Run() {
     constexpr float kLongestFrame = 0.1f;  // after a stall, step on rather than replay the lost time
     int status = 0;
     // The player's mouse and touches go through the same Input the bot's scripted events use.
-    window->SetEventHook([](const SDL_Event& e) { SdlInput::HandleEvent(e); });
+    window->FeedInput();
     // A screenshot is taken at a game time, so its device clock steps with the fixed frames too.
     if (screenshot) DeviceClock::Freeze();
     double last = DeviceClock::MonotonicSeconds();

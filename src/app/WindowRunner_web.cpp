@@ -22,9 +22,9 @@
 #include "platform/log/Debug.h"
 #include "platform/loop/Engine.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
 #include "platform/time/DeviceClock.h"
 #include "platform/time/Time.h"
+#include "platform/window/Window.h"
 
 namespace {
 
