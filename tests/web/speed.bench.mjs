@@ -90,8 +90,8 @@ try {
     }, {timeout: 1800000, what: `${frames} frames of the level`});
     const wasm = JSON.parse(await page.evaluate(() => Module.ccall('quorvel_frame_stats', 'string', ['number'], [1])));
     const state = await waitForGame(page, () => true);
-    console.log(`wasm at ${rate}x CPU throttling, main level ${state.level} (169 objects, ${state.placed} sorted ` +
-                `by the end): ${wasm.frames} frames of 1/60 s (and ${wasm.stillFrames} with the game's time held by an ad), ` +
+    console.log(`wasm at ${rate}x CPU throttling, main level ${state.level} (169 objects, ${state.placed} in the boxes ` +
+                `standing at the end): ${wasm.frames} frames of 1/60 s (and ${wasm.stillFrames} with the game's time held by an ad), ` +
                 `fixed steps per frame ${JSON.stringify(wasm.steps)}`);
     console.log(`  the game's own time per frame: median ${ms(wasm.median)} ms, p99 ${ms(wasm.p99)} ms, ` +
                 `max ${ms(wasm.max)} ms`);
