@@ -24,7 +24,7 @@
 #include <string>
 #include <thread>
 
-#include "app/AutoplayBot.h"
+#include "app/bot/AutoplayBot.h"
 #include "content/ABTestContent.h"
 #include "content/GameScenes.h"
 #include "level/LevelController.h"
@@ -36,10 +36,10 @@
 #include "platform/random/Random.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/window/Window.h"
 #include "screens/WindowManager.h"
 #include "state/GameMaster.h"
 #include "window/DemoScene.h"
