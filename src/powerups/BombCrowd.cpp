@@ -80,11 +80,11 @@ void BombCrowd::Update() {
     std::stable_sort(order_.begin(), order_.end(),
                      [&](size_t a, size_t b) { return overlaps_[a] < overlaps_[b]; });
     leaving_.assign(members_.size(), 0);
-    size_t left = members_.size();
+    size_t remaining = members_.size();
     for (size_t i : order_)
-        if (overlaps_[i] == 0 || left > mayStay) {
+        if (overlaps_[i] == 0 || remaining > mayStay) {
             leaving_[i] = 1;
-            --left;
+            --remaining;
         }
     size_t kept = 0;
     for (size_t i = 0; i < members_.size(); ++i) {

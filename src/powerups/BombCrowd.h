@@ -30,11 +30,9 @@ public:
 
     // Puts a pulled object on the crowd's layer, once; its own layer comes back when it leaves.
     void Join(GameObject& object);
-    // The throw: from now on the objects leave.
+    // The throw: from now on the objects leave. Once is enough; later calls change nothing.
     void Thrown();
 
-    bool thrown() const { return thrown_; }
-    size_t size() const { return members_.size(); }
     void Update() override;
 
 private:
