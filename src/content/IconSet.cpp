@@ -5,7 +5,7 @@
 #include <tuple>
 #include <utility>
 
-#include "content/CheckedJson.h"
+#include "platform/json/CheckedJson.h"
 #include "platform/log/Debug.h"
 #include "platform/loop/Context.h"
 #include "platform/render/Renderer.h"
@@ -13,7 +13,7 @@
 #include "platform/render/Texture.h"
 
 using nlohmann::json;
-using namespace content::checked;
+using namespace checked;
 
 namespace content {
 namespace {
