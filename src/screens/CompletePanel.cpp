@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "fx/CoinFlight.h"
 #include "level/LevelController.h"
 #include "platform/core/Saturating.h"
 #include "platform/core/Service.h"
@@ -43,7 +44,10 @@ void CompletePanel::OnEnable() {
 
 void CompletePanel::GetMoney(bool _multi) {
     GameController* controller = GameController::_Instance.get();
+    const int before = GameMaster::coin;
     if (controller) controller->AddMoney(_multi ? SaturatingMul(tmpMoney, kTriple) : tmpMoney);
+    // From the payout's words to the money chip, over whatever comes next.
+    CoinFlight::Pay(monetTxt ? monetTxt->transform : nullptr, before, GameMaster::coin);
     GameMaster::sessionCoin = 0;
     GameMaster::SaveIfPresent();
     if (controller) controller->ShowStand();
