@@ -34,6 +34,7 @@ private:
     double sceneAt_ = -1;
     double nextFill_ = 0;
     double settledAt_ = -1;  // when the screen's last step was taken
+    double endedAt_ = -1;    // when the staged level was ended
     bool ready_ = false;
     std::vector<std::string> done_;
 };
