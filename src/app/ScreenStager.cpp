@@ -14,13 +14,14 @@
 #include "screens/DailyTasks.h"
 #include "screens/ShopScript.h"
 #include "screens/WindowManager.h"
+#include "services/AdvertisementManager.h"
 #include "state/GameController.h"
 #include "state/GameMaster.h"
 
 namespace {
 constexpr const char* kScreens[] = {
     "loading", "start", "tutorial", "play",   "bonus", "findone",   "payout", "complete", "chest", "pause",
-    "failed",  "stand", "shop",     "themes", "daily", "dailydone", "notify", "quit",     "reset"};
+    "failed",  "stand", "shop",     "themes", "daily", "dailydone", "notify", "quit",     "reset", "ad"};
 constexpr int kLevel = 6;
 constexpr int kCoins = 1250;
 constexpr int kGiftSteps = 7;
@@ -96,7 +97,7 @@ void ScreenStager::StageScene(double t) {
     // Level 1 starts by itself and teaches with the hand; the pour and the boxes take their time.
     if (screen_ == "tutorial" && t > 8) Settle(t);
     if (screen_ == "play" || screen_ == "pause" || screen_ == "complete" || screen_ == "payout" ||
-        screen_ == "reset") {
+        screen_ == "reset" || screen_ == "ad") {
         if (Once("start")) level.StartTheGame();
     }
     if (screen_ == "play" && t > 10) Settle(t);
@@ -167,6 +168,18 @@ void ScreenStager::StageScene(double t) {
         windows.ShowPausePanel();
         windows.ShowResetPanel();
         Settle(t);
+    }
+    if (screen_ == "ad") {
+        // A rewarded ad asked for during play once one has loaded: the card, its countdown and Skip. The
+        // game stands still behind it, so the card settles on the clock the ad runs on.
+        AdvertisementManager* ads = AdvertisementManager::_Instance.get();
+        if (t > 6 && ads && ads->rewardedLoaded() && Once("ad")) {
+            ads->CheckConnection();
+            ads->ShowReward("bomb");
+        }
+        const AdSdk* sdk = AdSdk::Current();
+        if (adShownAt_ < 0 && sdk && sdk->Screen().showing()) adShownAt_ = Time::unscaledTimeAsDouble;
+        if (adShownAt_ >= 0 && Time::unscaledTimeAsDouble >= adShownAt_ + kSettle) ready_ = true;
     }
     if (screen_ == "stand" && Once("stand")) {
         game.ShowStand();

@@ -35,6 +35,7 @@ private:
     double nextFill_ = 0;
     double settledAt_ = -1;  // when the screen's last step was taken
     double endedAt_ = -1;    // when the staged level was ended
+    double adShownAt_ = -1;  // in real seconds: the game's clock stands still behind an ad
     bool ready_ = false;
     std::vector<std::string> done_;
 };
