@@ -346,8 +346,9 @@ void BuildTopBar(World& world, Transform* staticRoot, WindowManager* windows, In
 }
 // The money chip that coins paid fly to, with the coins. It stands at the right of the interface row
 // under the top bar, where the level's progress bar shows only once a batch is done, so at a level's
-// start, when the payout flies, nothing else is there; over a panel it is drawn over the panel's dim.
-// The window manager stacks it over the panels.
+// start, when the payout flies, nothing else is there. Under a panel that dims the top bar (the chest,
+// the daily tasks) it stands on the bar, over its keys, clear of the panel's title; the window manager
+// stacks it over the panels.
 constexpr glm::vec2 kMoneyChipSize{380, 110};
 constexpr float kMoneyChipFont = 60;
 constexpr float kFlyingCoinSize = 90;
@@ -363,6 +364,9 @@ void BuildCoinFlight(World& world, Transform* root, WindowManager* windows) {
     flight->chip = money.chip;
     flight->counter = money.text;
     flight->target = static_cast<RectTransform*>(money.chip->transform->Find("Coin"));
+    GameObject* spot = UiRect(world, "MoneySpot", windows->topBarInGame->transform, {}, kMoneyChipSize);
+    PinTo(spot, {1, 0.5f}, {-kEdgeInset - kRoundButton.x - kButtonGap - kMoneyChipSize.x / 2, 0});
+    flight->barSpot = spot->transform;
     for (int i = 0; i < kFlyingCoins; ++i) {
         Image* coin =
             UiIcon(world, "FlyingCoin" + std::to_string(i), layer->transform, {}, kFlyingCoinSize, "coin");

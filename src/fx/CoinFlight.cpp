@@ -42,9 +42,20 @@ void CoinFlight::OnDisable() {
     SetActive(chip, false);
 }
 
-void CoinFlight::Pay(const Transform* from, long long before, long long after) {
+void CoinFlight::Pay(const Transform* from, long long before, long long after, Place place) {
     if (CoinFlight* flight = _Instance.get(); flight && flight->gameObject->activeInHierarchy())
-        flight->Fly(from, before, after);
+        flight->Fly(from, before, after, place);
+}
+
+void CoinFlight::PlaceChip(Place place) {
+    auto* rect = chip ? dynamic_cast<RectTransform*>(chip->transform) : nullptr;
+    if (!rect) return;
+    if (!homeKept_) {
+        homeKept_ = true;
+        chipHome_ = rect->anchoredPosition();
+    }
+    rect->SetAnchoredPosition(chipHome_);
+    if (place == Place::Bar && barSpot) rect->SetAnchoredPosition(chipHome_ + Local(*barSpot) - Local(*rect));
 }
 
 glm::vec2 CoinFlight::Local(const Transform& t) const {
@@ -61,7 +72,7 @@ void CoinFlight::Show(long long value) {
     text->text = head + std::to_string(value) + tail;
 }
 
-void CoinFlight::Fly(const Transform* from, long long before, long long after) {
+void CoinFlight::Fly(const Transform* from, long long before, long long after, Place place) {
     // A payment during a flight: the last one lands at once and the chip goes on from there.
     Finish();
     if (after <= before) return;
@@ -74,6 +85,7 @@ void CoinFlight::Fly(const Transform* from, long long before, long long after) {
     landed_ = 0;
     elapsed_ = 0;
     hiddenAt_ = -1;
+    PlaceChip(place);
     if (!chip || !chip->activeSelf()) {
         Show(before);
         SetActive(chip, true);

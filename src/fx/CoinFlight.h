@@ -24,8 +24,10 @@ class CoinFlight : public Component {
 public:
     static inline Ref<CoinFlight> _Instance;
 
-    // The chip, shown only while coins fly and for `holdTime` after the last lands.
+    // The chip, shown only while coins fly and for `holdTime` after the last lands. It stands where it
+    // was built, or on `barSpot` for a flight asked for there.
     Ref<GameObject> chip;
+    Ref<Transform> barSpot;
     // The chip's amount: its words with the number the flight has got to.
     Ref<Text> counter;
     // Where the coins land, on the chip.
@@ -45,11 +47,13 @@ public:
     void OnDisable() override;
     void Update() override;
 
+    // Where the chip stands for a flight: its own place, or `barSpot` (over a bar a panel dims).
+    enum class Place { Own, Bar };
     // Shows money just paid: `before` is the balance before the payment, `after` the balance with it.
     // The coins start at `from` (anything on a canvas; the layer's middle without it).
-    void Fly(const Transform* from, long long before, long long after);
+    void Fly(const Transform* from, long long before, long long after, Place place = Place::Own);
     // The same on the scene's flight, if there is one.
-    static void Pay(const Transform* from, long long before, long long after);
+    static void Pay(const Transform* from, long long before, long long after, Place place = Place::Own);
     // Every coin still in the air lands now.
     void Finish();
 
@@ -62,7 +66,11 @@ private:
     glm::vec2 Local(const Transform& t) const;
     glm::vec2 CoinAt(int i, float u) const;
 
+    void PlaceChip(Place place);
+
     glm::vec2 from_{0.0f};
+    glm::vec2 chipHome_{0.0f};
+    bool homeKept_ = false;
     long long before_ = 0, after_ = 0, shown_ = 0;
     int count_ = 0, landed_ = 0;
     float elapsed_ = 0;

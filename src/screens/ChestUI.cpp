@@ -48,6 +48,8 @@ void ChestUI::GetReward(RewardModel _model, int _count) {
         if (moneyTxt) moneyTxt->text = GameMaster::GetDollarSign() + std::to_string(_count);
         const int before = GameMaster::coin;
         IfPresent(GameController::_Instance, &GameController::AddMoney, _count);
-        CoinFlight::Pay(money ? money->transform : transform, before, GameMaster::coin);
+        // Over the chest panel's dim the chip stands on the top bar, clear of the panel's title.
+        CoinFlight::Pay(money ? money->transform : transform, before, GameMaster::coin,
+                        CoinFlight::Place::Bar);
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/core/Saturating.h"
 #include "platform/core/Service.h"
 #include "platform/i18n/Localization.h"
+#include "screens/WindowManager.h"
 #include "services/AdvertisementManager.h"
 #include "services/AudioManager.h"
 #include "services/ParticleManager.h"
@@ -46,11 +47,15 @@ void CompletePanel::GetMoney(bool _multi) {
     GameController* controller = GameController::_Instance.get();
     const int before = GameMaster::coin;
     if (controller) controller->AddMoney(_multi ? SaturatingMul(tmpMoney, kTriple) : tmpMoney);
-    // From the payout's words to the money chip, over whatever comes next.
-    CoinFlight::Pay(monetTxt ? monetTxt->transform : nullptr, before, GameMaster::coin);
+    const int after = GameMaster::coin;
     GameMaster::sessionCoin = 0;
     GameMaster::SaveIfPresent();
     if (controller) controller->ShowStand();
+    // From the payout's words to the money chip, over whatever came next: on the top bar when the chest
+    // opened over it.
+    const bool panelNext = PresentOr(WindowManager::_Instance, false, &WindowManager::isWindowOpen);
+    CoinFlight::Pay(monetTxt ? monetTxt->transform : nullptr, before, after,
+                    panelNext ? CoinFlight::Place::Bar : CoinFlight::Place::Own);
     AudioManager::Sound(&AudioManager::moneySFX).Play();
     IfPresent(ParticleManager::_Instance, &ParticleManager::PlayMoneyCamParticle);
 }

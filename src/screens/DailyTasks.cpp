@@ -173,7 +173,8 @@ void DailyTasks::Collect(bool _multi) {
     IfPresent(GameController::_Instance, &GameController::AddMoney, _multi ? kAdReward : kReward);
     // From the collect buttons, which the panel hides as it shows the next set's countdown.
     const DailyPanel* panel = Panel();
-    CoinFlight::Pay(panel && panel->buttons ? panel->buttons->transform : nullptr, before, GameMaster::coin);
+    CoinFlight::Pay(panel && panel->buttons ? panel->buttons->transform : nullptr, before, GameMaster::coin,
+                    CoinFlight::Place::Bar);
     IfPresent(ParticleManager::_Instance, &ParticleManager::PlayMoneyCamParticle);
     AudioManager::Sound(&AudioManager::moneySFX).Play();
     GameMaster::taskCollected = true;
