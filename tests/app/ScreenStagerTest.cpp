@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/ScreenStager.h"
+#include "app/run/ScreenStager.h"
 #include "platform/random/Random.h"
 #include "platform/time/Time.h"
 #include "screens/CompletePanel.h"
