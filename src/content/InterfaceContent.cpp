@@ -28,6 +28,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -373,6 +374,8 @@ void BuildCoinFlight(World& world, Transform* root, WindowManager* windows) {
         coin->gameObject->SetActive(false);
         flight->coins.emplace_back(static_cast<RectTransform*>(coin->transform));
     }
+    // A tap where the chip or a coin is reaches what lies under it.
+    for (Graphic* g : layer->GetComponentsInChildren<Graphic>(true)) g->raycastTarget = false;
     windows->coinFlight = layer;
 }
 
