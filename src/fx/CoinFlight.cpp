@@ -55,7 +55,10 @@ void CoinFlight::PlaceChip(Place place) {
         chipHome_ = rect->anchoredPosition();
     }
     rect->SetAnchoredPosition(chipHome_);
-    if (place == Place::Bar && barSpot) rect->SetAnchoredPosition(chipHome_ + Local(*barSpot) - Local(*rect));
+    const Transform* spot = place == Place::Bar    ? barSpot.get()
+                            : place == Place::Menu ? menuSpot.get()
+                                                   : nullptr;
+    if (spot) rect->SetAnchoredPosition(chipHome_ + Local(*spot) - Local(*rect));
 }
 
 glm::vec2 CoinFlight::Local(const Transform& t) const {

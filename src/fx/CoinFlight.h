@@ -28,6 +28,8 @@ public:
     // was built, or on `barSpot` for a flight asked for there.
     Ref<GameObject> chip;
     Ref<Transform> barSpot;
+    // A money chip of the menu's own, the same size, that the chip stands over there.
+    Ref<Transform> menuSpot;
     // The chip's amount: its words with the number the flight has got to.
     Ref<Text> counter;
     // Where the coins land, on the chip.
@@ -47,8 +49,9 @@ public:
     void OnDisable() override;
     void Update() override;
 
-    // Where the chip stands for a flight: its own place, or `barSpot` (over a bar a panel dims).
-    enum class Place { Own, Bar };
+    // Where the chip stands for a flight: its own place, `barSpot` (over a bar a panel dims) or over the
+    // menu's own chip.
+    enum class Place { Own, Bar, Menu };
     // Shows money just paid: `before` is the balance before the payment, `after` the balance with it.
     // The coins start at `from` (anything on a canvas; the layer's middle without it).
     void Fly(const Transform* from, long long before, long long after, Place place = Place::Own);

@@ -52,10 +52,14 @@ void CompletePanel::GetMoney(bool _multi) {
     GameMaster::SaveIfPresent();
     if (controller) controller->ShowStand();
     // From the payout's words to the money chip, over whatever came next: on the top bar when the chest
-    // opened over it.
-    const bool panelNext = PresentOr(WindowManager::_Instance, false, &WindowManager::isWindowOpen);
+    // opened over it, over the menu's own money after a find-one level.
+    const WindowManager* windows = WindowManager::_Instance.get();
+    const bool panelNext = windows && windows->isWindowOpen;
+    const bool menuNext = windows && windows->startPanel && windows->startPanel->activeInHierarchy();
     CoinFlight::Pay(monetTxt ? monetTxt->transform : nullptr, before, after,
-                    panelNext ? CoinFlight::Place::Bar : CoinFlight::Place::Own);
+                    panelNext  ? CoinFlight::Place::Bar
+                    : menuNext ? CoinFlight::Place::Menu
+                               : CoinFlight::Place::Own);
     AudioManager::Sound(&AudioManager::moneySFX).Play();
     IfPresent(ParticleManager::_Instance, &ParticleManager::PlayMoneyCamParticle);
 }

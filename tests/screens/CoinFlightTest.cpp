@@ -4,7 +4,9 @@
 // everything at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <glm/geometric.hpp>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,8 @@ protected:
     // Pays `amount` through one of the game's own payments.
     void Pay(const std::string& how, int amount) {
         if (how == "payout") {
+            // At the end of a level played from the menu.
+            if (level()->inMenu) level()->StartTheGame();
             GameMaster::sessionCoin = amount;
             windows()->CloseStartPanel();
             windows()->ShowCompletePanel();
@@ -131,6 +135,47 @@ TEST_F(CoinFlightTest, PaidCoinsAreHeldAtOnceAndTheChipCountsThemInAsTheyLand) {
         EXPECT_EQ(GameMaster::coin, kBefore + c.amount);
         windows()->CloseChestPanel();
         windows()->CloseDailyPanel();
+    }
+}
+
+TEST_F(CoinFlightTest, TheChipStandsClearOfWhatThePayoutLeadsTo) {
+    struct {
+        const char* next;
+        int keys;
+        bool findOne;
+    } cases[] = {{"the next level", 0, false}, {"the key chest", 3, false}, {"the menu", 0, true}};
+    auto top = [](const Transform* t) {
+        const auto c = static_cast<const RectTransform*>(t)->GetWorldCorners();
+        return std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+    };
+    auto bottom = [](const Transform* t) {
+        const auto c = static_cast<const RectTransform*>(t)->GetWorldCorners();
+        return std::min({c[0].y, c[1].y, c[2].y, c[3].y});
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.next);
+        GameMaster::keyCount = c.keys;
+        level()->findOne = c.findOne;
+        Pay("payout", 500);
+        Frames(1);
+        ASSERT_TRUE(flight->flying());
+        const Transform* chip = flight->chip->transform;
+        if (c.keys == 3) {
+            // Over the chest's dim the chip stands on the top bar, above the chest's title.
+            ASSERT_TRUE(windows()->keyPanel->activeInHierarchy());
+            EXPECT_NEAR(glm::distance(chip->position(), flight->barSpot->position()), 0, 0.01f);
+        } else if (c.findOne) {
+            // Over the menu's own money.
+            ASSERT_TRUE(windows()->startPanel->activeInHierarchy());
+            EXPECT_NEAR(glm::distance(chip->position(), flight->menuSpot->position()), 0, 0.01f);
+        } else {
+            // Under the live top bar, not over its buttons.
+            EXPECT_LE(top(chip), bottom(windows()->topBarInGame->transform) + 0.01f);
+        }
+        flight->Finish();
+        windows()->CloseChestPanel();
+        level()->GoToMenu(false);
+        Frames(1);
     }
 }
 
