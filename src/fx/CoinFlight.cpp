@@ -78,7 +78,7 @@ void CoinFlight::Show(long long value) {
 void CoinFlight::Fly(const Transform* from, long long before, long long after, Place place) {
     // A payment during a flight: the last one lands at once and the chip goes on from there.
     Finish();
-    if (after <= before) return;
+    if (after <= before || !chip) return;
     from_ = from ? Local(*from) : glm::vec2(0.0f);
     before_ = before;
     after_ = after;
@@ -121,10 +121,14 @@ glm::vec2 CoinFlight::CoinAt(int i, float u) const {
 }
 
 void CoinFlight::Update() {
+    // Idle between payments: nothing to move.
+    if (!chip || !chip->activeSelf()) return;
     const float dt = Time::deltaTime;
     elapsed_ += dt;
     bump_ = std::max(0.0f, bump_ - dt * kBumpDecay);
-    if (chip) chip->transform->SetLocalScale(glm::vec3(1 + kBump * bump_, 1 + kBump * bump_, 1));
+    if (const glm::vec3 swell(1 + kBump * bump_, 1 + kBump * bump_, 1);
+        chip->transform->localScale() != swell)
+        chip->transform->SetLocalScale(swell);
     for (int i = landed_; i < count_; ++i) {
         RectTransform* coin = coins[static_cast<size_t>(i)].get();
         const float u = (elapsed_ - static_cast<float>(i) * stagger) / std::max(1e-3f, flyTime);
