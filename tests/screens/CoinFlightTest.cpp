@@ -1,7 +1,7 @@
-// Coins paid fly to the money chip: the payout's Collect, a chest's coins and the daily set's reward, in
-// the real game scene. The money is the player's (and saved) before the first coin leaves; the chip starts
-// at the balance before, counts up coin by coin and ends at the balance; a flight cut short lands
-// everything at once.
+// Coins paid fly to the money chip: the payout's Collect, a chest's coins, the daily set's reward and the
+// flying coin's, in the real game scene. The money is the player's (and saved) before the first coin
+// leaves; the chip starts at the balance before, counts up coin by coin and ends at the balance; a flight
+// cut short lands everything at once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +19,7 @@
 #include "screens/ChestPanel.h"
 #include "screens/ChestUI.h"
 #include "screens/DailyTasks.h"
+#include "services/RewardRouting.h"
 #include "state/GameSceneTest.h"
 
 namespace {
@@ -67,6 +68,11 @@ protected:
             Frames(1);
             auto* chest = windows()->keyPanel->GetComponent<ChestPanel>();
             chest->chests[0]->GetComponent<ChestUI>()->GetReward(RewardModel::money, amount);
+        } else if (how == "flying coin") {
+            // The flying coin's reward, granted for its ad during play.
+            if (level()->inMenu) level()->StartTheGame();
+            Frames(1);
+            ASSERT_EQ(RewardRouting::Grant("fly_coin"), RewardRouting::Result::Paid);
         } else {
             // Every task of the set done (a set due for renewal is renewed by the first check).
             DailyTasks* daily = GameController::Daily();
@@ -97,7 +103,7 @@ TEST_F(CoinFlightTest, PaidCoinsAreHeldAtOnceAndTheChipCountsThemInAsTheyLand) {
     struct {
         const char* how;
         int amount;
-    } cases[] = {{"payout", 825}, {"chest", 30}, {"daily", 300}};
+    } cases[] = {{"payout", 825}, {"chest", 30}, {"daily", 300}, {"flying coin", 200}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         GameMaster::coin = kBefore;
