@@ -112,26 +112,9 @@ std::string GameApp::ValidateSessionOptions() const {
     }
     if (options_.replay.empty()) return {};
     // The recording holds what these would set.
-    const struct {
-        bool given;
-        const char* name;
-    } taken[] = {{!options_.record.empty(), "--record"},
-                 {!options_.recordFailures.empty(), "--record-failures"},
-                 {options_.seed.has_value(), "--seed"},
-                 {!options_.lang.empty(), "--lang"},
-                 {!options_.clock.empty(), "--clock"},
-                 {options_.testBuild, "--test-build"},
-                 {!options_.configUrl.empty(), "--config-url"},
-                 {!options_.configCase.empty(), "--config-case"},
-                 {!options_.ads.empty(), "--ads"},
-                 {!options_.screen.empty(), "--screen"},
-                 {options_.autoplay, "--autoplay"},
-                 {options_.levels.has_value(), "--levels"},
-                 {options_.seconds.has_value(), "--seconds"}};
-    for (const auto& t : taken)
-        if (t.given)
-            return std::string(t.name) + " cannot go with --replay: the recording holds the session's own" +
-                   (std::string(t.name) == "--seconds" ? " (--until S stops a replay early)" : "");
+    if (const std::string flag = SessionHeader::RefusedByReplay(options_); !flag.empty())
+        return flag + " cannot go with --replay: the recording holds the session's own" +
+               (flag == "--seconds" ? " (--until S stops a replay early)" : "");
     if (options_.screenshotAt) return "with --replay, --until S says when the screenshot is taken (not --at)";
     return {};
 }
