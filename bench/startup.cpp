@@ -60,7 +60,6 @@ int main() {
         return 1;
     }
     DataFolder::SetPath(pattern);
-    Random::InitState(1);
     // As the game's start does before its first scene.
     if (const std::string reason = content::CheckShippedContent(); !reason.empty()) {
         std::fprintf(stderr, "bench_startup: %s\n", reason.c_str());
@@ -77,6 +76,7 @@ int main() {
     int exitCode = 0;
     {
         Engine engine;
+        Random::InitState(1);
         engine.SetRenderHook([&] { renderer->Render(engine.world(), window->drawableSize()); });
         content::RegisterGameScenes(engine.scenes());
         engine.scenes().LoadScene(0);

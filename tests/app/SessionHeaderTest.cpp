@@ -31,16 +31,9 @@ AppOptions Parse(const std::string& line) {
 
 class SessionHeaderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        before_ = DataFolder::path();
-        DataFolder::SetPath(dir.path());
-    }
-    void TearDown() override { DataFolder::SetPath(before_); }
+    SessionHeaderTest() { DataFolder::SetPath(dir.path()); }
 
     TempDir dir;
-
-private:
-    std::string before_;
 };
 }  // namespace
 

@@ -228,6 +228,9 @@ int GameApp::Run() {
         std::fprintf(stderr, "quorvel: %s\n", reason.c_str());
         return 2;
     }
+    // The engine starts the platform's state afresh, so the run's own settings (log, language, seed,
+    // clock, switches) go on after it.
+    engine_ = std::make_unique<Engine>();
     OpenLog();
     const uint64_t seed = SeedAndClock();
     std::vector<std::string> adErrors;
@@ -239,7 +242,7 @@ int GameApp::Run() {
     if (replay_) replay_->Start();
     FrameFeed* feed = replay_ ? static_cast<FrameFeed*>(replay_.get()) : recorder_.get();
     SetContentSwitches();
-    StartEngine(ads);
+    StartGame(ads);
     StartDrivers(seed);
     HookInput();
 
@@ -302,8 +305,7 @@ void GameApp::SetContentSwitches() {
     }
 }
 
-void GameApp::StartEngine(const AdSdkSettings& ads) {
-    engine_ = std::make_unique<Engine>();
+void GameApp::StartGame(const AdSdkSettings& ads) {
     Engine& engine = *engine_;
     if (ads.enabled) {
         AdSdk::Install(engine, ads);

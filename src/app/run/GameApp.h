@@ -42,15 +42,16 @@ private:
     std::string CheckStartUp() const;
     // A replay takes the recorded session's options and data folder; the status when it cannot start.
     int OpenReplay();
-    // The session's start, step by step, once its options and data folder are known: the log in the
-    // data folder; the language, the seed and the device clock (the seed returned); the recording; the
-    // content's process-wide switches for this kind of run; the engine with its first scene; what drives
-    // the game (the screen stager, the bot, the soak watch); and what they do before each frame's input.
+    // The session's start, step by step, once its options and data folder are known and the engine is
+    // made: the log in the data folder; the language, the seed and the device clock (the seed returned);
+    // the recording; the content's process-wide switches for this kind of run; the advertising stand-in
+    // and the first scene; what drives the game (the screen stager, the bot, the soak watch); and what
+    // they do before each frame's input.
     void OpenLog();
     uint64_t SeedAndClock();
     void StartRecording(uint64_t seed, bool adsAutoClose);
     void SetContentSwitches();
-    void StartEngine(const AdSdkSettings& ads);
+    void StartGame(const AdSdkSettings& ads);
     void StartDrivers(uint64_t seed);
     void HookInput();
     // The loop without a window: paced in real time, or frame after frame with --fast and in replays.
