@@ -4,6 +4,7 @@
 
 #include "app/run/CommandLine.h"
 #include "app/run/GameApp.h"
+#include "app/run/ScreenStager.h"
 #include "app/tools/AnalyticsTool.h"
 #include "app/tools/BugReport.h"
 #include "app/tools/NotificationsTool.h"
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
     CLI::App cli{"Quorvel: sort the objects that pour into the play area into their boxes."};
     AppOptions o;
     CommandLine::AddGameOptions(cli, o);
+    bool listScreens = false;
+    cli.add_flag("--list-screens", listScreens, "Print the screens --screen takes, one a line, and quit");
 
     CLI::App* save = cli.add_subcommand("save", "Look at save and configuration cache files");
     save->require_subcommand(1);
@@ -55,6 +58,10 @@ int main(int argc, char** argv) {
         // One line and the status of every other refused start.
         std::cerr << "quorvel: " << e.what() << "\n";
         return 2;
+    }
+    if (listScreens) {
+        for (const std::string& name : ScreenStager::Names()) std::cout << name << "\n";
+        return 0;
     }
     if (dump->parsed()) return SaveTool::Dump(dumpFile, std::cout, std::cerr);
     if (rewrite->parsed()) return SaveTool::Rewrite(rewriteIn, rewriteOut, std::cerr);

@@ -41,6 +41,8 @@ struct ConfigKeyRule {
 class ABTest_Script : public Component {
 public:
     static inline Ref<ABTest_Script> _Instance;
+    // The configuration cache's name in the data folder, for whoever reads the folder without the script.
+    static constexpr const char* kFileName = "/ABTest.dat";
 
     // Authored; read only at start-up.
     bool isEnable = false;
@@ -63,7 +65,7 @@ private:
     std::vector<std::string> abtestKeys;
     std::vector<std::string> defaultKeys;
     std::vector<std::string> specificKeys;
-    std::string fileName = "/ABTest.dat";
+    std::string fileName = kFileName;
 
 public:
     std::string url_Android_Test;

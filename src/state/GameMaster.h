@@ -54,8 +54,11 @@ public:
     static inline int giftBoxCount = 0;
     static inline int giftCount = 0;
 
-    std::string fileName = "/Quorvel.dat";
-    std::string fileNameBackup = "/QuorvelBackup.dat";
+    // The save files' names in the data folder, for whoever reads the folder without a GameMaster.
+    static constexpr const char* kFileName = "/Quorvel.dat";
+    static constexpr const char* kFileNameBackup = "/QuorvelBackup.dat";
+    std::string fileName = kFileName;
+    std::string fileNameBackup = kFileNameBackup;
     bool saving = false;
 
     // Start-up: adopt a save file and choose the language.

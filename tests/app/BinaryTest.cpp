@@ -11,7 +11,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "app/run/ScreenStager.h"
 #include "support/QuorvelRun.h"
 #include "support/TempDir.h"
 
@@ -188,4 +190,26 @@ TEST_F(BinaryTest, AStartSweepsTheTemporaryFilesOfKilledSaves) {
     std::stringstream log;
     log << std::ifstream(data + "/quorvel.log").rdbuf();
     EXPECT_NE(log.str().find("Removed 1 temporary file that stopped saves left behind"), std::string::npos);
+}
+
+// scripts/screens photographs what --list-screens names, and --help and a refused --screen name the same
+// screens: the stager's list is the only one.
+TEST_F(BinaryTest, EveryListOfScreensIsTheStagersOwn) {
+    const std::vector<std::string>& names = ScreenStager::Names();
+    ASSERT_FALSE(names.empty());
+    const QuorvelRun list = QuorvelRun::Of("--list-screens");
+    EXPECT_EQ(list.status, 0) << list.err;
+    std::vector<std::string> listed = QuorvelRun::Lines(list.out);
+    if (!listed.empty() && listed.back().empty()) listed.pop_back();
+    EXPECT_EQ(listed, names);
+
+    const QuorvelRun help = QuorvelRun::Of("--help");
+    const std::string screenHelp = QuorvelRun::Between(help.out, "--screen TEXT", "\n");
+    ASSERT_FALSE(screenHelp.empty()) << help.out;
+    const QuorvelRun refused = RunQuorvel("--screen nowhere --seconds 1");
+    EXPECT_EQ(refused.status, 2);
+    for (const std::string& name : names) {
+        EXPECT_NE(screenHelp.find(" " + name), std::string::npos) << name << " is not in: " << screenHelp;
+        EXPECT_NE(refused.err.find(" " + name), std::string::npos) << name << " is not in: " << refused.err;
+    }
 }

@@ -12,7 +12,6 @@
 #include "level/CatchObject.h"
 #include "level/LevelController.h"
 #include "level/ObjScript.h"
-#include "platform/android/AdSdk.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -78,7 +77,9 @@ std::string ModeName(const LevelController& lc) {
 }  // namespace
 
 AutoplayBot::AutoplayBot(std::function<void(const std::string&)> report, std::optional<uint64_t> findOneSeed)
-    : report_(std::move(report)), powerUps_(report_), findOneSeed_(findOneSeed) {}
+    : report_(std::move(report)),
+      powerUps_(report_),
+      panels_([this](Button& button) { return ClickButton(button); }, findOneSeed) {}
 
 AutoplayBot::~AutoplayBot() = default;
 
@@ -103,13 +104,21 @@ void AutoplayBot::Tick() {
     powerUps_.Watch(Where());
     if (phase_ == Phase::Clicking) {
         ReleasePointer();
-        phase_ = Phase::Cooldown;
-        phaseFrames_ = 0;
+        Enter(Phase::Cooldown);
         return;
     }
-    if (WatchAd()) return;
-    if (HandlePanels()) return;
+    const auto stopPlaying = [this] {
+        if (pointerDown_) ReleasePointer();
+        phase_ = Phase::Idle;
+    };
+    if (panels_.WatchAd(stopPlaying)) return;
+    if (panels_.Answer(stopPlaying)) return;
     Play();
+}
+
+void AutoplayBot::Enter(Phase phase) {
+    phase_ = phase;
+    phaseFrames_ = 0;
 }
 
 void AutoplayBot::TrackLevel() {
@@ -131,7 +140,7 @@ void AutoplayBot::TrackLevel() {
         if (awaitingPayout_) FinishLevel(false);
         levelRunning_ = true;
         lastFailed_ = false;
-        tripleAsked_ = false;
+        panels_.LevelStarted();
         mode_ = ModeName(*lc);
         levelNumber_ = GameMaster::level;
         objects_ = 0;
@@ -206,30 +215,7 @@ bool AutoplayBot::ClickButton(Button& button) {
     canvas->UpdateLayout();
     const auto corners = canvas->ScreenCorners(*rect);
     Press((corners[0] + corners[2]) * 0.5f);
-    phase_ = Phase::Clicking;
-    return true;
-}
-
-bool AutoplayBot::ClickButtonNamed(std::initializer_list<const char*> names) {
-    Engine* e = Engine::CurrentOrNull();
-    if (!e) return false;
-    for (Button* b : e->world().FindObjectsOfType<Button>()) {
-        if (!b->interactable || !b->gameObject->activeInHierarchy()) continue;
-        const std::string& n = b->gameObject->name;
-        if (std::none_of(names.begin(), names.end(), [&](const char* want) { return n == want; })) continue;
-        if (ClickButton(*b)) return true;
-    }
-    return false;
-}
-
-bool AutoplayBot::WatchAd() {
-    const AdSdk* sdk = AdSdk::Current();
-    const AdScreen screen = sdk ? sdk->Screen() : AdScreen{};
-    if (!screen.showing()) return false;
-    if (pointerDown_) ReleasePointer();
-    phase_ = Phase::Idle;
-    // To its end: the close control comes when the reward is earned.
-    if (screen.closable) ClickButtonNamed({buttonName::kAdClose});
+    Enter(Phase::Clicking);
     return true;
 }
 
@@ -240,63 +226,6 @@ std::string AutoplayBot::Where() const {
     std::snprintf(line, sizeof line, "in %s level %d at %.1f s", ModeName(*lc).c_str(), GameMaster::level,
                   Time::timeAsDouble - levelStart_);
     return line;
-}
-
-bool AutoplayBot::HandlePanels() {
-    WindowManager* wm = WindowManager::_Instance.get();
-    // The level-complete panel waits for its payout even when a request over it was closed and took the
-    // window flag down with it.
-    const bool completeShown = wm && wm->levelCompletePanel && wm->levelCompletePanel->activeInHierarchy();
-    const bool panelOpen = (wm && wm->isWindowOpen) || completeShown;
-    Camera* main = Camera::main();
-    const bool standShown = !main || !main->gameObject->activeInHierarchy();
-    // The start panel is the first screen past level 1 and after leaving a level to the menu.
-    LevelController* lc = TheLevelController();
-    const bool inMenu =
-        wm && wm->startPanel && wm->startPanel->activeInHierarchy() && lc && !lc->isGameStarted;
-    if (!panelOpen && !standShown && !inMenu) return false;
-    if (pointerDown_) ReleasePointer();
-    phase_ = Phase::Idle;
-    if (++idleFrames_ % 30 != 0) return true;  // give panels time to pop in
-    // Collect the payout (tripled when an ad can show), open chests while keys last, then leave; leave the
-    // gift stand; a question about reminders is answered "not now", and a rating request "later", as a player
-    // who only wants to play would.
-    if (findOneWanted_ && wm && wm->pausePanel && wm->pausePanel->activeInHierarchy() &&
-        ClickButtonNamed({buttonName::kHome}))
-        return true;
-    // The rating request stands over the level-complete panel: it goes first.
-    if (ClickButtonNamed({buttonName::kLater})) return true;
-    if (GameMaster::keyCount > 0 && ClickButtonNamed({buttonName::kChest})) return true;
-    // The tripled payout when an ad can show (its control is enabled only then); once per level, so a
-    // reward that does not come leaves the plain payout.
-    if (completeShown && !tripleAsked_ && ClickButtonNamed({buttonName::kTriple})) {
-        tripleAsked_ = true;
-        return true;
-    }
-    if (ClickButtonNamed({buttonName::kCollect, buttonName::kContinue, buttonName::kNoThanks,
-                          buttonName::kDone, buttonName::kClose, buttonName::kNotNow}))
-        return true;
-    if (inMenu && !panelOpen) {
-        if (TakesFindOne() && ClickButtonNamed({buttonName::kFindOne})) {
-            findOneWanted_ = false;
-            return true;
-        }
-        ClickButtonNamed({buttonName::kPlay});
-    }
-    return true;
-}
-
-bool AutoplayBot::TakesFindOne() {
-    if (!findOneSeed_) return false;
-    // The find control opens at this level; the bot knows it as a player knows the menu.
-    constexpr int kFindOneOpens = 5;
-    if (GameMaster::level < kFindOneOpens) return false;
-    if (offeredAt_ != GameMaster::level) {
-        offeredAt_ = GameMaster::level;
-        ++findOneOffers_;
-        findOneWanted_ = (static_cast<uint64_t>(findOneOffers_) + *findOneSeed_) % 2 == 0;
-    }
-    return findOneWanted_;
 }
 
 Ref<BoxScript> AutoplayBot::BoxForMagnet() const {
@@ -469,7 +398,7 @@ bool AutoplayBot::TapKey() {
         if (!PickPointFor(*o, point)) continue;
         // A touch on a key collects it at once; the pointer comes up with the next frame.
         Press(point);
-        phase_ = Phase::Clicking;
+        Enter(Phase::Clicking);
         return true;
     }
     return false;
@@ -484,113 +413,111 @@ glm::vec2 AutoplayBot::ScreenForCarry(float x, float z) const {
 }
 
 void AutoplayBot::Play() {
-    idleFrames_ = 0;
     LevelController* lc = TheLevelController();
     CatchObject* catcher = Catcher();
     Camera* cam = Camera::main();
     if (!lc || !catcher || !cam) return;
     ++phaseFrames_;
     switch (phase_) {
-        case Phase::Idle: {
-            Ref<ObjScript> obj;
-            Ref<BoxScript> box;
-            if (Button* offer = powerUps_.OfferToTap()) {
-                ClickButton(*offer);
-                return;
-            }
-            if (!lc->isGameStarted) return;
-            // A find-one level taken at a main level's start: to the menu through pause and home.
-            if (lc->IsTheMainGame() && TakesFindOne() && ClickButtonNamed({buttonName::kPause})) return;
-            if (TapKey()) return;
-            if (!ChooseTarget(obj, box)) return;
-            target_ = obj;
-            box_ = box;
-            if (!PickPointFor(*obj, dragFrom_))
-                dragFrom_ = glm::vec2(cam->WorldToScreenPoint(obj->transform->position()));
-            if (EventSystem::IsPointerOverUIObject(dragFrom_)) {
-                // Something of the interface lies over it. A banner in the way gets its dislike, as a
-                // player clears it; otherwise another object comes first.
-                if (ClickButtonNamed({buttonName::kAdBannerDislike})) return;
-                MarkFailed(obj);
-                return;
-            }
-            Press(dragFrom_);
-            phase_ = Phase::Picked;
-            phaseFrames_ = 0;
-            return;
-        }
-        case Phase::Picked: {
-            GameObject* carried = catcher->currentObj.get();
-            if (!carried) {
-                MarkFailed(target_);
-                ReleasePointer();
-                phase_ = Phase::Cooldown;
-                phaseFrames_ = 0;
-                return;
-            }
-            // A touch takes the topmost object under the finger; carry whatever came up to its own box.
-            ObjScript* got = carried->GetComponent<ObjScript>();
-            Ref<BoxScript> box;
-            if (got && got->objName == Models::Magnet)
-                box = box_ && Ready(*box_) ? box_ : BoxForMagnet();
-            else if (got)
-                box = OpenBoxFor(static_cast<int>(got->objName));
-            if (box) {
-                // Onto the box itself, as a player points at it; the object comes as far as the area
-                // lets it, and the release there sends it in.
-                box_ = box;
-                dragTo_ = glm::vec2(
-                    cam->WorldToScreenPoint(box->transform->position() + glm::vec3(0, kAimAboveBox, 0)));
-                carryGoal_ = CarryGoalAt(dragTo_);
-            } else {
-                // Nothing open takes it: put it down out of the way.
-                box_ = nullptr;
-                carryGoal_ =
-                    SetAsideSpot(target_ ? target_->transform->position() : carried->transform->position());
-                dragTo_ = ScreenForCarry(carryGoal_.x, carryGoal_.z);
-            }
-            phase_ = Phase::Dragging;
-            phaseFrames_ = 0;
-            return;
-        }
-        case Phase::Dragging: {
-            const float u = std::min(1.0f, static_cast<float>(phaseFrames_) / kDragFrames);
-            Move(dragFrom_ + (dragTo_ - dragFrom_) * u);
-            if (u >= 1) {
-                phase_ = Phase::Holding;
-                phaseFrames_ = 0;
-            }
-            return;
-        }
-        case Phase::Holding: {
-            GameObject* carried = catcher->currentObj.get();
-            const bool arrived =
-                carried &&
-                glm::length(glm::vec2(carried->transform->position().x - carryGoal_.x,
-                                      carried->transform->position().z - carryGoal_.z)) < kArriveDistance;
-            if (!carried || arrived || phaseFrames_ > kMaxHoldFrames) {
-                released_ = carried;
-                ReleasePointer();
-                phase_ = Phase::Cooldown;
-                phaseFrames_ = 0;
-            }
-            return;
-        }
-        case Phase::Cooldown: {
-            // The next touch waits until the thrown object has landed or been taken, so it does not
-            // catch it in flight.
-            GameObject* thrown = released_.get();
-            auto* rb = thrown ? thrown->GetComponent<Rigidbody>() : nullptr;
-            const bool settled =
-                !thrown || !thrown->CompareTag("obj") || !rb || glm::length(rb->velocity()) < 1.0f;
-            if (phaseFrames_ >= kCooldownFrames && (settled || phaseFrames_ >= kMaxSettleFrames)) {
-                phase_ = Phase::Idle;
-                phaseFrames_ = 0;
-                released_ = nullptr;
-            }
-            return;
-        }
+        case Phase::Idle:
+            return StartMove(*lc, *cam);
+        case Phase::Picked:
+            return AimCarried(*catcher, *cam);
+        case Phase::Dragging:
+            return Drag();
+        case Phase::Holding:
+            return Hold(*catcher);
+        case Phase::Cooldown:
+            return CoolDown();
         case Phase::Clicking:
             return;
+    }
+}
+
+void AutoplayBot::StartMove(LevelController& lc, Camera& cam) {
+    Ref<ObjScript> obj;
+    Ref<BoxScript> box;
+    if (Button* offer = powerUps_.OfferToTap()) {
+        ClickButton(*offer);
+        return;
+    }
+    if (!lc.isGameStarted) return;
+    // A find-one level taken at a main level's start: to the menu through pause and home.
+    if (lc.IsTheMainGame() && panels_.TakesFindOne() && panels_.ClickNamed({buttonName::kPause})) return;
+    if (TapKey()) return;
+    if (!ChooseTarget(obj, box)) return;
+    target_ = obj;
+    box_ = box;
+    if (!PickPointFor(*obj, dragFrom_))
+        dragFrom_ = glm::vec2(cam.WorldToScreenPoint(obj->transform->position()));
+    if (EventSystem::IsPointerOverUIObject(dragFrom_)) {
+        // Something of the interface lies over it. A banner in the way gets its dislike, as a player
+        // clears it; otherwise another object comes first.
+        if (panels_.ClickNamed({buttonName::kAdBannerDislike})) return;
+        MarkFailed(obj);
+        return;
+    }
+    Press(dragFrom_);
+    Enter(Phase::Picked);
+}
+
+void AutoplayBot::AimCarried(CatchObject& catcher, Camera& cam) {
+    GameObject* carried = catcher.currentObj.get();
+    if (!carried) {
+        MarkFailed(target_);
+        ReleasePointer();
+        Enter(Phase::Cooldown);
+        return;
+    }
+    // A touch takes the topmost object under the finger; carry whatever came up to its own box.
+    ObjScript* got = carried->GetComponent<ObjScript>();
+    Ref<BoxScript> box;
+    if (got && got->objName == Models::Magnet)
+        box = box_ && Ready(*box_) ? box_ : BoxForMagnet();
+    else if (got)
+        box = OpenBoxFor(static_cast<int>(got->objName));
+    if (box) {
+        // Onto the box itself, as a player points at it; the object comes as far as the area lets it, and
+        // the release there sends it in.
+        box_ = box;
+        dragTo_ =
+            glm::vec2(cam.WorldToScreenPoint(box->transform->position() + glm::vec3(0, kAimAboveBox, 0)));
+        carryGoal_ = CarryGoalAt(dragTo_);
+    } else {
+        // Nothing open takes it: put it down out of the way.
+        box_ = nullptr;
+        carryGoal_ = SetAsideSpot(target_ ? target_->transform->position() : carried->transform->position());
+        dragTo_ = ScreenForCarry(carryGoal_.x, carryGoal_.z);
+    }
+    Enter(Phase::Dragging);
+}
+
+void AutoplayBot::Drag() {
+    const float u = std::min(1.0f, static_cast<float>(phaseFrames_) / kDragFrames);
+    Move(dragFrom_ + (dragTo_ - dragFrom_) * u);
+    if (u >= 1) Enter(Phase::Holding);
+}
+
+void AutoplayBot::Hold(CatchObject& catcher) {
+    GameObject* carried = catcher.currentObj.get();
+    const bool arrived =
+        carried && glm::length(glm::vec2(carried->transform->position().x - carryGoal_.x,
+                                         carried->transform->position().z - carryGoal_.z)) < kArriveDistance;
+    if (!carried || arrived || phaseFrames_ > kMaxHoldFrames) {
+        released_ = carried;
+        ReleasePointer();
+        Enter(Phase::Cooldown);
+    }
+}
+
+void AutoplayBot::CoolDown() {
+    // The next touch waits until the thrown object has landed or been taken, so it does not catch it in
+    // flight.
+    GameObject* thrown = released_.get();
+    auto* rb = thrown ? thrown->GetComponent<Rigidbody>() : nullptr;
+    const bool settled = !thrown || !thrown->CompareTag("obj") || !rb || glm::length(rb->velocity()) < 1.0f;
+    if (phaseFrames_ >= kCooldownFrames && (settled || phaseFrames_ >= kMaxSettleFrames)) {
+        Enter(Phase::Idle);
+        released_ = nullptr;
     }
 }

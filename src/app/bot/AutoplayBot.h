@@ -14,12 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "app/bot/AutoplayBotPanels.h"
 #include "app/bot/AutoplayBotPowerUps.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 
 class BoxScript;
 class Button;
+class Camera;
+class CatchObject;
 class GameObject;
 class LevelController;
 class ObjScript;
@@ -59,15 +62,18 @@ private:
     enum class Phase { Idle, Picked, Dragging, Holding, Cooldown, Clicking };
 
     void TrackLevel();
-    // The find-one level is offered once per level number from the level it opens at: in the menu, or at
-    // a main level's start. True when this offer is one the bot takes and has not taken yet.
-    bool TakesFindOne();
-    // While an ad covers the game: waits for its end and closes it, as a viewer who wants the reward does.
-    bool WatchAd();
-    bool HandlePanels();
-    bool ClickButtonNamed(std::initializer_list<const char*> names);
+    // Presses the button's centre; the pointer comes up with the next frame.
     bool ClickButton(Button& button);
+    // One move at a time: from Idle a touch picks an object (Picked), the pointer is aimed at the box for
+    // what came up, it drags there (Dragging), holds until the object arrives (Holding) and lets go, and
+    // waits for the throw to settle (Cooldown). A tap (Clicking) lasts one frame, then cools down too.
+    void Enter(Phase phase);
     void Play();
+    void StartMove(LevelController& lc, Camera& cam);
+    void AimCarried(CatchObject& catcher, Camera& cam);
+    void Drag();
+    void Hold(CatchObject& catcher);
+    void CoolDown();
     bool ChooseTarget(Ref<ObjScript>& obj, Ref<BoxScript>& box);
     bool Failed(const Ref<ObjScript>& obj) const;
     void MarkFailed(const Ref<ObjScript>& obj);
@@ -100,6 +106,7 @@ private:
 
     std::function<void(const std::string&)> report_;
     AutoplayBotPowerUps powerUps_;
+    AutoplayBotPanels panels_;
     // The level controller the bot listens to, and whether it said a level ended since the last look.
     Ref<LevelController> heardFrom_;
     Event<>::Subscription levelCompleted_;
@@ -119,7 +126,6 @@ private:
     // addresses: an object made later at a freed one's address is not taken for it, which would make the
     // bot's choices depend on the allocator (and differ between builds).
     std::vector<Ref<ObjScript>> failed_;
-    int idleFrames_ = 0;
 
     // Level bookkeeping for the report line.
     bool levelRunning_ = false;
@@ -138,13 +144,4 @@ private:
     int finishedLevels_ = 0;
     int failedLevels_ = 0;
     bool lastFailed_ = false;
-
-    std::optional<uint64_t> findOneSeed_;
-    int findOneOffers_ = 0;
-    int offeredAt_ = 0;  // the level number of the last offer
-    bool findOneWanted_ = false;
-
-    // The level-complete panel's tripled payout is asked for once per level, so a reward that does not
-    // come leaves the plain payout.
-    bool tripleAsked_ = false;
 };

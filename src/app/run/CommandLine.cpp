@@ -6,6 +6,7 @@
 
 #include "app/run/AppOptions.h"
 #include "app/run/OptionChecks.h"
+#include "app/run/ScreenStager.h"
 #include "platform/android/AdSdkSettings.h"
 
 void CommandLine::AddGameOptions(CLI::App& cli, AppOptions& o) {
@@ -38,11 +39,13 @@ void CommandLine::AddGameOptions(CLI::App& cli, AppOptions& o) {
     cli.add_option("--ads", o.ads,
                    "Advertising stand-in settings over assets/ads.json, as key=value,... (" + adKeys +
                        "), for example fill=1,latency=0.5,verify=false");
-    cli.add_option(
-        "--screen", o.screen,
-        "Bring the game to one screen for a picture: loading, start, tutorial, play, complete, chest, "
-        "pause, failed, stand, shop, themes, daily, dailydone, notify, quit, reset or ad (with --screenshot "
-        "and no --at, the picture is taken once it is ready)");
+    std::string screens;
+    const std::vector<std::string>& names = ScreenStager::Names();
+    for (size_t i = 0; i < names.size(); ++i)
+        screens += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    cli.add_option("--screen", o.screen,
+                   "Bring the game to one screen for a picture: " + screens +
+                       " (with --screenshot and no --at, the picture is taken once it is ready)");
     cli.add_flag("--no-banner", o.noBanner, "With --screen: dislike the express banner as soon as it shows");
     cli.add_option(
         "--clock", o.clock,

@@ -112,26 +112,9 @@ std::string GameApp::ValidateSessionOptions() const {
     }
     if (options_.replay.empty()) return {};
     // The recording holds what these would set.
-    const struct {
-        bool given;
-        const char* name;
-    } taken[] = {{!options_.record.empty(), "--record"},
-                 {!options_.recordFailures.empty(), "--record-failures"},
-                 {options_.seed.has_value(), "--seed"},
-                 {!options_.lang.empty(), "--lang"},
-                 {!options_.clock.empty(), "--clock"},
-                 {options_.testBuild, "--test-build"},
-                 {!options_.configUrl.empty(), "--config-url"},
-                 {!options_.configCase.empty(), "--config-case"},
-                 {!options_.ads.empty(), "--ads"},
-                 {!options_.screen.empty(), "--screen"},
-                 {options_.autoplay, "--autoplay"},
-                 {options_.levels.has_value(), "--levels"},
-                 {options_.seconds.has_value(), "--seconds"}};
-    for (const auto& t : taken)
-        if (t.given)
-            return std::string(t.name) + " cannot go with --replay: the recording holds the session's own" +
-                   (std::string(t.name) == "--seconds" ? " (--until S stops a replay early)" : "");
+    if (const std::string flag = SessionHeader::RefusedByReplay(options_); !flag.empty())
+        return flag + " cannot go with --replay: the recording holds the session's own" +
+               (flag == "--seconds" ? " (--until S stops a replay early)" : "");
     if (options_.screenshotAt) return "with --replay, --until S says when the screenshot is taken (not --at)";
     return {};
 }
@@ -248,11 +231,40 @@ int GameApp::Run() {
     // The engine starts the platform's state afresh, so the run's own settings (log, language, seed,
     // clock, switches) go on after it.
     engine_ = std::make_unique<Engine>();
-    Engine& engine = *engine_;
+    OpenLog();
+    const uint64_t seed = SeedAndClock();
+    std::vector<std::string> adErrors;
+    AdSdkSettings ads = AdSettings(adErrors);
+    for (const std::string& error : adErrors) std::fprintf(stderr, "quorvel: %s\n", error.c_str());
+    ads.seed = seed;
+    StartRecording(seed, ads.autoClose);
+    ReadTestHook();
+    if (replay_) replay_->Start();
+    FrameFeed* feed = replay_ ? static_cast<FrameFeed*>(replay_.get()) : recorder_.get();
+    SetContentSwitches();
+    StartGame(ads);
+    StartDrivers(seed);
+    HookInput();
+
+    int status = 0;
+    if (options_.headless) {
+        status = RunHeadless(feed, !options_.fast && !replay_);
+    } else {
+        WindowRunner runner(*engine_, options_, feed);
+        if (stager_) runner.SetShotReady([this] { return stager_->ready(); });
+        status = runner.Run();
+    }
+    return FinishSession(status);
+}
+
+void GameApp::OpenLog() {
     Debug::SetLogFile(DataFolder::PathOf("/quorvel.log"));
     if (const int swept = DataFolder::SweepStaleTemporaryFiles(); swept > 0)
         Debug::Log("Removed " + std::to_string(swept) +
                    (swept == 1 ? " temporary file" : " temporary files") + " that stopped saves left behind");
+}
+
+uint64_t GameApp::SeedAndClock() {
     if (!options_.lang.empty()) Localization::OverrideSystemLanguage(options_.lang);
     const uint64_t seed = options_.seed.value_or((static_cast<uint64_t>(std::random_device{}()) << 32) ^
                                                  std::random_device{}());
@@ -263,27 +275,24 @@ int GameApp::Run() {
     if ((options_.headless && options_.fast) || !options_.screenshot.empty() || replay_)
         DeviceClock::Freeze();
     if (!options_.clock.empty()) DeviceClock::Apply(*DeviceClock::Parse(options_.clock));
-    std::vector<std::string> adErrors;
-    AdSdkSettings ads = AdSettings(adErrors);
-    for (const std::string& error : adErrors) std::fprintf(stderr, "quorvel: %s\n", error.c_str());
-    ads.seed = seed;
+    return seed;
+}
 
+void GameApp::StartRecording(uint64_t seed, bool adsAutoClose) {
     const bool kept = !options_.record.empty() || !options_.recordFailures.empty();
     const bool streamed = !replay_ && !options_.noRecording && WindowRunner::KeepsRecordings();
-    if (kept || streamed) {
-        const uint32_t every = options_.hashEvery ? static_cast<uint32_t>(*options_.hashEvery)
-                                                  : SessionRecorder::kDefaultCheckpointEvery;
-        RecordingHeader header = SessionHeader::Make(options_, seed, every);
-        header.options.emplace_back(SessionHeader::kAdsAutoClose, ads.autoClose ? "true" : "false");
-        recorder_ = std::make_unique<SessionRecorder>(header, kept);
-        recorder_->PrintHashes(options_.hashEvery.has_value());
-        if (streamed) StartSessionRecording();
-        recorder_->Start();
-    }
-    ReadTestHook();
-    if (replay_) replay_->Start();
-    FrameFeed* feed = replay_ ? static_cast<FrameFeed*>(replay_.get()) : recorder_.get();
+    if (!kept && !streamed) return;
+    const uint32_t every = options_.hashEvery ? static_cast<uint32_t>(*options_.hashEvery)
+                                              : SessionRecorder::kDefaultCheckpointEvery;
+    RecordingHeader header = SessionHeader::Make(options_, seed, every);
+    header.options.emplace_back(SessionHeader::kAdsAutoClose, adsAutoClose ? "true" : "false");
+    recorder_ = std::make_unique<SessionRecorder>(header, kept);
+    recorder_->PrintHashes(options_.hashEvery.has_value());
+    if (streamed) StartSessionRecording();
+    recorder_->Start();
+}
 
+void GameApp::SetContentSwitches() {
     content::SetConfigLaunchOptions({options_.testBuild, options_.configUrl, options_.configCase});
     // A window draws the interface: its icons and pictures get pixels from the first scene on.
     if (!options_.headless) content::ForceIconPainting(true);
@@ -294,6 +303,10 @@ int GameApp::Run() {
         PanelMotion::SetCopiesMade(drawn);
         if (drawn) content::ForceIconPainting(true);
     }
+}
+
+void GameApp::StartGame(const AdSdkSettings& ads) {
+    Engine& engine = *engine_;
     if (ads.enabled) {
         AdSdk::Install(engine, ads);
         Debug::Log("Advertising stand-in: " + ads.Describe());
@@ -303,7 +316,9 @@ int GameApp::Run() {
     stepAds_ = options_.headless || !options_.screenshot.empty() || recorder_ || replay_;
     content::RegisterGameScenes(engine.scenes());
     engine.scenes().LoadScene(0);
+}
 
+void GameApp::StartDrivers(uint64_t seed) {
     if (!options_.screen.empty())
         stager_ = std::make_unique<ScreenStager>(options_.screen, !options_.noBanner);
     if (options_.autoplay)
@@ -316,8 +331,11 @@ int GameApp::Run() {
     if (!options_.recordFailures.empty())
         soak_ = std::make_unique<SoakWatch>(options_.recordFailures, *recorder_, *bot_,
                                             options_.stuckAfter.value_or(SoakWatch::kStuckSeconds));
+}
+
+void GameApp::HookInput() {
     // The bot decides each frame's input before the frame reads it, through the player's own path.
-    engine.SetInputHook([this] {
+    engine_->SetInputHook([this] {
         if (AdSdk* sdk = AdSdk::Current()) {
             if (stepAds_)
                 sdk->DeliverDue(Time::unscaledTimeAsDouble);
@@ -333,16 +351,6 @@ int GameApp::Run() {
         Input::BeginFrame();
         EventSystem::ProcessInput();
     });
-
-    int status = 0;
-    if (options_.headless) {
-        status = RunHeadless(feed, !options_.fast && !replay_);
-    } else {
-        WindowRunner runner(engine, options_, feed);
-        if (stager_) runner.SetShotReady([this] { return stager_->ready(); });
-        status = runner.Run();
-    }
-    return FinishSession(status);
 }
 
 int GameApp::FinishSession(int status) {

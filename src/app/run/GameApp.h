@@ -1,6 +1,7 @@
 #pragma once
 // Runs the game with the options of the command line; returns the process exit status.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,6 +42,18 @@ private:
     std::string CheckStartUp() const;
     // A replay takes the recorded session's options and data folder; the status when it cannot start.
     int OpenReplay();
+    // The session's start, step by step, once its options and data folder are known and the engine is
+    // made: the log in the data folder; the language, the seed and the device clock (the seed returned);
+    // the recording; the content's process-wide switches for this kind of run; the advertising stand-in
+    // and the first scene; what drives the game (the screen stager, the bot, the soak watch); and what
+    // they do before each frame's input.
+    void OpenLog();
+    uint64_t SeedAndClock();
+    void StartRecording(uint64_t seed, bool adsAutoClose);
+    void SetContentSwitches();
+    void StartGame(const AdSdkSettings& ads);
+    void StartDrivers(uint64_t seed);
+    void HookInput();
     // The loop without a window: paced in real time, or frame after frame with --fast and in replays.
     int RunHeadless(FrameFeed* feed, bool paced);
     // After the last frame: the recording written, the soak's and the replay's verdicts.

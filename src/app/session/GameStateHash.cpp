@@ -1,6 +1,7 @@
 #include "app/session/GameStateHash.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "level/BoxScript.h"
 #include "level/CatchObject.h"
@@ -33,12 +34,15 @@ void Objects(StateHasher& h, const std::vector<Ref<ObjScript>>& list) {
     }
 }
 
+// Every physics body, trigger and static collider in registration order, as the physics world hashes it.
 uint64_t Bodies(Engine& engine) {
     StateHasher h;
     if (const PhysicsWorld* physics = PhysicsWorld::Existing(engine)) physics->Hash(h);
     return h.digest();
 }
 
+// The level controller's flags, counts, objects and boxes; whether a window is open; what the finger
+// carries.
 uint64_t Level(Engine& engine) {
     StateHasher h;
     const LevelController* lc = LevelController::_Instance.get();
@@ -86,7 +90,9 @@ uint64_t Level(Engine& engine) {
     return h.digest();
 }
 
-uint64_t Player() {
+// The player state as the save writer would write it (the record's bytes), with the last save date as the
+// state holds it rather than the moment of hashing.
+uint64_t Player(Engine&) {
     StateHasher h;
     GameMaster* master = GameMaster::_Instance.get();
     h.Add(master != nullptr);
@@ -112,6 +118,7 @@ void Subtree(StateHasher& h, const GameObject& go) {
     for (const Transform* child : t.children()) Subtree(h, *child->gameObject);
 }
 
+// Every scene object outside the templates, depth first from the roots in creation order.
 uint64_t Scene(Engine& engine) {
     StateHasher h;
     for (const GameObject* root : engine.world().Roots())
@@ -119,25 +126,28 @@ uint64_t Scene(Engine& engine) {
     return h.digest();
 }
 
+// Every live timed routine in start order, as the routine runner hashes them.
 uint64_t Routines(Engine& engine) {
     StateHasher h;
     engine.routines().Hash(h);
     return h.digest();
 }
 
+// Every running tween in creation order, as the tween runner hashes them.
 uint64_t Tweens(Engine& engine) {
     StateHasher h;
     engine.tweens().Hash(h);
     return h.digest();
 }
 
-uint64_t RandomState() {
+// The random engine's seed and the count of numbers drawn since.
+uint64_t RandomState(Engine&) {
     StateHasher h;
     Random::Hash(h);
     return h.digest();
 }
 
-uint64_t Clock() {
+uint64_t Clock(Engine&) {
     StateHasher h;
     h.Add(Time::frameCount);
     h.Add(Time::timeAsDouble);
@@ -145,17 +155,31 @@ uint64_t Clock() {
     h.Add(Time::timeScale);
     return h.digest();
 }
+
+// The parts in their order: a name and the digest it stands for, written once.
+struct Part {
+    const char* name;
+    uint64_t (*digest)(Engine&);
+};
+constexpr Part kParts[] = {{"bodies", Bodies},      {"level", Level},       {"player", Player},
+                           {"scene", Scene},        {"routines", Routines}, {"tweens", Tweens},
+                           {"random", RandomState}, {"time", Clock}};
 }  // namespace
 
 const std::vector<std::string>& GameStateHash::PartNames() {
-    static const std::vector<std::string> names{"bodies",   "level",  "player", "scene",
-                                                "routines", "tweens", "random", "time"};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (const Part& part : kParts) all.emplace_back(part.name);
+        return all;
+    }();
     return names;
 }
 
 std::vector<uint64_t> GameStateHash::Parts(Engine& engine) {
-    return {Bodies(engine),   Level(engine),  Player(),      Scene(engine),
-            Routines(engine), Tweens(engine), RandomState(), Clock()};
+    std::vector<uint64_t> parts;
+    parts.reserve(std::size(kParts));
+    for (const Part& part : kParts) parts.push_back(part.digest(engine));
+    return parts;
 }
 
 uint64_t GameStateHash::Combine(const std::vector<uint64_t>& parts) {

@@ -1,24 +1,11 @@
 #pragma once
 // The state hash of a running game: what a replay compares with its recording at each checkpoint. It is
 // made of parts, each a 64-bit digest (platform/replay/StateHasher.h) of one area of the state, so that a
-// replay that leaves its recording can say where the difference shows first. In this order:
-//
-//   bodies    every physics body, trigger and static collider in registration order: the object's name,
-//             kind, layer, Bullet's pose (position and rotation), linear and angular velocity, sleep state
-//   level     the level controller: its flags (started, in the menu, bonus, juice, find-one and their
-//             counters), the level's object count and box limit, every entry of allObjects and
-//             addedObjects (alive, kind, done, tag), the per-kind counts, every box (kind, wanted,
-//             counted, done, value, objects taken), the completed containers and grid boxes; the pause
-//             flag and the object the finger carries
-//   player    the player state as the save writer would write it (the record's bytes), with the last
-//             save date as the state holds it rather than the moment of hashing
-//   scene     every scene object outside the templates, depth first from the roots in creation order:
-//             name, tag, layer, active flag and local position, rotation and scale
-//   routines  every live timed routine in start order: owner's object, name, what it waits for and until
-//   tweens    every running tween in creation order: target's object, elapsed time, duration, delay,
-//             ease, loops, whether it began
-//   random    the random engine's seed and the count of numbers drawn since
-//   time      the frame count, scaled and unscaled game time and the time scale
+// replay that leaves its recording can say where the difference shows first. The parts, in their order:
+// bodies (the physics world), level (the level controller and what the finger carries), player (the
+// player state), scene (the scene objects), routines, tweens, random (the random engine) and time (the game
+// clock). What each takes in is said where it is hashed. A recording lists the part names, and a replay
+// refuses one whose parts differ from this build's.
 //
 // The combined hash is a digest of the parts in this order. Floats enter by their bits, so the hash
 // holds only where the arithmetic is bit for bit the same (see the determinism notes in the README).

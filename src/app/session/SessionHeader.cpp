@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "app/session/BuildInfo.h"
 #include "app/session/GameStateHash.h"
@@ -15,6 +16,8 @@
 #include "platform/replay/RecordingReader.h"
 #include "platform/replay/StateHasher.h"
 #include "platform/time/DeviceClock.h"
+#include "services/ABTest_Script.h"
+#include "state/GameMaster.h"
 
 namespace {
 // A name FromLocaleName reads back as the same language.
@@ -33,11 +36,64 @@ std::string LanguageName(SystemLanguage language) {
     }
     return "other";
 }
+
+std::string Flag(bool set) {
+    return set ? "true" : "";
+}
+
+template <class T>
+std::string Number(const std::optional<T>& value) {
+    return value ? std::to_string(*value) : "";
+}
+
+const char* Runner(const AppOptions& o) {
+    return o.headless ? (o.fast ? "headless fast" : "headless") : "window";
+}
 }  // namespace
 
+const std::vector<SessionHeader::PlayOption>& SessionHeader::PlayOptions() {
+    using H = const RecordingHeader&;
+    using O = const AppOptions&;
+    static const std::vector<PlayOption> options{
+        {nullptr, "--record", true, [](O o) { return o.record; }, nullptr},
+        {nullptr, "--record-failures", true, [](O o) { return o.recordFailures; }, nullptr},
+        {nullptr, "--seed", true, [](O o) { return Number(o.seed); },
+         [](H h, AppOptions& o) { o.seed = h.seed; }},
+        {"test-build", "--test-build", true, [](O o) { return Flag(o.testBuild); },
+         [](H h, AppOptions& o) { o.testBuild = h.Option("test-build") == "true"; }},
+        {"config-url", "--config-url", true, [](O o) { return o.configUrl; },
+         [](H h, AppOptions& o) { o.configUrl = h.Option("config-url"); }},
+        {"config-case", "--config-case", true, [](O o) { return o.configCase; },
+         [](H h, AppOptions& o) { o.configCase = h.Option("config-case"); }},
+        // The device's language as the recorded game found it, --lang or not.
+        {"lang", "--lang", true, [](O o) { return o.lang; },
+         [](H h, AppOptions& o) { o.lang = h.systemLanguage; }},
+        // The recorded clock runs the replay's device.
+        {"clock", "--clock", true, [](O o) { return o.clock; }, [](H, AppOptions& o) { o.clock.clear(); }},
+        {"ads", "--ads", true, [](O o) { return o.ads; },
+         [](H h, AppOptions& o) { o.ads = h.Option("ads"); }},
+        {"screen", "--screen", true, [](O o) { return o.screen; },
+         [](H h, AppOptions& o) { o.screen = h.Option("screen"); }},
+        // How the session ran, always written: a replay in a window takes the recorded window's size.
+        {"runner", nullptr, false, [](O o) { return std::string(Runner(o)); }, nullptr},
+        // The recorded inputs are the bot's; a bot of the replay's own would add to them.
+        {"autoplay", "--autoplay", true, [](O o) { return Flag(o.autoplay); },
+         [](H, AppOptions& o) { o.autoplay = false; }},
+        {nullptr, "--levels", true, [](O o) { return Number(o.levels); }, nullptr},
+        {nullptr, "--seconds", true, [](O o) { return Number(o.seconds); }, nullptr},
+    };
+    return options;
+}
+
+std::string SessionHeader::RefusedByReplay(const AppOptions& o) {
+    for (const PlayOption& option : PlayOptions())
+        if (option.refusedByReplay && !option.given(o).empty()) return option.flag;
+    return {};
+}
+
 const std::vector<std::string>& SessionHeader::DataFiles() {
-    static const std::vector<std::string> files{"/Quorvel.dat", "/QuorvelBackup.dat", "/ABTest.dat",
-                                                LocalNotifications::kFileName};
+    static const std::vector<std::string> files{GameMaster::kFileName, GameMaster::kFileNameBackup,
+                                                ABTest_Script::kFileName, LocalNotifications::kFileName};
     return files;
 }
 
@@ -51,16 +107,10 @@ RecordingHeader SessionHeader::Make(const AppOptions& o, uint64_t seed, uint32_t
     h.clockTicks = now.Ticks();
     h.zoneOffsetTicks = DeviceClock::LocalOffset(now).Ticks();
     h.screen = {Input::screenWidth(), Input::screenHeight()};
-    // What plays differently with them, and what says how the session was run.
-    if (o.testBuild) h.options.emplace_back("test-build", "true");
-    if (!o.configUrl.empty()) h.options.emplace_back("config-url", o.configUrl);
-    if (!o.configCase.empty()) h.options.emplace_back("config-case", o.configCase);
-    if (!o.lang.empty()) h.options.emplace_back("lang", o.lang);
-    if (!o.clock.empty()) h.options.emplace_back("clock", o.clock);
-    if (!o.ads.empty()) h.options.emplace_back("ads", o.ads);
-    if (!o.screen.empty()) h.options.emplace_back("screen", o.screen);
-    h.options.emplace_back("runner", o.headless ? (o.fast ? "headless fast" : "headless") : "window");
-    if (o.autoplay) h.options.emplace_back("autoplay", "true");
+    for (const PlayOption& option : PlayOptions())
+        if (option.key)
+            if (std::string value = option.given(o); !value.empty())
+                h.options.emplace_back(option.key, std::move(value));
     for (const std::string& name : DataFiles())
         if (auto bytes = DataFolder::Read(name)) h.files.push_back({name, std::move(*bytes)});
     h.hashParts = GameStateHash::PartNames();
@@ -85,16 +135,8 @@ std::string SessionHeader::CheckReplayable(const RecordingHeader& h) {
 }
 
 AppOptions SessionHeader::ReplayOptions(const RecordingHeader& h, AppOptions o) {
-    o.seed = h.seed;
-    o.testBuild = h.Option("test-build") == "true";
-    o.configUrl = h.Option("config-url");
-    o.configCase = h.Option("config-case");
-    // The device's language as the recorded game found it, --lang or not.
-    o.lang = h.systemLanguage;
-    o.clock.clear();
-    o.ads = h.Option("ads");
-    o.screen = h.Option("screen");
-    o.autoplay = false;
+    for (const PlayOption& option : PlayOptions())
+        if (option.replay) option.replay(h, o);
     return o;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/run/AppOptions.h"
 #include "platform/replay/Recording.h"
@@ -18,14 +19,31 @@ public:
     // and the notification store.
     static const std::vector<std::string>& DataFiles();
 
+    // An option that changes play or says how the session was run. A recording keeps it under `key` in
+    // its header (none: elsewhere, as the seed, or not at all); a replay refuses `flag` on its command
+    // line when `refusedByReplay` (the recording holds the session's own) and takes the recorded value
+    // through `replay`.
+    struct PlayOption {
+        const char* key;
+        const char* flag;
+        bool refusedByReplay;
+        // The value the command line gave, as the header writes it; empty when it gave none.
+        std::string (*given)(const AppOptions&);
+        void (*replay)(const RecordingHeader&, AppOptions&);
+    };
+    // In the order a header lists them.
+    static const std::vector<PlayOption>& PlayOptions();
+    // The first option `options` gives that a replay refuses, as its flag; empty when there is none.
+    static std::string RefusedByReplay(const AppOptions& options);
+
     // The header of a session about to start: call once the data folder, seed, language and device clock
     // are set, before the first scene loads.
     static RecordingHeader Make(const AppOptions& options, uint64_t seed, uint32_t checkpointEvery);
 
     // Empty when this build can replay the recording; otherwise the one-line reason it cannot.
     static std::string CheckReplayable(const RecordingHeader& header);
-    // The recorded session's options over the command line's: seed, language, test build, configuration,
-    // advertising settings and staged screen.
+    // The recorded session's options over the command line's (PlayOptions' replay): seed, language, test
+    // build, configuration, advertising settings and staged screen.
     static AppOptions ReplayOptions(const RecordingHeader& header, AppOptions given);
     // Writes the embedded files into `folder`; false with a reason when one cannot be written.
     static bool RestoreDataFolder(const RecordingHeader& header, std::string& error);

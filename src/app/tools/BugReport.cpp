@@ -13,7 +13,6 @@
 #include "app/session/BuildInfo.h"
 #include "app/session/RecordingFolder.h"
 #include "app/session/SessionHeader.h"
-#include "platform/android/LocalNotifications.h"
 #include "platform/replay/RecordingFormat.h"
 
 namespace fs = std::filesystem;
@@ -77,8 +76,10 @@ int BugReport::Write(const std::string& dataDir, const std::string& out, std::os
     };
     std::vector<Entry> entries;
     if (auto bytes = ReadFile(recording)) entries.push_back({kRecordingName, std::move(*bytes)});
-    for (const std::string name : {"/quorvel.log", "/quorvel.log.1", "/Quorvel.dat", "/QuorvelBackup.dat",
-                                   "/ABTest.dat", LocalNotifications::kFileName})
+    // The log and its older file, then what the session read as it started.
+    std::vector<std::string> names{"/quorvel.log", "/quorvel.log.1"};
+    names.insert(names.end(), SessionHeader::DataFiles().begin(), SessionHeader::DataFiles().end());
+    for (const std::string& name : names)
         if (auto bytes = ReadFile(dir / name.substr(1)))
             entries.push_back({name.substr(1), std::move(*bytes)});
     const std::string build = BuildInfo::Version() + "\ncontent " + SessionHeader::ContentDigest() +

@@ -133,7 +133,15 @@ private:
         return Step::Frame;
     }
 
+    // The header's parts in their order: format and version, the session's start, its options and files,
+    // the state hash's parts and checkpoint interval, then the checksum of all of it.
     bool Header(RecordingHeader& h) {
+        if (!Version()) return false;
+        where_ = "in the header";
+        return Start(h) && Options(h) && Files(h) && HashParts(h) && HeaderChecksum(h);
+    }
+
+    bool Version() {
         if (bytes_.size() < rf::kMagic.size() ||
             std::string_view(reinterpret_cast<const char*>(bytes_.data()), rf::kMagic.size()) != rf::kMagic) {
             error_ = "it is not a quorvel recording";
@@ -147,7 +155,10 @@ private:
                      "; this build reads version " + std::to_string(rf::kVersion);
             return false;
         }
-        where_ = "in the header";
+        return true;
+    }
+
+    bool Start(RecordingHeader& h) {
         h.build = in_.Text(rf::kMaxName);
         h.content = in_.Text(rf::kMaxName);
         h.seed = in_.U64();
@@ -157,7 +168,10 @@ private:
         if (!in_.ok()) return false;
         if (h.clockTicks < 0 || h.clockTicks > kMaxClockTicks) return Fail("a start time out of range");
         if (!Within(h.zoneOffsetTicks, DeviceClock::kMaxZoneOffsetTicks)) return Fail("a zone out of range");
-        if (!Screen(h.screen)) return false;
+        return Screen(h.screen);
+    }
+
+    bool Options(RecordingHeader& h) {
         const uint64_t options = in_.Varint();
         if (in_.ok() && options > rf::kMaxOptions) return Fail("too many options");
         for (uint64_t i = 0; in_.ok() && i < options; ++i) {
@@ -165,6 +179,10 @@ private:
             std::string value = in_.Text(rf::kMaxOptionValue);
             h.options.emplace_back(std::move(key), std::move(value));
         }
+        return true;
+    }
+
+    bool Files(RecordingHeader& h) {
         const uint64_t files = in_.Varint();
         if (in_.ok() && files > rf::kMaxFiles) return Fail("too many embedded files");
         for (uint64_t i = 0; in_.ok() && i < files; ++i) {
@@ -176,6 +194,10 @@ private:
             f.bytes.assign(bytes.begin(), bytes.end());
             h.files.push_back(std::move(f));
         }
+        return true;
+    }
+
+    bool HashParts(RecordingHeader& h) {
         const uint64_t parts = in_.Varint();
         if (in_.ok() && parts > rf::kMaxHashParts) return Fail("too many hash parts");
         for (uint64_t i = 0; in_.ok() && i < parts; ++i) h.hashParts.push_back(in_.Text(rf::kMaxName));
@@ -183,6 +205,11 @@ private:
         if (in_.ok() && every > std::numeric_limits<uint32_t>::max())
             return Fail("a checkpoint interval out of range");
         h.checkpointEvery = static_cast<uint32_t>(every);
+        return true;
+    }
+
+    // The checksum covers every byte before it; the frames then start from the header's screen and clock.
+    bool HeaderChecksum(const RecordingHeader& h) {
         const size_t summed = in_.offset();
         const uint64_t checksum = in_.U64();
         if (!in_.ok()) return false;
@@ -257,6 +284,8 @@ private:
     ByteReader& Cur() { return chunk_ > 0 ? body_ : in_; }
 
     // One record of the chunk into `f`; a run hands over its first frame and keeps the rest for later.
+    // A record holds, each when its flag says so and in this order: the frame time, the clock's step, the
+    // screen, the inputs, the outside events and a checkpoint; what it leaves out is the frame before's.
     bool Record(RecordedFrame& f) {
         ByteReader& in = body_;
         where_ = "in frame " + std::to_string(count_ + 1);
@@ -272,54 +301,12 @@ private:
         }
         if ((flags & ~rf::kKnownFlags) != 0) return Fail("a frame with unknown flags");
         if (chunkCount_ >= chunkFrames_) return Fail("more frames than its chunk says");
-        f.deltaTime = previous_.deltaTime;
-        f.screen = previous_.screen;
-        f.inputs.clear();
-        f.outside.clear();
-        f.checkpoint.clear();
-        if (flags & rf::kDelta) {
-            f.deltaTime = in.F32();
-            if (!in.ok()) return false;
-            if (!std::isfinite(f.deltaTime) || f.deltaTime < 0 || f.deltaTime > 1)
-                return Fail("a frame time out of range");
-        }
-        f.clockTicks = expectedClock_;
-        if (flags & rf::kClock) {
-            const int64_t d = in.Signed();
-            if (!in.ok()) return false;
-            // Within a century either way; beyond that the sum could leave the ticks' range.
-            if (!Within(d, kCenturyTicks)) return Fail("a clock step out of range");
-            f.clockTicks += d;
-            if (f.clockTicks < 0 || f.clockTicks > kMaxClockTicks)
-                return Fail("a clock reading out of range");
-        }
+        AsTheFrameBefore(f);
+        if ((flags & rf::kDelta) && !DeltaTime(f)) return false;
+        if ((flags & rf::kClock) && !ClockStep(f)) return false;
         if ((flags & rf::kScreen) && !Screen(f.screen)) return false;
-        if (flags & rf::kInputs) {
-            const uint64_t n = in.Varint();
-            if (in.ok() && (n < 1 || n > rf::kMaxInputsPerFrame)) return Fail("an input count out of range");
-            for (uint64_t i = 0; in.ok() && i < n; ++i) {
-                InputEvent e;
-                if (!Input(e)) return false;
-                f.inputs.push_back(e);
-            }
-        }
-        if (flags & rf::kOutside) {
-            const uint64_t n = in.Varint();
-            if (in.ok() && (n < 1 || n > rf::kMaxOutsidePerFrame))
-                return Fail("an outside event count out of range");
-            for (uint64_t i = 0; in.ok() && i < n; ++i) {
-                OutsideEvent e;
-                e.channel = in.Text(rf::kMaxName);
-                const uint64_t ticket = in.Varint(), position = in.Varint();
-                e.payload = in.Text(rf::kMaxPayload);
-                if (in.ok() && (ticket > std::numeric_limits<uint32_t>::max() ||
-                                position > std::numeric_limits<uint32_t>::max()))
-                    return Fail("an outside event out of range");
-                e.ticket = static_cast<uint32_t>(ticket);
-                e.position = static_cast<uint32_t>(position);
-                f.outside.push_back(std::move(e));
-            }
-        }
+        if ((flags & rf::kInputs) && !Inputs(f)) return false;
+        if ((flags & rf::kOutside) && !OutsideEvents(f)) return false;
         if (flags & rf::kCheckpoint)
             for (size_t i = 0; in.ok() && i < parts_; ++i) f.checkpoint.push_back(in.U64());
         if (!in.ok()) return false;
@@ -329,15 +316,69 @@ private:
         return true;
     }
 
-    // The next frame of a run: the frame before's time and screen, the clock moved on by that time.
-    void RunFrame(RecordedFrame& f) {
-        --runLeft_;
+    // The frame before's time and screen, the clock moved on by that time, and nothing else.
+    void AsTheFrameBefore(RecordedFrame& f) const {
         f.deltaTime = previous_.deltaTime;
         f.clockTicks = expectedClock_;
         f.screen = previous_.screen;
         f.inputs.clear();
         f.outside.clear();
         f.checkpoint.clear();
+    }
+
+    bool DeltaTime(RecordedFrame& f) {
+        f.deltaTime = body_.F32();
+        if (!body_.ok()) return false;
+        if (!std::isfinite(f.deltaTime) || f.deltaTime < 0 || f.deltaTime > 1)
+            return Fail("a frame time out of range");
+        return true;
+    }
+
+    bool ClockStep(RecordedFrame& f) {
+        const int64_t d = body_.Signed();
+        if (!body_.ok()) return false;
+        // Within a century either way; beyond that the sum could leave the ticks' range.
+        if (!Within(d, kCenturyTicks)) return Fail("a clock step out of range");
+        f.clockTicks += d;
+        if (f.clockTicks < 0 || f.clockTicks > kMaxClockTicks) return Fail("a clock reading out of range");
+        return true;
+    }
+
+    bool Inputs(RecordedFrame& f) {
+        const uint64_t n = body_.Varint();
+        if (body_.ok() && (n < 1 || n > rf::kMaxInputsPerFrame)) return Fail("an input count out of range");
+        for (uint64_t i = 0; body_.ok() && i < n; ++i) {
+            InputEvent e;
+            if (!Input(e)) return false;
+            f.inputs.push_back(e);
+        }
+        return true;
+    }
+
+    bool OutsideEvents(RecordedFrame& f) {
+        ByteReader& in = body_;
+        const uint64_t n = in.Varint();
+        if (in.ok() && (n < 1 || n > rf::kMaxOutsidePerFrame))
+            return Fail("an outside event count out of range");
+        for (uint64_t i = 0; in.ok() && i < n; ++i) {
+            OutsideEvent e;
+            e.channel = in.Text(rf::kMaxName);
+            const uint64_t ticket = in.Varint(), position = in.Varint();
+            e.payload = in.Text(rf::kMaxPayload);
+            if (in.ok() && (ticket > std::numeric_limits<uint32_t>::max() ||
+                            position > std::numeric_limits<uint32_t>::max()))
+                return Fail("an outside event out of range");
+            e.ticket = static_cast<uint32_t>(ticket);
+            e.position = static_cast<uint32_t>(position);
+            f.outside.push_back(std::move(e));
+        }
+        return true;
+    }
+
+    // The next frame of a run: the frame before's, the clock moved on by its time.
+    void RunFrame(RecordedFrame& f) {
+        --runLeft_;
+        AsTheFrameBefore(f);
         expectedClock_ = Advance(f.clockTicks, f.deltaTime);
     }
 
