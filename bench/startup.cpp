@@ -27,6 +27,7 @@
 #include "StepStats.h"
 
 #include "content/GameScenes.h"
+#include "content/LoadingScene.h"
 #include "level/LevelController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
@@ -72,6 +73,8 @@ int main() {
     }
     steps.emplace_back("content checked", SecondsSinceProcessStart());
 
+    // As a window run does before it opens its window.
+    content::LetterLoadingLogoAhead();
     std::string error;
     std::unique_ptr<Window> window = Window::Create(wo, error);
     steps.emplace_back("window open", SecondsSinceProcessStart());

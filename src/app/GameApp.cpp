@@ -23,6 +23,7 @@
 #include "content/ABTestContent.h"
 #include "content/GameScenes.h"
 #include "content/IconSet.h"
+#include "content/LoadingScene.h"
 #include "fx/PanelMotion.h"
 #include "platform/android/AdSdk.h"
 #include "platform/core/SceneManager.h"
@@ -281,8 +282,12 @@ int GameApp::Run() {
     FrameFeed* feed = replay_ ? static_cast<FrameFeed*>(replay_.get()) : recorder_.get();
 
     content::SetConfigLaunchOptions({options_.testBuild, options_.configUrl, options_.configCase});
-    // A window draws the interface: its icons and pictures get pixels from the first scene on.
-    if (!options_.headless) content::ForceIconPainting(true);
+    // A window draws the interface: its icons and pictures get pixels from the first scene on, and its
+    // logo is lettered while the window opens.
+    if (!options_.headless) {
+        content::ForceIconPainting(true);
+        content::LetterLoadingLogoAhead();
+    }
     // What only a drawn game makes (panels' closing copies, painted pictures), a replay makes as the
     // recorded session did, with or without a window of its own.
     if (replay_) {
