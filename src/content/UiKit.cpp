@@ -136,8 +136,11 @@ std::shared_ptr<Sprite> UiRoundedSprite(glm::vec2 size, float corner, float lip)
 Image* UiRoundedImage(GameObject* go, glm::vec4 colour, float lip) {
     auto* image = go->AddComponent<Image>();
     const glm::vec2 size = SizeOf(go);
-    image->sprite =
-        UiRoundedSprite(size, lip > 0 ? size.y * kButtonCorner : std::min(kCardCorner, size.y / 2), lip);
+    // One small picture for each corner size (and a button's height), its middle stretched: crisp at
+    // any size.
+    image->sprite = SlicedRoundedSprite(
+        size, lip > 0 ? size.y * kButtonCorner : std::min(kCardCorner, size.y / 2), lip, kRoundedDetail);
+    image->type = Image::Type::Sliced;
     image->color = colour;
     return image;
 }
