@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/AutoplayBot.h"
+#include "app/bot/AutoplayBot.h"
 #include "content/GameScenes.h"
 #include "level/BoxScript.h"
 #include "level/LevelController.h"

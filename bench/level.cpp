@@ -30,7 +30,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/AutoplayBot.h"
+#include "app/bot/AutoplayBot.h"
 #include "content/GameScenes.h"
 #include "level/BoxScript.h"
 #include "level/LevelController.h"

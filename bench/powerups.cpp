@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AutoplayBot.h"
+#include "app/bot/AutoplayBot.h"
 #include "content/GameScenes.h"
 #include "level/BoxScript.h"
 #include "level/LevelController.h"

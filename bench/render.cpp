@@ -24,7 +24,7 @@
 #include <string>
 #include <thread>
 
-#include "app/AutoplayBot.h"
+#include "app/bot/AutoplayBot.h"
 #include "content/ABTestContent.h"
 #include "content/GameScenes.h"
 #include "level/LevelController.h"

@@ -30,11 +30,11 @@
 #include <string>
 #include <vector>
 
-#include "app/AutoplayBot.h"
-#include "app/GameApp.h"
-#include "app/GameStateHash.h"
-#include "app/SessionHeader.h"
-#include "app/SessionRecorder.h"
+#include "app/bot/AutoplayBot.h"
+#include "app/run/GameApp.h"
+#include "app/session/GameStateHash.h"
+#include "app/session/SessionHeader.h"
+#include "app/session/SessionRecorder.h"
 #include "platform/files/DataFolder.h"
 #include "platform/i18n/Localization.h"
 #include "platform/input/Input.h"

@@ -13,7 +13,7 @@
 #include <map>
 #include <string>
 
-#include "app/AutoplayBot.h"
+#include "app/bot/AutoplayBot.h"
 #include "content/GameScenes.h"
 #include "platform/android/Vibrator.h"
 #include "platform/core/SceneManager.h"

@@ -12,7 +12,7 @@ if(NOT result EQUAL 0 OR revision STREQUAL "")
 endif()
 file(WRITE "${OUT}.new"
   "// Written by cmake/BuildInfo.cmake at build time.\n"
-  "#include \"app/BuildInfo.h\"\n\n"
+  "#include \"app/session/BuildInfo.h\"\n\n"
   "const char* BuildInfo::Revision() {\n    return \"${revision}\";\n}\n")
 execute_process(COMMAND "${CMAKE_COMMAND}" -E copy_if_different "${OUT}.new" "${OUT}")
 file(REMOVE "${OUT}.new")

@@ -2,12 +2,12 @@
 
 #include <iostream>
 
-#include "app/AnalyticsTool.h"
-#include "app/BugReport.h"
-#include "app/CommandLine.h"
-#include "app/GameApp.h"
-#include "app/NotificationsTool.h"
-#include "app/SaveTool.h"
+#include "app/run/CommandLine.h"
+#include "app/run/GameApp.h"
+#include "app/tools/AnalyticsTool.h"
+#include "app/tools/BugReport.h"
+#include "app/tools/NotificationsTool.h"
+#include "app/tools/SaveTool.h"
 #include "platform/time/DeviceClock.h"
 
 int main(int argc, char** argv) {

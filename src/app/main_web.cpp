@@ -1,8 +1,8 @@
 // The page's entry point: the address's parameters arrive as the command line (web/page/quorvel.js).
 #include <CLI/CLI.hpp>
 
-#include "app/CommandLine.h"
-#include "app/GameApp.h"
+#include "app/run/CommandLine.h"
+#include "app/run/GameApp.h"
 
 // Tells the page that the game ended (web/library_quorvel.js); here: that it could not start.
 extern "C" void quorvel_game_end(int status);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AutoplayBot.h"
+#include "app/bot/AutoplayBot.h"
 #include "level/BoxScript.h"
 #include "level/ObjScript.h"
 #include "platform/core/GameObject.h"

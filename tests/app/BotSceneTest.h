@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AutoplayBot.h"
+#include "app/bot/AutoplayBot.h"
 #include "platform/input/Input.h"
 #include "platform/random/Random.h"
 #include "platform/ui/EventSystem.h"

@@ -1,6 +1,6 @@
 // The state hash on the real game scene: each part sees a change of its own area and no other, so a
 // divergence names the area where it shows first.
-#include "app/GameStateHash.h"
+#include "app/session/GameStateHash.h"
 
 #include <gtest/gtest.h>
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/FrameFeed.h"
-#include "app/ScreenStager.h"
+#include "app/run/ScreenStager.h"
+#include "app/session/FrameFeed.h"
 #include "platform/android/AdSdk.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"

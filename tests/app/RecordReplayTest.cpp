@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GameApp.h"
-#include "app/GameStateHash.h"
+#include "app/run/GameApp.h"
+#include "app/session/GameStateHash.h"
 #include "level/BoxScript.h"
 #include "level/LevelController.h"
 #include "level/ObjScript.h"

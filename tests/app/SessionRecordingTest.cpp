@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/RecordingFolder.h"
+#include "app/session/RecordingFolder.h"
 #include "support/QuorvelRun.h"
 #include "support/TempDir.h"
 

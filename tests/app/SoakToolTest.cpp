@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/GameApp.h"
-#include "app/SoakWatch.h"
+#include "app/run/GameApp.h"
+#include "app/session/SoakWatch.h"
 #include "level/LevelController.h"
 #include "platform/core/World.h"
 #include "platform/files/Assets.h"

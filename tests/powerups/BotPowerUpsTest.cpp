@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/AutoplayBot.h"
 #include "app/BotSceneTest.h"
+#include "app/bot/AutoplayBot.h"
 #include "level/BoxScript.h"
 #include "level/CatchObject.h"
 #include "level/ObjScript.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SaveTool.h"
+#include "app/tools/SaveTool.h"
 #include "content/ThemeCatalogue.h"
 #include "level/LevelController.h"
 #include "level/ObjScript.h"

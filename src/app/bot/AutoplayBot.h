@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AutoplayBotPowerUps.h"
+#include "app/bot/AutoplayBotPowerUps.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 

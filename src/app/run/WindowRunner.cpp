@@ -1,4 +1,4 @@
-#include "app/WindowRunner.h"
+#include "app/run/WindowRunner.h"
 
 #include <algorithm>
 #include <chrono>
@@ -6,7 +6,7 @@
 #include <memory>
 #include <thread>
 
-#include "app/FrameFeed.h"
+#include "app/session/FrameFeed.h"
 #include "content/SoundBank.h"
 #include "platform/audio/detail/AudioBackend.h"
 #include "platform/audio/detail/OpenAlAudioBackend.h"

@@ -1,8 +1,8 @@
-#include "app/SessionRecorder.h"
+#include "app/session/SessionRecorder.h"
 
 #include <cstdio>
 
-#include "app/GameStateHash.h"
+#include "app/session/GameStateHash.h"
 #include "platform/files/DataFolder.h"
 #include "platform/replay/RecordingFormat.h"
 #include "platform/time/Time.h"

@@ -1,11 +1,11 @@
-#include "app/SoakWatch.h"
+#include "app/session/SoakWatch.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
-#include "app/AutoplayBot.h"
-#include "app/SessionRecorder.h"
+#include "app/bot/AutoplayBot.h"
+#include "app/session/SessionRecorder.h"
 #include "platform/time/Time.h"
 
 namespace {

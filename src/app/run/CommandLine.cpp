@@ -1,11 +1,11 @@
-#include "app/CommandLine.h"
+#include "app/run/CommandLine.h"
 
 #include <CLI/CLI.hpp>
 
 #include <limits>
 
-#include "app/AppOptions.h"
-#include "app/OptionChecks.h"
+#include "app/run/AppOptions.h"
+#include "app/run/OptionChecks.h"
 #include "platform/android/AdSdkSettings.h"
 
 void CommandLine::AddGameOptions(CLI::App& cli, AppOptions& o) {

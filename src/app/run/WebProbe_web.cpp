@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "app/AutoplayBot.h"
-#include "app/WebProbe.h"
+#include "app/bot/AutoplayBot.h"
+#include "app/run/WebProbe.h"
 #include "level/BoxScript.h"
 #include "level/CatchObject.h"
 #include "level/LevelController.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/FrameFeed.h"
+#include "app/session/FrameFeed.h"
 #include "platform/replay/RecordingStream.h"
 #include "platform/replay/RecordingWriter.h"
 #include "platform/replay/SessionTape.h"

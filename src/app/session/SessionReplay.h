@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "app/FrameFeed.h"
+#include "app/session/FrameFeed.h"
 #include "platform/replay/Recording.h"
 #include "platform/replay/RecordingReader.h"
 #include "platform/replay/SessionTape.h"

@@ -1,12 +1,12 @@
-#include "app/SessionHeader.h"
+#include "app/session/SessionHeader.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
-#include "app/BuildInfo.h"
-#include "app/GameStateHash.h"
+#include "app/session/BuildInfo.h"
+#include "app/session/GameStateHash.h"
 #include "platform/android/LocalNotifications.h"
 #include "platform/files/Assets.h"
 #include "platform/files/DataFolder.h"

@@ -1,4 +1,4 @@
-#include "app/GameApp.h"
+#include "app/run/GameApp.h"
 
 #include <chrono>
 #include <csignal>
@@ -11,15 +11,15 @@
 #include <random>
 #include <thread>
 
-#include "app/AutoplayBot.h"
-#include "app/GameStateHash.h"
-#include "app/RecordingFolder.h"
-#include "app/ScreenStager.h"
-#include "app/SessionHeader.h"
-#include "app/SessionRecorder.h"
-#include "app/SessionReplay.h"
-#include "app/SoakWatch.h"
-#include "app/WindowRunner.h"
+#include "app/bot/AutoplayBot.h"
+#include "app/run/ScreenStager.h"
+#include "app/run/WindowRunner.h"
+#include "app/session/GameStateHash.h"
+#include "app/session/RecordingFolder.h"
+#include "app/session/SessionHeader.h"
+#include "app/session/SessionRecorder.h"
+#include "app/session/SessionReplay.h"
+#include "app/session/SoakWatch.h"
 #include "content/ABTestContent.h"
 #include "content/GameScenes.h"
 #include "content/IconSet.h"

@@ -1,4 +1,4 @@
-#include "app/OptionChecks.h"
+#include "app/run/OptionChecks.h"
 
 #include <cerrno>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/SessionReplay.h"
+#include "app/session/SessionReplay.h"
 
 #include <cerrno>
 #include <csignal>
@@ -10,9 +10,9 @@
 
 #include <unistd.h>
 
-#include "app/BugReport.h"
-#include "app/GameStateHash.h"
-#include "app/SessionHeader.h"
+#include "app/session/GameStateHash.h"
+#include "app/session/SessionHeader.h"
+#include "app/tools/BugReport.h"
 #include "platform/files/DataFolder.h"
 #include "platform/loop/Engine.h"
 #include "platform/replay/RecordingFormat.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "app/AppOptions.h"
+#include "app/run/AppOptions.h"
 
 class Engine;
 class FrameFeed;

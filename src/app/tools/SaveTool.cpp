@@ -1,4 +1,4 @@
-#include "app/SaveTool.h"
+#include "app/tools/SaveTool.h"
 
 #include <cerrno>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/BugReport.h"
+#include "app/tools/BugReport.h"
 
 #include <zlib.h>
 
@@ -10,9 +10,9 @@
 #include <iterator>
 #include <new>
 
-#include "app/BuildInfo.h"
-#include "app/RecordingFolder.h"
-#include "app/SessionHeader.h"
+#include "app/session/BuildInfo.h"
+#include "app/session/RecordingFolder.h"
+#include "app/session/SessionHeader.h"
 #include "platform/android/LocalNotifications.h"
 #include "platform/replay/RecordingFormat.h"
 

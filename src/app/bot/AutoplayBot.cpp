@@ -1,4 +1,4 @@
-#include "app/AutoplayBot.h"
+#include "app/bot/AutoplayBot.h"
 
 #include <algorithm>
 #include <cmath>

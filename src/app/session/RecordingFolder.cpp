@@ -1,4 +1,4 @@
-#include "app/RecordingFolder.h"
+#include "app/session/RecordingFolder.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/AppOptions.h"
+#include "app/run/AppOptions.h"
 #include "platform/replay/Recording.h"
 
 class SessionHeader {

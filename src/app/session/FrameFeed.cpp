@@ -1,4 +1,4 @@
-#include "app/FrameFeed.h"
+#include "app/session/FrameFeed.h"
 
 #include <algorithm>
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/WebProbe.h"
-#include "app/WindowRunner.h"
+#include "app/run/WebProbe.h"
+#include "app/run/WindowRunner.h"
 #include "content/SoundBank.h"
 #include "level/LevelController.h"
 #include "platform/android/Vibrator.h"

@@ -1,4 +1,4 @@
-#include "app/ScreenStager.h"
+#include "app/run/ScreenStager.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "app/GameStateHash.h"
+#include "app/session/GameStateHash.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "app/BugReport.h"
+#include "app/tools/BugReport.h"
 
 // A page has neither the data folder's files nor a place to write an archive.
 int BugReport::Write(const std::string&, const std::string&, std::ostream&, std::ostream& err) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/AppOptions.h"
-#include "app/RecordingFolder.h"
+#include "app/run/AppOptions.h"
+#include "app/session/RecordingFolder.h"
 #include "platform/android/AdSdkSettings.h"
 
 class AutoplayBot;

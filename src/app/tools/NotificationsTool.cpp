@@ -1,4 +1,4 @@
-#include "app/NotificationsTool.h"
+#include "app/tools/NotificationsTool.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "app/AnalyticsTool.h"
+#include "app/tools/AnalyticsTool.h"
 
 #include <algorithm>
 #include <filesystem>

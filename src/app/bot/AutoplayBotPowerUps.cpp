@@ -1,4 +1,4 @@
-#include "app/AutoplayBotPowerUps.h"
+#include "app/bot/AutoplayBotPowerUps.h"
 
 #include <algorithm>
 
