@@ -36,7 +36,7 @@
 #include "platform/loop/Engine.h"
 #include "platform/random/Random.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
+#include "platform/window/Window.h"
 #include "screens/StartPanelScript.h"
 
 namespace {

@@ -149,3 +149,25 @@ function(quorvel_check_orphan_sources)
                         "Put a test beside the others of its folder under tests/.")
   endif()
 endfunction()
+
+# A facility's detail/ headers are its own (cmake/DetailIncludes.cmake says who may include them). The
+# check reads every C++ file of the tree at build time, again whenever one of them changes, and fails
+# the build naming each include it refuses.
+function(quorvel_check_detail_includes)
+  set(files "")
+  foreach(root IN ITEMS src tests bench fuzz web)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${root}/*.h" "${CMAKE_SOURCE_DIR}/${root}/*.cpp")
+    list(APPEND files ${found})
+  endforeach()
+  list(FILTER files EXCLUDE REGEX "/node_modules/")
+  set(dir "${CMAKE_BINARY_DIR}/detail-includes")
+  list(JOIN files "\n" listed)
+  file(CONFIGURE OUTPUT "${dir}/files.txt" CONTENT "${listed}\n" @ONLY)
+  add_custom_command(OUTPUT "${dir}/checked.stamp"
+    COMMAND "${CMAKE_COMMAND}" "-DSOURCE_DIR=${CMAKE_SOURCE_DIR}" "-DLIST=${dir}/files.txt"
+            "-DSTAMP=${dir}/checked.stamp" -P "${CMAKE_SOURCE_DIR}/cmake/DetailIncludes.cmake"
+    DEPENDS ${files} "${dir}/files.txt" "${CMAKE_SOURCE_DIR}/cmake/DetailIncludes.cmake"
+    COMMENT "Checking that every detail/ header is included by its own facility only"
+    VERBATIM)
+  add_custom_target(quorvel_detail_includes ALL DEPENDS "${dir}/checked.stamp")
+endfunction()

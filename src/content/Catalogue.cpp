@@ -9,11 +9,11 @@
 #include <set>
 #include <utility>
 
-#include "content/CheckedJson.h"
 #include "platform/core/Transform.h"
+#include "platform/json/CheckedJson.h"
 
 using nlohmann::json;
-using namespace content::checked;
+using namespace checked;
 
 namespace {
 

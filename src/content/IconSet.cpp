@@ -5,14 +5,14 @@
 #include <tuple>
 #include <utility>
 
-#include "content/CheckedJson.h"
+#include "platform/json/CheckedJson.h"
 #include "platform/log/Debug.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
 
 using nlohmann::json;
-using namespace content::checked;
+using namespace checked;
 
 namespace content {
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "content/IconPainter.h"
+#include "platform/render/IconPainter.h"
 
 class Sprite;
 

@@ -5,10 +5,10 @@
 #include <limits>
 #include <utility>
 
-#include "content/CheckedJson.h"
+#include "platform/json/CheckedJson.h"
 
 using nlohmann::json;
-using namespace content::checked;
+using namespace checked;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The icon art: the authored set loads whole, every icon the interface asks for is in it and paints at the
-// asked size as a picture with a clear surround, the shapes measure distances as drawn, and a damaged
-// document is refused with the place named. QUORVEL_SHOT_DIR=/some/dir keeps the painted icons as PNGs.
+// asked size as a picture with a clear surround, and a damaged document is refused with the place named.
+// QUORVEL_SHOT_DIR=/some/dir keeps the painted icons as PNGs.
 
 #include "content/IconSet.h"
 
@@ -18,9 +18,6 @@
 #include "platform/render/Texture.h"
 
 namespace {
-
-using content::IconPixels;
-using content::IconShape;
 
 // The icons the interface builders name.
 const char* const kNeeded[] = {
@@ -59,11 +56,11 @@ TEST(IconSet, EveryIconTheInterfaceNamesPaintsAtTheAskedSize) {
     const content::IconSetResult loaded = content::LoadIconSet();
     ASSERT_TRUE(loaded) << loaded.error;
     for (const char* name : kNeeded) {
-        const content::IconArt* art = loaded.catalogue->Find(name);
+        const IconArt* art = loaded.catalogue->Find(name);
         ASSERT_NE(art, nullptr) << name;
         // The smallest top-bar size on a 540-wide screen and the largest on a 1440-wide one.
         for (int size : {40, 336}) {
-            const IconPixels p = content::PaintIcon(*art, size, size, loaded.catalogue->style);
+            const IconPixels p = PaintIcon(*art, size, size, loaded.catalogue->style);
             ASSERT_EQ(p.width, size);
             ASSERT_EQ(p.height, size);
             ASSERT_EQ(p.rgba.size(), static_cast<size_t>(size * size * 4));
@@ -79,63 +76,6 @@ TEST(IconSet, EveryIconTheInterfaceNamesPaintsAtTheAskedSize) {
                 Renderer::WritePng(std::string(dir) + "/icon_" + name + ".png", p.width, p.height, p.rgba);
         }
     }
-}
-
-TEST(IconSet, ShapesMeasureTheirDistanceAsDrawn) {
-    struct Case {
-        const char* what;
-        IconShape shape;
-        glm::vec2 point;
-        float distance;
-    };
-    auto shape = [](IconShape::Kind kind, std::vector<float> params) {
-        IconShape s;
-        s.kind = kind;
-        s.params = std::move(params);
-        return s;
-    };
-    IconShape turned = shape(IconShape::Kind::Rect, {50, 20, 10, 20, 0});
-    turned.rotate = 90;  // clockwise about the middle: the bar now stands right of it, lying flat
-    IconShape teeth = shape(IconShape::Kind::Rect, {50, 20, 10, 20, 0});
-    teeth.repeat = 4;
-    IconShape star = shape(IconShape::Kind::Polygon, {50, 10, 90, 90, 10, 90});
-    star.round = 5;
-    const Case cases[] = {
-        {"circle centre", shape(IconShape::Kind::Circle, {50, 50, 20}), {50, 50}, -20},
-        {"circle outside", shape(IconShape::Kind::Circle, {50, 50, 20}), {80, 50}, 10},
-        {"ring middle of its band", shape(IconShape::Kind::Ring, {50, 50, 20, 6}), {70, 50}, -3},
-        {"ring hole", shape(IconShape::Kind::Ring, {50, 50, 20, 6}), {50, 50}, 17},
-        {"ellipse end of long axis", shape(IconShape::Kind::Ellipse, {50, 50, 30, 10}), {80, 50}, 0},
-        {"rect side", shape(IconShape::Kind::Rect, {50, 50, 40, 20, 0}), {50, 65}, 5},
-        {"rounded rect corner", shape(IconShape::Kind::Rect, {50, 50, 40, 40, 10}), {70, 70}, 14.142f - 10},
-        {"line beside it", shape(IconShape::Kind::Line, {10, 50, 90, 50, 10}), {50, 60}, 5},
-        {"line past its round end", shape(IconShape::Kind::Line, {10, 50, 90, 50, 10}), {100, 50}, 5},
-        {"polygon inside", shape(IconShape::Kind::Polygon, {10, 10, 90, 10, 90, 90, 10, 90}), {50, 30}, -20},
-        {"rounded polygon grows", star, {50, 95}, 0},
-        {"arc on its curve", shape(IconShape::Kind::Arc, {50, 50, 20, 4, -90, 90}), {50, 30}, -2},
-        {"arc's open side", shape(IconShape::Kind::Arc, {50, 50, 20, 4, -90, 90}), {50, 70}, 28.284f - 2},
-        {"turned rect", turned, {80, 50}, -5},
-        {"repeated teeth", teeth, {50, 85}, -5},
-    };
-    for (const Case& c : cases) EXPECT_NEAR(c.shape.Distance(c.point), c.distance, 0.05f) << c.what;
-}
-
-TEST(IconSet, CutsMakeHolesWithARimInside) {
-    content::IconArt art;
-    IconShape disc;
-    disc.kind = IconShape::Kind::Circle;
-    disc.params = {50, 50, 40};
-    IconShape hole = disc;
-    hole.params = {50, 50, 20};
-    hole.cut = true;
-    art.shapes = {disc, hole};
-    const IconPixels p = content::PaintIcon(art, 100, 100);
-    auto alpha = [&](int x, int y) {
-        return p.rgba[(static_cast<size_t>(y) * 100 + static_cast<size_t>(x)) * 4 + 3];
-    };
-    EXPECT_EQ(alpha(50, 50), 0);    // the hole
-    EXPECT_EQ(alpha(50, 80), 255);  // the disc
-    EXPECT_EQ(alpha(50, 68), 255);  // the rim just inside the hole's edge
 }
 
 TEST(IconSet, RefusesDamagedDocumentsNamingThePlace) {

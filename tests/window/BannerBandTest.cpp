@@ -36,7 +36,7 @@ class BannerBand : public GameSceneTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(screen.Open(540, 960));
-        screen.window->SetEventHook([](const SDL_Event& e) { SdlInput::HandleEvent(e); });
+        screen.window->FeedInput();
         AdSdkSettings settings;
         settings.latency = 0.1;
         sdk = &AdSdk::Install(*engine, settings);

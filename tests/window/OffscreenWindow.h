@@ -14,7 +14,7 @@
 
 #include "platform/core/World.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
+#include "platform/window/Window.h"
 
 // The frame `renderer` draws of `world` at `size`, rows from the top; kept as <name>.png when
 // QUORVEL_SHOT_DIR names a folder.

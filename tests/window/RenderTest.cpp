@@ -11,7 +11,7 @@
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
-#include "platform/render/Window.h"
+#include "platform/window/Window.h"
 #include "support/EngineTest.h"
 #include "support/TempDir.h"
 #include "window/DemoScene.h"

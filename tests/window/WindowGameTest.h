@@ -15,8 +15,8 @@
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/window/Window.h"
 #include "state/GameSceneTest.h"
 #include "window/OffscreenWindow.h"
 
@@ -30,7 +30,7 @@ protected:
         std::string error;
         window = Window::Create({.width = 540, .height = 960, .vsync = false}, error);
         ASSERT_TRUE(window) << error;
-        window->SetEventHook([](const SDL_Event& e) { SdlInput::HandleEvent(e); });
+        window->FeedInput();
     }
     // Pictures and icons are painted only when there is a renderer to draw them: a test that looks at them
     // opens it before the scene is built.

@@ -22,10 +22,10 @@
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
+#include "platform/window/Window.h"
 
 #include <glm/common.hpp>
 #include "powerups/HandScript.h"

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "content/IconPainter.h"
 #include "content/IconSet.h"
 #include "content/LoadingLook.h"
 #include "content/Palette.h"
+#include "platform/render/IconPainter.h"
 
 namespace {
 using namespace content;

@@ -34,10 +34,10 @@
 #include "platform/log/Debug.h"
 #include "platform/loop/Engine.h"
 #include "platform/random/Random.h"
-#include "platform/render/Window.h"
 #include "platform/time/DeviceClock.h"
 #include "platform/time/Time.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/window/Window.h"
 
 namespace {
 volatile std::sig_atomic_t gStopAsked = 0;

@@ -8,15 +8,14 @@
 
 #include "app/session/FrameFeed.h"
 #include "content/SoundBank.h"
-#include "platform/audio/detail/AudioBackend.h"
-#include "platform/audio/detail/OpenAlAudioBackend.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/World.h"
 #include "platform/input/SdlInput.h"
 #include "platform/loop/Engine.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
 #include "platform/time/DeviceClock.h"
 #include "platform/time/Time.h"
+#include "platform/window/Window.h"
 
 bool WindowRunner::KeepsRecordings() {
     return true;
@@ -33,8 +32,7 @@ int WindowRunner::Run() {
     // a thread of their own while the window opens; a clip played before it is done waits for it alone.
     std::thread synth;
     if (!screenshot) {
-        if (auto device = audio::detail::OpenAlAudioBackend::Open()) {
-            audio::detail::InstallBackend(std::move(device));
+        if (AudioDevice::Open()) {
             synth = std::thread([] { content::SoundBank::RenderAll(); });
         }
     }
@@ -42,7 +40,7 @@ int WindowRunner::Run() {
         std::thread& synth;
         ~Silence() {
             if (synth.joinable()) synth.join();
-            audio::detail::InstallBackend(nullptr);
+            AudioDevice::Close();
         }
     } silence{synth};
 
@@ -74,7 +72,7 @@ int WindowRunner::Run() {
     constexpr float kLongestFrame = 0.1f;  // after a stall, step on rather than replay the lost time
     int status = 0;
     // The player's mouse and touches go through the same Input the bot's scripted events use.
-    window->SetEventHook([](const SDL_Event& e) { SdlInput::HandleEvent(e); });
+    window->FeedInput();
     // A screenshot is taken at a game time, so its device clock steps with the fixed frames too.
     if (screenshot) DeviceClock::Freeze();
     double last = DeviceClock::MonotonicSeconds();

@@ -14,8 +14,7 @@
 #include "content/SoundBank.h"
 #include "level/LevelController.h"
 #include "platform/android/Vibrator.h"
-#include "platform/audio/detail/AudioBackend.h"
-#include "platform/audio/detail/OpenAlAudioBackend.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/World.h"
 #include "platform/input/HtmlInput.h"
@@ -23,9 +22,9 @@
 #include "platform/log/Debug.h"
 #include "platform/loop/Engine.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
 #include "platform/time/DeviceClock.h"
 #include "platform/time/Time.h"
+#include "platform/window/Window.h"
 
 namespace {
 
@@ -63,7 +62,7 @@ void Stop(PageLoop& loop, int status) {
     // GL objects go while their context still exists.
     loop.renderer.reset();
     loop.window.reset();
-    audio::detail::InstallBackend(nullptr);
+    AudioDevice::Close();
     Debug::SetLogFile("");
     quorvel_game_end(status);
 }
@@ -71,8 +70,7 @@ void Stop(PageLoop& loop, int status) {
 void StartSound() {
     // Inside the first gesture: the browser lets the audio context run from here on. No device
     // (a browser without Web Audio) keeps the game silent, as on a desktop without a sound card.
-    if (auto device = audio::detail::OpenAlAudioBackend::Open())
-        audio::detail::InstallBackend(std::move(device));
+    AudioDevice::Open();
 }
 
 // The desktop makes the clips on a thread of their own; here one a frame after the first, so neither

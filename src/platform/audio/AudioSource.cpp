@@ -1,12 +1,16 @@
 #include "platform/audio/AudioSource.h"
 
 #include <cmath>
+#include <type_traits>
 
+#include "platform/audio/detail/AudioBackend.h"
 #include "platform/time/Time.h"
 
 using audio::detail::Backend;
 
 AudioSource::Voice AudioSource::Start(AudioClipHandle what, float volumeScale, bool loops) {
+    // The header keeps the backend out of sight and holds its voices in a plain integer of the same type.
+    static_assert(std::is_same_v<decltype(Voice::id), audio::detail::VoiceId>);
     Voice v;
     v.clip = std::move(what);
     v.volumeScale = volumeScale;

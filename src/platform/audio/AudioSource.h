@@ -5,11 +5,11 @@
 // its pitch in real time, as the device plays it, so a time scale of 2 does not make sounds end early.
 // Disabling the object stops its sounds.
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
-#include "platform/audio/detail/AudioBackend.h"
 #include "platform/core/Component.h"
 
 class AudioSource : public Component {
@@ -50,7 +50,7 @@ private:
         double position = 0;
         bool loop = false;
         int startFrame = 0;
-        audio::detail::VoiceId id = 0;
+        std::uint32_t id = 0;  // the backend's voice; 0: none
     };
     Voice Start(AudioClipHandle what, float volumeScale, bool loops);
     void StopVoice(Voice& v);

@@ -23,6 +23,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "platform/render/Texture.h"
+#include "platform/render/detail/TextCache.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -97,7 +98,18 @@ struct FrameBuilder::UiOutline {
     glm::vec2 origin, across, up;
 };
 
-FrameBuilder::FrameBuilder() : defaultMaterial_(Material::Create("Default")) {}
+FrameBuilder::FrameBuilder()
+    : texts_(std::make_unique<render::detail::TextCache>()), defaultMaterial_(Material::Create("Default")) {}
+
+FrameBuilder::~FrameBuilder() = default;
+
+void FrameBuilder::NextFrame() {
+    texts_->NextFrame();
+}
+
+size_t FrameBuilder::keptTexts() const {
+    return texts_->size();
+}
 
 void FrameBuilder::Build(World& world, glm::ivec2 drawableSize, const Lighting& lighting,
                          const Background& background, FrameList& frame) {
@@ -194,7 +206,7 @@ void FrameBuilder::AddTextMeshes(World& world, FrameList& frame) {
         if (!tm->enabled() || tm->text.empty()) continue;
         const std::string key = "mesh\x1f" + tm->text + '\x1f' + std::to_string(tm->fontSize) + '\x1f' +
                                 std::to_string(static_cast<int>(tm->alignment));
-        const std::shared_ptr<Texture> texture = texts_.Get(
+        const std::shared_ptr<Texture> texture = texts_->Get(
             key, [tm] { return Text::Parse(tm->text, static_cast<float>(tm->fontSize)); }, 1.0f,
             tm->alignment, 1.0f);
         if (!texture) continue;
@@ -433,7 +445,7 @@ void FrameBuilder::AddUiText(const Text& text, const Canvas& canvas, const UiOut
     if (effects) key += EffectsKey(look);
     int margin = 0;
     const Text* source = &text;
-    const std::shared_ptr<Texture> t = texts_.Get(
+    const std::shared_ptr<Texture> t = texts_->Get(
         key, [source, box, pixelsPerUnit] { return TextLayout::Fit(*source, box, pixelsPerUnit).lines; },
         pixelsPerUnit, align, text.lineSpacing, look, &margin);
     if (!t) return;

@@ -5,6 +5,7 @@
 // screen triangles. Touches no GPU, so headless tests build frames exactly as the window does. Mesh
 // pictures not made yet are listed in the frame for the backend to make.
 
+#include <cstddef>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
@@ -13,7 +14,6 @@
 #include <vector>
 
 #include "platform/render/FrameList.h"
-#include "platform/render/detail/TextCache.h"
 
 class Camera;
 class Canvas;
@@ -22,13 +22,18 @@ class Sprite;
 class Text;
 class World;
 
+namespace render::detail {
+class TextCache;
+}
+
 class FrameBuilder {
 public:
     FrameBuilder();
+    ~FrameBuilder();
 
     // Starts the next frame drawn (texts not drawn for a while are let go); once per frame, however
     // often the frame is built.
-    void NextFrame() { texts_.NextFrame(); }
+    void NextFrame();
 
     // Fills `frame` with what the world shows at `drawableSize` pixels. Gives the enabled cameras and the
     // UI canvases that screen size and lays the canvases out, as drawing them needs.
@@ -36,7 +41,7 @@ public:
                FrameList& frame);
 
     // Texts kept rasterised, for tests of the cache.
-    size_t keptTexts() const { return texts_.size(); }
+    size_t keptTexts() const;
 
 private:
     void AddMeshes(World& world, FrameList& frame);
@@ -57,7 +62,7 @@ private:
     // The texture as the frame refers to it, held in the frame's list once.
     const Texture* Use(const std::shared_ptr<Texture>& texture, FrameList& frame);
 
-    render::detail::TextCache texts_;
+    std::unique_ptr<render::detail::TextCache> texts_;
     std::shared_ptr<Material> defaultMaterial_;
     // Reused from frame to frame.
     std::vector<std::vector<MeshInstance>> batchInstances_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/detail/AudioBackend.h"
 #include "platform/audio/detail/OpenAlAudioBackend.h"
@@ -97,6 +98,21 @@ TEST(OpenAlAudioBackend, FreesPlayedOutVoicesAndRefusesWhatCannotPlay) {
 
 TEST(OpenAlAudioBackend, AMissingDeviceMeansSilenceNotFailure) {
     EXPECT_FALSE(OpenAlAudioBackend::Open("no such sound device"));
+}
+
+// What the window runners call: the device plays at the volume the player set before it opened, and
+// closing it puts the silent backend back.
+TEST(AudioDevice, OpensAtTheListenerVolumeAndClosesToSilence) {
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    AudioListener::SetVolume(0.4f);
+    ASSERT_TRUE(AudioDevice::Open());
+    EXPECT_NE(dynamic_cast<OpenAlAudioBackend*>(&audio::detail::Backend()), nullptr);
+    float gain = 0;
+    alGetListenerf(AL_GAIN, &gain);
+    EXPECT_FLOAT_EQ(gain, 0.4f);
+    AudioDevice::Close();
+    EXPECT_EQ(dynamic_cast<OpenAlAudioBackend*>(&audio::detail::Backend()), nullptr);
+    AudioListener::SetVolume(1.0f);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The window's size as the command line gives it, the same for every backend.
 #include <string>
 
-#include "platform/render/Window.h"
+#include "platform/window/Window.h"
 
 bool Window::ParseSize(const std::string& text, int& width, int& height) {
     // By hand: sscanf's %d overflows silently (4294967836 became 540).

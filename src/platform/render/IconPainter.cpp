@@ -1,4 +1,4 @@
-#include "content/IconPainter.h"
+#include "platform/render/IconPainter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,6 @@
 #include <glm/vec3.hpp>
 #include <limits>
 
-namespace content {
 namespace {
 
 float Param(const std::vector<float>& p, size_t i) {
@@ -270,5 +269,3 @@ IconPixels PaintIcon(const IconArt& art, int width, int height, const IconStyle&
     }
     return out;
 }
-
-}  // namespace content

@@ -1,13 +1,10 @@
 #pragma once
 // The game's window and its OpenGL 3.3 core context (SDL2). Closing it asks the game to quit; F11
-// toggles fullscreen. Other facilities (input) can see every event through the event hook.
+// toggles fullscreen. Once asked, it hands the pointer, touches and keys it polls to Input.
 
-#include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string>
-
-union SDL_Event;
 
 class Window {
 public:
@@ -29,7 +26,8 @@ public:
 
     // Handles pending events; false once the window was asked to close.
     bool PollEvents();
-    void SetEventHook(std::function<void(const SDL_Event&)> hook) { eventHook_ = std::move(hook); }
+    // The player's events go to Input from here on, through the same path as the bot's scripted ones.
+    void FeedInput() { feedsInput_ = true; }
     void Present();
     void ToggleFullscreen();
     bool fullscreen() const { return fullscreen_; }
@@ -59,5 +57,5 @@ private:
     bool fullscreen_ = false;
     bool vsync_ = false;
     bool closeRequested_ = false;
-    std::function<void(const SDL_Event&)> eventHook_;
+    bool feedsInput_ = false;
 };

@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-namespace content::checked {
+namespace checked {
 
 using nlohmann::json;
 
@@ -87,4 +87,4 @@ Result LoadDocument(const std::string& relativePath, Parse parse) {
     return result;
 }
 
-}  // namespace content::checked
+}  // namespace checked

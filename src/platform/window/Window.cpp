@@ -1,9 +1,11 @@
-#include "platform/render/Window.h"
+#include "platform/window/Window.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <string>
+
+#include "platform/input/SdlInput.h"
 
 std::unique_ptr<Window> Window::Create(const Options& options, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -67,7 +69,7 @@ bool Window::PollEvents() {
         if (e.type == SDL_QUIT) closeRequested_ = true;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullscreen();
-        if (eventHook_) eventHook_(e);
+        if (feedsInput_) SdlInput::HandleEvent(e);
     }
     return !closeRequested_;
 }

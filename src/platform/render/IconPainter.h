@@ -4,14 +4,12 @@
 // and arcs, each with a colour, some cutting holes instead. Every shape is a signed distance, so edges are
 // smooth at every size, and the union of the shapes gives each picture the same rim and soft shadow: one
 // style for every icon, and for the rounded cards and buttons built from the same shapes.
-// Runs on the CPU with no window; the interface builders turn the pixels into textures.
+// Runs on the CPU with no window; callers turn the pixels into textures.
 
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <vector>
-
-namespace content {
 
 struct IconShape {
     enum class Kind {
@@ -66,5 +64,3 @@ struct IconPixels {
 
 // `art` drawn into `width` × `height` pixels (the box fills them); sizes below 1 give an empty picture.
 IconPixels PaintIcon(const IconArt& art, int width, int height, const IconStyle& style = {});
-
-}  // namespace content

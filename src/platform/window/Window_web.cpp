@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "platform/render/Window.h"
+#include "platform/window/Window.h"
 
 namespace {
 constexpr const char* kCanvas = "#canvas";

@@ -1,10 +1,10 @@
-#include "content/CheckedJson.h"
+#include "platform/json/CheckedJson.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-namespace content::checked {
+namespace checked {
 
 void Fail(const std::string& where, const std::string& what) {
     throw ContentError(where.empty() ? what : where + ": " + what);
@@ -47,4 +47,4 @@ int WholeNumber(const json& value, const std::string& where, int min, int max) {
     return value.get<int>();
 }
 
-}  // namespace content::checked
+}  // namespace checked
