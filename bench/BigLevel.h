@@ -21,7 +21,8 @@
 namespace big_level {
 constexpr int kObjects = 169;
 
-// The level saves as it goes; `folder` under /tmp keeps that out of the player's own.
+// The level saves as it goes; `folder` under /tmp keeps that out of the player's own. After the engine is
+// made, which starts the random engine afresh.
 inline std::filesystem::path Prepare(const char* folder, int objects = kObjects) {
     const std::filesystem::path data = std::filesystem::temp_directory_path() / folder;
     std::filesystem::create_directories(data);

@@ -32,9 +32,9 @@ void BM_AnalyticsEvent(benchmark::State& state) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     DataFolder::SetPath(dir.string());
-    Debug::SetEchoToStderr(false);
     {
         Engine engine;
+        Debug::SetEchoToStderr(false);
         AnalyticsManager* analytics =
             engine.world().CreateGameObject("AnalyticsManager")->AddComponent<AnalyticsManager>();
         const bool withParameter = state.range(0) == 1;
@@ -48,7 +48,6 @@ void BM_AnalyticsEvent(benchmark::State& state) {
         AnalyticsSdk::Current()->Flush();
     }
     std::filesystem::remove_all(dir);
-    Debug::SetEchoToStderr(true);
 }
 BENCHMARK(BM_AnalyticsEvent)->Arg(0)->Arg(1)->Iterations(kEventsPerRun)->Repetitions(5);
 
@@ -57,8 +56,8 @@ BENCHMARK(BM_AnalyticsEvent)->Arg(0)->Arg(1)->Iterations(kEventsPerRun)->Repetit
 // delivers at each frame's start as in headless runs; otherwise it delivers in its own time while
 // frames are paced at 60 per second as in a window.
 void CloseToPlay(benchmark::State& state, bool stepped) {
-    Debug::SetEchoToStderr(false);
     Engine engine;
+    Debug::SetEchoToStderr(false);
     AdSdkSettings settings;
     settings.latency = 0;
     settings.duration = 0.1;
@@ -97,7 +96,6 @@ void CloseToPlay(benchmark::State& state, bool stepped) {
     const Stats s = Summarize(frames);
     state.counters["frames_med"] = s.median;
     state.counters["frames_p99"] = s.p99;
-    Debug::SetEchoToStderr(true);
 }
 
 void BM_CloseToPlayFrames_Stepped(benchmark::State& state) {

@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/loop/Context.h"
 #include "platform/loop/Engine.h"
 #include "platform/time/DeviceClock.h"
 #include "platform/ui/Text.h"
@@ -24,7 +25,6 @@ void HoldASet() {
 enum class Clock { Running, Frozen, NewSecondEachFrame };
 
 void Prepare(Clock clock) {
-    DeviceClock::Reset();
     if (clock != Clock::Running) DeviceClock::Freeze();
     HoldASet();
 }
@@ -48,7 +48,6 @@ void BM_DailyTasksTick(benchmark::State& state) {
         daily->Update();
         benchmark::DoNotOptimize(daily->tSpan);
     }
-    DeviceClock::Reset();
 }
 
 template <Clock kClock>
@@ -66,11 +65,10 @@ void BM_CountdownTick(benchmark::State& state) {
         benchmark::DoNotOptimize(timer->text.data());
     }
     state.SetLabel("shows " + timer->text);
-    DeviceClock::Reset();
 }
 
 void BM_DeviceClockUtcNow(benchmark::State& state) {
-    DeviceClock::Reset();
+    Context::Reset();  // the machine's running clock, whatever ran before
     for (auto _ : state) benchmark::DoNotOptimize(DeviceClock::UtcNow());
 }
 

@@ -130,8 +130,8 @@ FrameStats Of(std::vector<double> us) {
 void BM_LevelFrameWithBot(benchmark::State& state) {
     const int objects = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        const std::filesystem::path data = big_level::Prepare("quorvel-bench-level", objects);
         Engine engine;
+        const std::filesystem::path data = big_level::Prepare("quorvel-bench-level", objects);
         engine.world().CreateGameObject("GameMaster")->AddComponent<GameMaster>();
         big_level::PastTheClamp(objects);
         content::RegisterGameScenes(engine.scenes());

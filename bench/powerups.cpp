@@ -47,11 +47,11 @@ void BM_BombInTheLargestLevel(benchmark::State& state) {
         const std::filesystem::path data = std::filesystem::temp_directory_path() / "quorvel-bench-powerups";
         std::filesystem::create_directories(data);
         DataFolder::SetPath(data.string());
+        Engine engine;
         GameMaster::RestoreStartValues();
         Random::InitState(5);
         GameMaster::level = 7;
         GameMaster::levelObjCount = kLevelObjects;
-        Engine engine;
         engine.world().CreateGameObject("GameMaster")->AddComponent<GameMaster>();
         content::RegisterGameScenes(engine.scenes());
         engine.scenes().LoadScene("Game_Invert");

@@ -56,6 +56,8 @@ std::filesystem::path Fresh(const char* name) {
 
 void BM_RecordingOverhead(benchmark::State& state) {
     for (auto _ : state) {
+        // First: a new engine starts the platform afresh, the seed and the held clock included.
+        Engine engine;
         const std::filesystem::path data = big_level::Prepare("quorvel-bench-replay");
         DeviceClock::Freeze();
         AppOptions options;
@@ -70,7 +72,6 @@ void BM_RecordingOverhead(benchmark::State& state) {
             break;
         }
         recorder.Start();
-        Engine engine;
         AutoplayBot bot([](const std::string&) {});
         big_level::Load(engine, bot);
         std::vector<double> checkpointed, chunked, plain;
@@ -117,7 +118,6 @@ void BM_RecordingOverhead(benchmark::State& state) {
         state.counters["bytes_per_frame"] = bytes / static_cast<double>(framesAll);
         state.counters["frames"] = static_cast<double>(recorder.frames() - framesBefore);
         engine.SetInputHook(nullptr);
-        DeviceClock::Reset();
         std::filesystem::remove_all(data);
     }
 }
@@ -127,7 +127,6 @@ BENCHMARK(BM_RecordingOverhead)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::
 // One run of the game as the binary runs it, in this process; its wall time in seconds.
 double RunGame(AppOptions options) {
     GameMaster::RestoreStartValues();
-    Input::Reset();
     // The game's own lines are not the benchmark's.
     std::fflush(stdout);
     const int saved = ::dup(1);
@@ -140,8 +139,6 @@ double RunGame(AppOptions options) {
     ::close(saved);
     ::close(null);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    Localization::ClearOverride();
-    DeviceClock::Reset();
     return status == 0 ? seconds : -1;
 }
 

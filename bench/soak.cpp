@@ -72,12 +72,11 @@ void BM_SoakHeap(benchmark::State& state) {
         std::filesystem::remove_all(data);
         DataFolder::SetPath(data.string());
         GameMaster::RestoreStartValues();
-        Vibrator::Default().ClearRecords();
-        Random::InitState(SoakSeed());
         double heapEarly = 0, objectsEarly = 0, tweensEarly = 0, routinesEarly = 0;
         std::map<std::string, int> censusEarly;
         {
             Engine engine;
+            Random::InitState(SoakSeed());
             content::RegisterGameScenes(engine.scenes());
             engine.scenes().LoadScene(0);
             AutoplayBot bot([](const std::string&) {});

@@ -63,7 +63,6 @@ int main() {
         return 1;
     }
     DataFolder::SetPath(pattern);
-    Random::InitState(1);
     // Where the time before the first frame goes, after process start.
     std::vector<std::pair<const char*, double>> steps;
     // As the game's start does before its first scene.
@@ -87,6 +86,7 @@ int main() {
     int exitCode = 0;
     {
         Engine engine;
+        Random::InitState(1);
         engine.SetRenderHook([&] { renderer->Render(engine.world(), window->drawableSize()); });
         content::RegisterGameScenes(engine.scenes());
         engine.scenes().LoadScene(0);

@@ -7,6 +7,7 @@
 #include "platform/files/Assets.h"
 #include "platform/json/JsonDocument.h"
 #include "platform/log/Debug.h"
+#include "platform/loop/Context.h"
 #include "services/ABTest_Script.h"
 
 namespace content {
@@ -73,6 +74,8 @@ void Author(ABTest_Script& ab) {
 }  // namespace
 
 void SetConfigLaunchOptions(ConfigLaunchOptions options) {
+    // One run's build, address and case; the next engine starts from the shipped build's.
+    Context::Register(&LaunchOptions(), [] { LaunchOptions() = {}; });
     LaunchOptions() = std::move(options);
 }
 

@@ -13,6 +13,7 @@ struct ConfigLaunchOptions {
     std::string configUrl;   // non-empty: the document URL of this start, and the fetch is on
     std::string configCase;  // non-empty: the case a first assignment joins (a designer's forced arm)
 };
+// Until the next Engine starts.
 void SetConfigLaunchOptions(ConfigLaunchOptions options);
 
 // A root object that survives scene loads; a second one (the first scene loaded again) removes itself.

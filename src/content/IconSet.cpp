@@ -7,6 +7,7 @@
 
 #include "platform/json/CheckedJson.h"
 #include "platform/log/Debug.h"
+#include "platform/loop/Context.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
@@ -224,6 +225,8 @@ bool IconsPainted() {
 }
 
 void ForceIconPainting(bool paint) {
+    // A window's run turns it on; the next engine paints only if a renderer of its own is up.
+    Context::Register(&gForcePainting, [] { gForcePainting = false; });
     gForcePainting = paint;
 }
 

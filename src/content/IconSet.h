@@ -42,7 +42,8 @@ const IconSet& Icons();
 // An icon drawn in a square of `units` canvas units; the sprite is shared by every user of that size.
 // An unknown name is logged and gives an empty picture.
 std::shared_ptr<Sprite> IconSprite(std::string_view name, float units);
-// Whether sprites get pixels now; true while a renderer draws. Tests and tools may force it.
+// Whether sprites get pixels now; true while a renderer draws. Tests and tools may force it, until the
+// next Engine starts.
 bool IconsPainted();
 void ForceIconPainting(bool paint);
 

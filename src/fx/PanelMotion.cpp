@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/loop/Context.h"
 #include "platform/render/Renderer.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/CanvasGroup.h"
@@ -86,6 +87,8 @@ Transform* CopyLook(World& world, const Transform& from, Transform* parent, cons
 }  // namespace
 
 void PanelMotion::SetCopiesMade(std::optional<bool> made) {
+    // A replay's choice holds for its own engine; the next one decides by its renderer again.
+    Context::Register(&gCopies, [] { gCopies.reset(); });
     gCopies = made;
 }
 

@@ -31,7 +31,8 @@ public:
 
     // Seconds until the panels closing now have faded away; 0 when none is.
     static float ClosingSeconds(const World& world);
-    // Whether a closing copy is made; by default (nullopt) only while a renderer draws.
+    // Whether a closing copy is made; by default (nullopt) only while a renderer draws. A set choice
+    // lasts until the next Engine starts.
     static void SetCopiesMade(std::optional<bool> made);
     static bool CopiesMade();
 

@@ -64,15 +64,12 @@ protected:
     // Runs the binary's game in this process, with `script` called before each frame's input.
     Seen RunHere(const AppOptions& o, std::function<void()> script) {
         GameMaster::RestoreStartValues();
-        Input::Reset();
         GameApp app(o);
         app.SetInputScript(std::move(script));
         Seen seen;
         testing::internal::CaptureStdout();
         seen.status = app.Run();
         seen.out = testing::internal::GetCapturedStdout();
-        Localization::ClearOverride();
-        DeviceClock::Reset();
         return seen;
     }
 

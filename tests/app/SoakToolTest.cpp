@@ -137,7 +137,6 @@ TEST_F(SoakBinaryTest, AFailedLevelIsKeptAndPlayOnGoes) {
     Assets::SetRoot(assets);
 
     GameMaster::RestoreStartValues();
-    Input::Reset();
     AppOptions o;
     o.headless = o.fast = o.autoplay = true;
     o.seed = 2;
@@ -165,8 +164,6 @@ TEST_F(SoakBinaryTest, AFailedLevelIsKeptAndPlayOnGoes) {
     testing::internal::CaptureStdout();
     const int status = app.Run();
     const std::string out = testing::internal::GetCapturedStdout();
-    Localization::ClearOverride();
-    DeviceClock::Reset();
     Assets::SetRoot("");
 
     EXPECT_EQ(status, 0) << out;

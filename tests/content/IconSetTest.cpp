@@ -107,7 +107,6 @@ TEST(IconSet, RefusesDamagedDocumentsNamingThePlace) {
 }
 
 TEST(IconSet, HeadlessSpritesAreSizedButUnpainted) {
-    content::ForceIconPainting(false);
     ASSERT_FALSE(content::IconsPainted());
     const auto bare = content::IconSprite("coin", 100);
     EXPECT_EQ(bare->texture, nullptr);
@@ -117,7 +116,6 @@ TEST(IconSet, HeadlessSpritesAreSizedButUnpainted) {
     ASSERT_NE(painted->texture, nullptr);
     EXPECT_EQ(painted->texture->width(), 140);
     EXPECT_EQ(content::IconSprite("coin", 100), painted);  // shared by size
-    content::ForceIconPainting(false);
 }
 
 // Cards are drawn nine-sliced: one small picture for a corner size, whose stretched bands are the same all

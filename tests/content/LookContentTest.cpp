@@ -104,7 +104,6 @@ TEST_F(LookContent, PanelDimsDrawPlainOnOlderDevices) {
             go->SetActive(false);
         }
     }
-    BuildVersion::SDK_INT = 33;
 }
 
 TEST_F(LookContent, MoneyShowsWithItsCoinAndTheTopBarWithIcons) {

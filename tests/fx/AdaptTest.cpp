@@ -18,14 +18,9 @@
 
 class AdaptTest : public EngineTest {
 protected:
-    ~AdaptTest() override {
-        BuildVersion::SDK_INT = savedSdk_;
-        Localization::LoadCulture("en");
-    }
     Image* MakeImage(const std::string& name) {
         return world().CreateGameObject<RectTransform>(name)->AddComponent<Image>();
     }
-    int savedSdk_ = BuildVersion::SDK_INT;
 };
 
 TEST_F(AdaptTest, SpriteLocalizationPicksTheChinesePictureOnlyForZhChs) {

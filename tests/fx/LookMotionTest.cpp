@@ -188,7 +188,6 @@ TEST_F(LookMotionTest, APanelFadesAndGrowsInAndHeadlessLeavesNoCopyBehind) {
     Seconds(1);
     EXPECT_EQ(root->transform->childCount(), 1);
     EXPECT_FLOAT_EQ(PanelMotion::ClosingSeconds(world()), 0.0f);
-    PanelMotion::SetCopiesMade(std::nullopt);
 }
 
 }  // namespace

@@ -47,7 +47,6 @@ protected:
         ASSERT_NE(catcher, nullptr);
         ASSERT_NE(cam, nullptr);
     }
-    void TearDown() override { Input::Reset(); }
     // The screen the scene is fitted to, in pixels.
     virtual glm::ivec2 ScreenSize() const { return {1080, 1920}; }
 

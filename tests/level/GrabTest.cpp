@@ -25,7 +25,6 @@ protected:
         camera = cam->AddComponent<Camera>();
         catcher = world().CreateGameObject("CatchObject")->AddComponent<CatchObject>();
     }
-    ~GrabTest() override { Input::Reset(); }
 
     glm::vec2 ScreenOf(glm::vec3 world) const { return glm::vec2(camera->WorldToScreenPoint(world)); }
     void Press(glm::vec3 at) {

@@ -24,7 +24,6 @@ protected:
         Input::Attach(*engine);
         windows()->CloseStartPanel();  // as a level start does: the panel would catch the touches
     }
-    void TearDown() override { Input::Reset(); }
 
     // The row of a full batch, laid out as the level lays it out.
     static float RowX(int i, int n) {

@@ -112,7 +112,6 @@ TEST_F(TutorialTest, TheHandSaysWhatToDoAndAPressOnAnotherObjectIsRefusedAloud) 
     // The words go with the hand.
     hand->gameObject->SetActive(false);
     EXPECT_FALSE(hand->caption->activeSelf());
-    Input::Reset();
 }
 
 TEST_F(TutorialTest, MissingObjectOrBoxHidesTheHandAtOnce) {

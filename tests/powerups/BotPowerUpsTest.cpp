@@ -43,11 +43,6 @@ int Count(const std::vector<std::string>& lines, const std::string& prefix) {
 
 class BotPowerUps : public BotSceneTest {
 protected:
-    void TearDown() override {
-        BotSceneTest::TearDown();
-        Input::Reset();  // the bot may leave its finger down mid-carry
-    }
-
     // Level 4 with this configuration, the bot at the controls, the level started.
     ABTest_Script* StartWithBot(std::vector<DictionaryElements> config) {
         ABTest_Script* ab = Configure(std::move(config));

@@ -53,9 +53,7 @@ protected:
     }
     // A later start of a new process on a fresh device, for the next case of a table.
     void Fresh() {
-        // One engine at a time: the old one goes before the new one is made.
-        engine.reset();
-        engine = std::make_unique<Engine>();
+        Restart();
         for (const char* name : {kMain, kBackup, "/notifications.json"}) DataFolder::Delete(name);
     }
     // A saved set for the next start.

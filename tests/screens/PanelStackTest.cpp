@@ -53,7 +53,6 @@ protected:
         Frames(1);
         Input::Attach(*engine);
     }
-    void TearDown() override { Input::Reset(); }
 
     // The buttons a player can reach on the screen (a shop page slid aside is not on it).
     std::vector<Button*> ButtonsOf(GameObject* panel) {
@@ -233,7 +232,6 @@ TEST_F(QuitQuestion, ATapOnCancelOverTheMenuOnlyClosesTheQuestion) {
     EXPECT_FALSE(level()->isGameStarted) << "no level started behind the question";
     EXPECT_FALSE(level()->findOne);
     EXPECT_TRUE(windows()->startPanel->activeSelf());
-    Input::Reset();
 }
 
 }  // namespace

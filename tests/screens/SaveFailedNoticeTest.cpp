@@ -9,7 +9,6 @@
 namespace {
 class SaveFailedNoticeTest : public GameSceneTest {
 protected:
-    ~SaveFailedNoticeTest() override { DataFolder::SimulateReadOnly(false); }
     GameObject* Panel() {
         Transform* t = windows()->transform->Find("SaveFailedNotice/Panel");
         return t ? t->gameObject : nullptr;

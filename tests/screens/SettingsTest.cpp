@@ -28,7 +28,6 @@ protected:
         windows()->CloseStartPanel();
         level()->isGameStarted = true;
     }
-    ~SettingsTest() override { AudioListener::SetVolume(1); }
 
     Transform* At(const std::string& path) { return windows()->transform->Find("PausePanel/Card/" + path); }
     SettingScript* settings() { return At("Settings")->gameObject->GetComponent<SettingScript>(); }
@@ -106,9 +105,7 @@ TEST_F(SettingsTest, TheResetCaptionNamesTheCaseOnItsSecondLineAndTheDeveloperBl
     for (const Case& c : {Case{false, "en", "B_fast", "Reset\nCase: B_fast"}, Case{true, "en", "", "Reset"},
                           Case{false, "zh-CHS", "", "重置"}, Case{true, "zh-CHS", "A", "重置\nCase: A"}}) {
         SCOPED_TRACE(c.lang + " " + c.caseName);
-        // One engine at a time: the old one goes before the new one is made.
-        engine.reset();
-        engine = std::make_unique<Engine>();
+        Restart();
         Localization::OverrideSystemLanguage(c.lang);
         Start(c.testBuild, c.caseName);
         windows()->ShowPausePanel();
@@ -116,7 +113,6 @@ TEST_F(SettingsTest, TheResetCaptionNamesTheCaseOnItsSecondLineAndTheDeveloperBl
         EXPECT_EQ(settings()->resetTxt->PlainText(), c.caption);
         EXPECT_EQ(At("Settings/Cheat")->gameObject->activeSelf(), c.testBuild);
     }
-    Localization::ClearOverride();
     const int coins = GameMaster::coin;
     Press("Settings/Cheat/MoneyButton");
     EXPECT_EQ(GameMaster::coin, coins + 5000);
@@ -172,9 +168,8 @@ TEST_F(SettingsTest, ResetAsksFirstThenWipesBothSavesTheCaseAndTheReminderSoTheN
     EXPECT_TRUE(LocalNotifications::Pending().empty());
     EXPECT_TRUE(LocalNotifications::Store().channels.empty());
 
-    // A new process; one engine at a time, the old one goes first.
-    engine.reset();
-    engine = std::make_unique<Engine>();
+    // A new process.
+    Restart();
     StartGameMaster();
     Frames(1);
     EXPECT_EQ(GameMaster::coin, 0);

@@ -345,9 +345,8 @@ TEST_F(Shop, TheChosenThemeSurvivesARestartAndShowsInTheDump) {
     TapMark(ThemeTile(4));
     ASSERT_EQ(GameMaster::currentTheme, 4);
 
-    // A new process; one engine at a time, the old one goes first.
-    engine.reset();
-    engine = std::make_unique<Engine>();
+    // A new process.
+    Restart();
     GameMaster::RestoreStartValues();
     LoadGameScene();
     EXPECT_EQ(GameMaster::currentTheme, 4);

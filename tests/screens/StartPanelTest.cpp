@@ -129,5 +129,4 @@ TEST(PanelTexts, EveryKeyHasATextInBothLanguages) {
         for (const char* format : {"lvlNum", "unlock", "moreSec"})
             EXPECT_NE(Localization::Get(format).find("{0}"), std::string::npos) << culture << ": " << format;
     }
-    Localization::LoadCulture("en");
 }

@@ -16,7 +16,6 @@ namespace {
 class ABTestContentTest : public EngineTest {
 protected:
     ABTestContentTest() { DataFolder::SetPath(dir.path()); }
-    ~ABTestContentTest() override { content::SetConfigLaunchOptions({}); }
 
     ABTest_Script& Build() {
         world().BeginBuild();

@@ -32,7 +32,6 @@ nlohmann::ordered_json Document(int filter, const nlohmann::ordered_json& cases,
 
 ABTestTest::ABTestTest() {
     DataFolder::SetPath(dir.path());
-    Random::InitState(20261223);
 }
 
 ABTestTest::~ABTestTest() {
@@ -42,6 +41,7 @@ ABTestTest::~ABTestTest() {
 ABTest_Script& ABTestTest::Start(Authoring a) {
     engine.reset();  // the previous start's process ends
     engine = std::make_unique<Engine>();
+    Random::InitState(startSeed);
     World& world = engine->world();
     world.BeginBuild();
     GameObject* go = world.CreateGameObject("ABTest");

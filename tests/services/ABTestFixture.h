@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -55,4 +56,6 @@ protected:
     LogCapture log;
     std::unique_ptr<Engine> engine;
     ABTest_Script* script = nullptr;
+    // The seed each start's process is given, as the command line gives it.
+    uint64_t startSeed = 20261223;
 };

@@ -88,7 +88,7 @@ TEST_F(ABTestTest, TheFilterAdmitsDrawsUpToItsValue) {
     for (const Case& c : {Case{0, zeroSeed, "A"}, Case{0, midSeed, "none"}, Case{mid, midSeed, "A"},
                           Case{mid - 1, midSeed, "none"}, Case{100, midSeed, "A"}, Case{99, zeroSeed, "A"}}) {
         ForgetDevice();
-        Random::InitState(c.seed);
+        startSeed = c.seed;
         ABTest_Script& ab = StartAndFetch(Document(c.filter, TwoCases(1, 1)));
         EXPECT_EQ(ab.caseName, c.expected) << "filter " << c.filter << " draw " << FirstDraw(c.seed);
         EXPECT_TRUE(ab.IsAssigned());
@@ -114,7 +114,7 @@ TEST_F(ABTestTest, TheDrawFollowsTheWeights) {
         for (const Case& c : cases) {
             ForgetDevice();
             log.Clear();
-            Random::InitState(seed);
+            startSeed = seed;
             ABTest_Script& ab = StartAndFetch(Document(100, c.cases));
             EXPECT_EQ(ab.caseName, c.expected) << c.cases.dump();
             if (std::string(c.expected) == "none") {
@@ -138,13 +138,13 @@ TEST_F(ABTestTest, AForcedCaseIsJoinedWhateverTheDrawAndTheFilter) {
          {Case{100, "B", "B", 50}, Case{0, "B", "B", 50}, Case{100, "A", "A", 45}, Case{100, "C", "A", 45}}) {
         for (uint64_t seed : {1u, 2u, 3u}) {
             ForgetDevice();
-            Random::InitState(seed);
+            startSeed = seed;
             StartAndFetch(Document(c.filter, TwoCases(1, 1)));
             const int nextUnforced = Random::Range(0, 1 << 30);
 
             ForgetDevice();
             log.Clear();
-            Random::InitState(seed);
+            startSeed = seed;
             ABTest_Script& ab = StartAndFetch(Document(c.filter, TwoCases(1, 1)), {.forcedCase = c.forced});
             EXPECT_EQ(ab.caseName, c.expected) << "forced " << c.forced << " seed " << seed;
             EXPECT_EQ(ab.GetAsInt("bonusTime"), c.bonusTime) << "forced " << c.forced;

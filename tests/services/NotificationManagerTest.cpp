@@ -19,9 +19,7 @@ class NotificationManagerTest : public GameSceneTest {
 protected:
     // A start of the game on this device; the data folder is kept from one start to the next.
     void Start() {
-        // One engine at a time: the old one goes before the new one is made.
-        engine.reset();
-        engine = std::make_unique<Engine>();
+        Restart();
         Configure({{"dailyTask", "true"}, {"keyChest", "true"}, {"juiceLevel", "true"}});
         LoadGameScene();
     }

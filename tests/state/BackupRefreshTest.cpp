@@ -14,8 +14,7 @@ class BackupRefresh : public StateTest {
 protected:
     // A new process: a fresh engine and the start values, then the first scene's GameMaster.
     void Relaunch() {
-        engine.reset();
-        engine = std::make_unique<Engine>();
+        Restart();
         GameMaster::_Instance = nullptr;
         GameMaster::RestoreStartValues();
         StartGameMaster();

@@ -129,8 +129,7 @@ TEST_F(GameMasterStartup, AFolderAtTheMainFilesNameIsMovedAsideAndTheSessionSave
         SaveWriter::Wait();
         EXPECT_EQ(MustRead(kMain).coin, 555);
         EXPECT_FALSE(GameMaster::TakeSaveFailedNotice());
-        engine.reset();
-        engine = std::make_unique<Engine>();
+        Restart();
     }
 }
 
@@ -153,8 +152,7 @@ TEST_F(GameMasterStartup, OnlyTheMainFileDeletedAdoptsTheBackupAndRewritesMain) 
     GameMaster::_Instance->Save();
     ASSERT_TRUE(DataFolder::Delete(kMain));
 
-    engine.reset();
-    engine = std::make_unique<Engine>();
+    Restart();
     GameMaster::RestoreStartValues();
     StartGameMaster();
     EXPECT_EQ(GameMaster::coin, 0) << "the backup holds the launch that wrote it";

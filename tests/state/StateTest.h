@@ -24,18 +24,18 @@ protected:
     StateTest() {
         DataFolder::SetPath(dir.path());
         GameMaster::RestoreStartValues();
-        Localization::OverrideSystemLanguage("en");
+        StateTest::DeviceStarts();
     }
-    ~StateTest() override { Localization::ClearOverride(); }
+    // An English device, whatever the machine's own language.
+    void DeviceStarts() override { Localization::OverrideSystemLanguage("en"); }
 
     // A new player on a new engine, for tables that build the game once per case.
     void FreshStart() {
-        engine.reset();
+        Restart();
         std::error_code ec;
         for (const auto& entry : std::filesystem::directory_iterator(dir.path(), ec))
             std::filesystem::remove_all(entry.path(), ec);
         GameMaster::RestoreStartValues();
-        engine = std::make_unique<Engine>();
     }
 
     GameMaster* StartGameMaster() {

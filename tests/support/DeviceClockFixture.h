@@ -1,7 +1,8 @@
 #pragma once
 // The device clock held still at a chosen instant for one test, in a fixed zone, and moved only by the
-// test: forward as time passing, forward or back as a player setting the device's date. Back to the
-// machine's clock when it goes.
+// test: forward as time passing, forward or back as a player setting the device's date. The next test,
+// and a new engine that is no restart on the same device (EngineTest::Restart), are back on the
+// machine's clock.
 
 #include <optional>
 
@@ -18,7 +19,6 @@ public:
         DeviceClock::SetLocalOffset(zone);
         DeviceClock::Set(utc);
     }
-    ~DeviceClockFixture() { DeviceClock::Reset(); }
     DeviceClockFixture(const DeviceClockFixture&) = delete;
     DeviceClockFixture& operator=(const DeviceClockFixture&) = delete;
 

@@ -44,7 +44,6 @@ protected:
         GameMaster::level = 2;
         StartGameMaster();
         content::RegisterGameScenes(engine->scenes());
-        Input::Reset();
         engine->SetInputHook([this] {
             sdk->DeliverDue(Time::unscaledTimeAsDouble);
             Input::BeginFrame();
@@ -60,7 +59,6 @@ protected:
     }
     void TearDown() override {
         engine->SetInputHook(nullptr);
-        Input::Reset();
         screen.Close();
     }
 

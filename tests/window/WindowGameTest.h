@@ -41,7 +41,6 @@ protected:
     }
     // As the game's window run does: the frame's input, then the interface's share of it.
     void HookInput() {
-        Input::Reset();
         engine->SetInputHook([] {
             Input::BeginFrame();
             EventSystem::ProcessInput();
@@ -49,7 +48,6 @@ protected:
     }
     void TearDown() override {
         engine->SetInputHook(nullptr);
-        Input::Reset();
         renderer.reset();  // GL objects go before their context
         window.reset();
     }

@@ -246,6 +246,10 @@ int GameApp::Run() {
         std::fprintf(stderr, "quorvel: %s\n", reason.c_str());
         return 2;
     }
+    // The engine starts the platform's state afresh, so the run's own settings (log, language, seed,
+    // clock, switches) go on after it.
+    engine_ = std::make_unique<Engine>();
+    Engine& engine = *engine_;
     Debug::SetLogFile(DataFolder::PathOf("/quorvel.log"));
     if (const int swept = DataFolder::SweepStaleTemporaryFiles(); swept > 0)
         Debug::Log("Removed " + std::to_string(swept) +
@@ -295,8 +299,6 @@ int GameApp::Run() {
         PanelMotion::SetCopiesMade(drawn);
         if (drawn) content::ForceIconPainting(true);
     }
-    engine_ = std::make_unique<Engine>();
-    Engine& engine = *engine_;
     if (ads.enabled) {
         AdSdk::Install(engine, ads);
         Debug::Log("Advertising stand-in: " + ads.Describe());

@@ -3,5 +3,6 @@
 // tests and tools set it to play an older or newer device. The default is a current device.
 
 struct BuildVersion {
-    static inline int SDK_INT = 33;
+    static constexpr int kCurrent = 33;
+    static inline int SDK_INT = kCurrent;
 };

@@ -95,6 +95,10 @@ void Localization::ClearOverride() {
     T().override.reset();
 }
 
+void Localization::Reset() {
+    T() = Table{};
+}
+
 SystemLanguage Localization::systemLanguage() {
     if (T().override) return *T().override;
     if (const std::string preferred = i18n::detail::PreferredLocale(); !preferred.empty())

@@ -20,6 +20,8 @@ public:
     static SystemLanguage systemLanguage();
     static void OverrideSystemLanguage(const std::string& cultureCode);
     static void ClearOverride();
+    // No override and no table loaded, as at the process's start.
+    static void Reset();
     // Maps a locale name such as "zh_CN.UTF-8", "zh-Hant" or "en_US" to a system language.
     static SystemLanguage FromLocaleName(const std::string& locale);
 };

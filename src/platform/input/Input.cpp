@@ -19,7 +19,7 @@ struct State {
     glm::vec2 pointer{0.0f};
     std::vector<Touch> touches;
     int pointerFinger = -1;  // the finger that drives button 0, if any
-    int width = 1080, height = 1920;
+    int width = Input::kDefaultScreenWidth, height = Input::kDefaultScreenHeight;
 };
 
 State& S() {

@@ -44,6 +44,9 @@ struct InputEvent {
 class Input {
 public:
     static constexpr int kMaxTouches = 10;
+    // A phone's portrait screen, until a window or a frame feed reports its own.
+    static constexpr int kDefaultScreenWidth = 1080;
+    static constexpr int kDefaultScreenHeight = 1920;
 
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButton(int button);
@@ -66,6 +69,7 @@ public:
     // Makes `engine` call BeginFrame at the start of each frame; also clears all state. A window
     // that needs its own input hook polls its events there and then calls BeginFrame itself.
     static void Attach(Engine& engine);
+    // Clears the pointer, touches, keys and queue; the screen size stays.
     static void Reset();
 
     // Screen size in pixels, for sources that report other units (SDL's window y runs downwards).

@@ -8,11 +8,15 @@
 #include "platform/files/LineFile.h"
 
 namespace {
+bool EchoByDefault() {
+    return std::getenv("QUORVEL_QUIET_LOG") == nullptr;
+}
+
 struct LogState {
     std::mutex mutex;
     LineFile file;
     size_t limit = Debug::kDefaultLogFileLimit;
-    bool echo = std::getenv("QUORVEL_QUIET_LOG") == nullptr;
+    bool echo = EchoByDefault();
     std::vector<LogCapture*> captures;
     // The last line the sinks showed, and how often it came again since.
     std::string last;
@@ -161,6 +165,16 @@ void Debug::SetEchoToStderr(bool echo) {
     LogState& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.echo = echo;
+}
+
+void Debug::Reset() {
+    LogState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    FlushRepeats(s);
+    s.last.clear();
+    s.file.Close();
+    s.limit = kDefaultLogFileLimit;
+    s.echo = EchoByDefault();
 }
 
 LogCapture::LogCapture() {

@@ -32,6 +32,9 @@ public:
     // Bytes the file may reach before it is turned into the older file.
     static void SetLogFileLimit(size_t bytes);
     static void SetEchoToStderr(bool echo);
+    // The sinks as at the process's start: no file, the default limit, echo unless QUORVEL_QUIET_LOG is
+    // set. Open captures stay.
+    static void Reset();
 
     // The text as a log line shows it.
     static std::string Escape(std::string_view text);

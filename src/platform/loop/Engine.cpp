@@ -6,6 +6,7 @@
 
 #include "platform/core/SceneManager.h"
 #include "platform/files/SaveWriter.h"
+#include "platform/loop/Context.h"
 #include "platform/time/Time.h"
 
 namespace {
@@ -18,9 +19,9 @@ std::vector<Engine*>& Live() {
 }  // namespace
 
 Engine::Engine() : scenes_(std::make_unique<SceneManager>(*this)) {
+    Context::Reset();
     Live().push_back(this);
     gCurrent = this;
-    Time::Reset();
 }
 
 Engine::~Engine() {

@@ -2,6 +2,7 @@
 // The main loop. One frame: input → fixed physics steps → Update → routines → tweens → LateUpdate →
 // main-thread queue → scene loads → end-of-frame destruction → render.
 // One Engine is current at a time; the platform's static facades (tweens, routines, Destroy) use it.
+// A new Engine starts the platform's process-wide state afresh (Context::Reset).
 
 #include <functional>
 #include <memory>

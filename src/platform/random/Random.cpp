@@ -7,8 +7,8 @@
 namespace {
 __extension__ typedef unsigned __int128 U128;
 struct RandomState {
-    std::mt19937_64 engine{0x5eed};
-    uint64_t seed = 0x5eed;
+    std::mt19937_64 engine{Random::kDefaultSeed};
+    uint64_t seed = Random::kDefaultSeed;
     uint64_t draws = 0;
 };
 RandomState& State() {

@@ -8,6 +8,8 @@ class StateHasher;
 
 class Random {
 public:
+    // The seed a process starts from before anyone seeds it.
+    static constexpr uint64_t kDefaultSeed = 0x5eed;
     static void InitState(uint64_t seed);
     // Uniform integer in [min, maxExclusive); min when the range is empty.
     static int Range(int min, int maxExclusive);

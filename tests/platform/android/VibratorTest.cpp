@@ -8,14 +8,7 @@
 namespace {
 class VibratorTest : public ::testing::Test {
 protected:
-    VibratorTest() { vibrator.ClearRecords(); }
-    ~VibratorTest() override {
-        BuildVersion::SDK_INT = savedSdk_;
-        vibrator.ClearRecords();
-        vibrator.SetOutput(nullptr);
-    }
     Vibrator& vibrator = Vibrator::Default();
-    int savedSdk_ = BuildVersion::SDK_INT;
 };
 using Kind = VibrationRecord::Kind;
 }  // namespace
@@ -69,7 +62,6 @@ TEST_F(VibratorTest, RefusesMalformedRequestsAsTheDeviceWould) {
 }
 
 TEST(AndroidJavaClass, ReadsTheApiLevelAndCountsOpenHandles) {
-    const int saved = BuildVersion::SDK_INT;
     BuildVersion::SDK_INT = 24;
     {
         AndroidJavaClass version("android.os.Build$VERSION");
@@ -88,7 +80,6 @@ TEST(AndroidJavaClass, ReadsTheApiLevelAndCountsOpenHandles) {
         EXPECT_EQ(log.lines().size(), 1u);
     }
     EXPECT_EQ(AndroidJavaClass::openHandles(), 0);
-    BuildVersion::SDK_INT = saved;
 }
 
 // A long game vibrates tens of thousands of times (40,980 records after 60 levels): only the latest stay.

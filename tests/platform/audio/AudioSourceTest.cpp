@@ -55,10 +55,7 @@ protected:
         source = world().CreateGameObject("bonusTimeSFX")->AddComponent<AudioSource>();
         source->clip = Tone("bonus", 0.5f);
     }
-    ~AudioSourceTest() override {
-        AudioListener::SetVolume(1);
-        audio::detail::InstallBackend(nullptr);
-    }
+    ~AudioSourceTest() override { audio::detail::InstallBackend(nullptr); }
     int Count(const std::string& what) const {
         int n = 0;
         for (const auto& c : calls) n += c.what == what;

@@ -112,7 +112,6 @@ TEST(AudioDevice, OpensAtTheListenerVolumeAndClosesToSilence) {
     EXPECT_FLOAT_EQ(gain, 0.4f);
     AudioDevice::Close();
     EXPECT_EQ(dynamic_cast<OpenAlAudioBackend*>(&audio::detail::Backend()), nullptr);
-    AudioListener::SetVolume(1.0f);
 }
 
 }  // namespace

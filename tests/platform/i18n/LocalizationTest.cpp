@@ -21,10 +21,7 @@ protected:
         std::ofstream(root / "i18n/bad.json") << R"({"Level": )";
         Assets::SetRoot(root.path());
     }
-    ~LocalizationTest() override {
-        Assets::SetRoot("");
-        Localization::ClearOverride();
-    }
+    ~LocalizationTest() override { Assets::SetRoot(""); }
     TempDir root;
 };
 }  // namespace

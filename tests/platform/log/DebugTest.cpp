@@ -25,11 +25,8 @@ protected:
         Debug::SetEchoToStderr(false);
         Debug::SetLogFile(path);
     }
-    ~LogFileTest() override {
-        Debug::SetLogFile("");
-        Debug::SetLogFileLimit(Debug::kDefaultLogFileLimit);
-        Debug::SetEchoToStderr(true);
-    }
+    // The file is closed before its folder goes.
+    ~LogFileTest() override { Debug::SetLogFile(""); }
     TempDir dir;
     const std::string path = dir / "quorvel.log";
 };
@@ -50,7 +47,6 @@ TEST_P(LogEscape, ShowsTheValueWithoutItsControls) {
     LogCapture log;
     Debug::SetEchoToStderr(false);
     Debug::Log("Case : " + c.raw);
-    Debug::SetEchoToStderr(true);
     EXPECT_EQ(log.texts(), std::vector<std::string>{"Case : " + c.shown});
 }
 

@@ -87,7 +87,6 @@ TEST(DeviceClock, FrozenItMovesOnlyWhenTold) {
 }
 
 TEST(DeviceClock, RunningItFollowsTheMachineFromTheInstantSet) {
-    DeviceClock::Reset();
     DeviceClock::Set(Utc(2027, 1, 5, 8, 0, 0));
     const DateTime a = DeviceClock::UtcNow();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -108,7 +107,6 @@ TEST(DeviceClock, RunningItFollowsTheMachineFromTheInstantSet) {
 }
 
 TEST(DeviceClock, APinHoldsTheDateWhileTheMachineRunsOn) {
-    DeviceClock::Reset();
     const DateTime start = Utc(2027, 1, 5, 8, 0, 0);
     DeviceClock::Set(start);
     DeviceClock::Pin(start);
