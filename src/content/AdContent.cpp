@@ -7,6 +7,7 @@
 
 #include "content/ButtonNames.h"
 #include "content/UiKit.h"
+#include "fx/PanelFit.h"
 #include "platform/android/AdSdkOverlay.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -52,21 +53,31 @@ constexpr glm::vec2 kCardPosition{0, 150};
 constexpr glm::vec2 kCardSize{900, 1000};
 constexpr glm::vec2 kBarPosition{0, 350};
 constexpr glm::vec2 kBarSize{760, 160};
+// The row of the countdown, skip and close controls above the card, and the note under it.
+constexpr float kRowY = 820;
+constexpr glm::vec2 kCountdownSize{700, 110};
+constexpr float kNoteY = 720;
 
 void BuildCover(World& world, Transform* root, AdParts& parts) {
     AdSdkOverlay* overlay = parts.overlay;
     GameObject* cover = UiLayer(world, "AdCover", root, false, kCover);
     overlay->cover = cover;
     Transform* c = cover->transform;
-    overlay->countdown = UiLabel(world, "AdCountdown", c, {0, 820}, {700, 110}, 56, "", kWhite);
-    parts.skip = Control(world, "AdSkipButton", c, {-400, 820}, {220, 110}, kControl,
+    // On a screen less tall than 9:16 (a tablet, 3:4) the row and the card move down, and shrink if
+    // they must, to stay whole on it; the cover still dims all of it. Nothing of the game is clear of
+    // an ad: the card keeps clear of no bar.
+    auto* fit = cover->AddComponent<PanelFit>();
+    fit->contentTop = kRowY + kCountdownSize.y / 2;
+    fit->contentBottom = kCardPosition.y - kCardSize.y / 2;
+    overlay->countdown = UiLabel(world, "AdCountdown", c, {0, kRowY}, kCountdownSize, 56, "", kWhite);
+    parts.skip = Control(world, "AdSkipButton", c, {-400, kRowY}, {220, 110}, kControl,
                          AdSdkOverlay::Say("adSkip", "Skip"), 48, kWhite, &AdSdkOverlay::Close);
     overlay->skipControl = parts.skip->gameObject;
     Text* note =
-        UiLabel(world, "AdSkipNote", c, {0, 720}, {1000, 80}, 40,
+        UiLabel(world, "AdSkipNote", c, {0, kNoteY}, {1000, 80}, 40,
                 AdSdkOverlay::Say("adSkipForfeits", "Skip before the end and the reward is lost"), kWhite);
     overlay->skipNote = note->gameObject;
-    parts.close = Control(world, buttonName::kAdClose, c, {390, 820}, {240, 110}, kControl,
+    parts.close = Control(world, buttonName::kAdClose, c, {390, kRowY}, {240, 110}, kControl,
                           AdSdkOverlay::Say("adClose", "Close  x"), 48, kWhite, &AdSdkOverlay::Close);
     overlay->closeControl = parts.close->gameObject;
 

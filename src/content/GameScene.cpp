@@ -15,6 +15,7 @@
 #include "content/SettingsContent.h"
 #include "content/ShopContent.h"
 #include "content/ThemeContent.h"
+#include "fx/CoinFlight.h"
 #include "fx/PanelFit.h"
 #include "fx/Rotator.h"
 #include "fx/SinRotate.h"
@@ -25,8 +26,10 @@
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Text.h"
 #include "powerups/HandScript.h"
 #include "screens/DailyTasks.h"
+#include "screens/StartPanelScript.h"
 #include "screens/WindowManager.h"
 #include "state/GameController.h"
 #include "state/StandScript.h"
@@ -134,6 +137,9 @@ void BuildGameScene(World& world) {
     if (level->hand) level->hand->caption = ui.tutorialCaption;
     BuildPowerUps(world, *ui.windows, magnet);
     const PanelsParts panels = BuildPanels(world, *ui.windows, level);
+    // Coins paid while the menu shows fly to its own money.
+    if (auto* flight = ui.windows->coinFlight ? ui.windows->coinFlight->GetComponent<CoinFlight>() : nullptr)
+        flight->menuSpot = panels.start.script->moneyTxt->transform->parent();
     const DailyPanelParts daily = BuildDailyPanel(world, *ui.windows, level);
     BuildNotifications(world, cameras.main);
     // After the level, whose VIP objects the shop sells and the theme manager checks the saved list of.

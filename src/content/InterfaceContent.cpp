@@ -13,6 +13,7 @@
 #include "content/FeedbackContent.h"
 #include "content/HudLayout.h"
 #include "content/SettingsContent.h"
+#include "fx/CoinFlight.h"
 #include "fx/PanelFit.h"
 #include "fx/PanelMotion.h"
 #include "level/LevelController.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -343,6 +345,40 @@ void BuildTopBar(World& world, Transform* staticRoot, WindowManager* windows, In
     parts.keys = holder;
     windows->keysHolder = keys;
 }
+// The money chip that coins paid fly to, with the coins. It stands at the right of the interface row
+// under the top bar, where the level's progress bar shows only once a batch is done, so at a level's
+// start, when the payout flies, nothing else is there. Under a panel that dims the top bar (the chest,
+// the daily tasks) it stands on the bar, over its keys, clear of the panel's title; the window manager
+// stacks it over the panels.
+constexpr glm::vec2 kMoneyChipSize{380, 110};
+constexpr float kMoneyChipFont = 60;
+constexpr float kFlyingCoinSize = 90;
+constexpr int kFlyingCoins = 8;
+void BuildCoinFlight(World& world, Transform* root, WindowManager* windows) {
+    GameObject* layer = UiLayer(world, "CoinFlight", root, true);
+    auto* flight = layer->AddComponent<CoinFlight>();
+    const UiMoneyParts money =
+        UiMoney(world, "MoneyChip", layer->transform, {}, kMoneyChipSize, kMoneyChipFont);
+    PinTo(money.chip, {1, 1}, {-kHudInset - kMoneyChipSize.x / 2, -kHudRowMiddle});
+    money.text->text = GameMaster::GetDollarSign() + "0";
+    money.chip->SetActive(false);
+    flight->chip = money.chip;
+    flight->counter = money.text;
+    flight->target = static_cast<RectTransform*>(money.chip->transform->Find("Coin"));
+    GameObject* spot = UiRect(world, "MoneySpot", windows->topBarInGame->transform, {}, kMoneyChipSize);
+    PinTo(spot, {1, 0.5f}, {-kEdgeInset - kRoundButton.x - kButtonGap - kMoneyChipSize.x / 2, 0});
+    flight->barSpot = spot->transform;
+    for (int i = 0; i < kFlyingCoins; ++i) {
+        Image* coin =
+            UiIcon(world, "FlyingCoin" + std::to_string(i), layer->transform, {}, kFlyingCoinSize, "coin");
+        coin->gameObject->SetActive(false);
+        flight->coins.emplace_back(static_cast<RectTransform*>(coin->transform));
+    }
+    // A tap where the chip or a coin is reaches what lies under it.
+    for (Graphic* g : layer->GetComponentsInChildren<Graphic>(true)) g->raycastTarget = false;
+    windows->coinFlight = layer;
+}
+
 // Last in the canvas, so it stands over every panel; it never takes the pointer.
 void BuildSaveFailedNotice(World& world, Transform* root) {
     GameObject* holder = UiLayer(world, "SaveFailedNotice", root, true);
@@ -403,6 +439,7 @@ InterfaceParts BuildInterface(World& world, GameObject* mainCamera) {
     BuildExitPanel(world, root, windows, parts);
     BuildResetPanel(world, root, windows, parts);
     BuildCheatPanel(world, root, windows);
+    BuildCoinFlight(world, root, windows);
     BuildSaveFailedNotice(world, root);
     return parts;
 }

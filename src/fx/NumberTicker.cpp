@@ -9,8 +9,13 @@
 #include "platform/ui/Text.h"
 
 bool NumberTicker::Split(const std::string& text, std::string& before, long long& value, std::string& after) {
-    const auto first = std::find_if(text.begin(), text.end(),
-                                    [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    // The first figure outside a rich-text tag: "<size=80%>" is how a smaller sign is written.
+    auto first = text.begin();
+    for (bool inTag = false; first != text.end(); ++first) {
+        if (*first == '<') inTag = true;
+        if (!inTag && std::isdigit(static_cast<unsigned char>(*first))) break;
+        if (*first == '>') inTag = false;
+    }
     if (first == text.end()) return false;
     auto last = first;
     while (last != text.end() && std::isdigit(static_cast<unsigned char>(*last))) ++last;

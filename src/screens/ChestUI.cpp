@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "fx/CoinFlight.h"
 #include "level/LevelController.h"
 #include "level/ObjScript.h"
 #include "platform/core/Service.h"
@@ -45,6 +46,10 @@ void ChestUI::GetReward(RewardModel _model, int _count) {
     } else {
         SetActive(money, true);
         if (moneyTxt) moneyTxt->text = GameMaster::GetDollarSign() + std::to_string(_count);
+        const int before = GameMaster::coin;
         IfPresent(GameController::_Instance, &GameController::AddMoney, _count);
+        // Over the chest panel's dim the chip stands on the top bar, clear of the panel's title.
+        CoinFlight::Pay(money ? money->transform : transform, before, GameMaster::coin,
+                        CoinFlight::Place::Bar);
     }
 }

@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "fx/CoinFlight.h"
 #include "level/LevelController.h"
 #include "platform/core/Saturating.h"
 #include "platform/core/Service.h"
 #include "platform/i18n/Localization.h"
+#include "screens/WindowManager.h"
 #include "services/AdvertisementManager.h"
 #include "services/AudioManager.h"
 #include "services/ParticleManager.h"
@@ -43,10 +45,21 @@ void CompletePanel::OnEnable() {
 
 void CompletePanel::GetMoney(bool _multi) {
     GameController* controller = GameController::_Instance.get();
+    const int before = GameMaster::coin;
     if (controller) controller->AddMoney(_multi ? SaturatingMul(tmpMoney, kTriple) : tmpMoney);
+    const int after = GameMaster::coin;
     GameMaster::sessionCoin = 0;
     GameMaster::SaveIfPresent();
     if (controller) controller->ShowStand();
+    // From the payout's words to the money chip, over whatever came next: on the top bar when the chest
+    // opened over it, over the menu's own money after a find-one level.
+    const WindowManager* windows = WindowManager::_Instance.get();
+    const bool panelNext = windows && windows->isWindowOpen;
+    const bool menuNext = windows && windows->startPanel && windows->startPanel->activeInHierarchy();
+    CoinFlight::Pay(monetTxt ? monetTxt->transform : nullptr, before, after,
+                    panelNext  ? CoinFlight::Place::Bar
+                    : menuNext ? CoinFlight::Place::Menu
+                               : CoinFlight::Place::Own);
     AudioManager::Sound(&AudioManager::moneySFX).Play();
     IfPresent(ParticleManager::_Instance, &ParticleManager::PlayMoneyCamParticle);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "fx/CoinFlight.h"
 #include "level/LevelController.h"
 #include "level/ObjScript.h"
 #include "platform/core/GameObject.h"
@@ -168,7 +169,12 @@ void DailyTasks::CreateNewTasks() {
 void DailyTasks::Collect(bool _multi) {
     // One reward per finished set: a second call (a late ad reward, a set renewed meanwhile) pays nothing.
     if (!isTodayDone || GameMaster::taskCollected) return;
+    const int before = GameMaster::coin;
     IfPresent(GameController::_Instance, &GameController::AddMoney, _multi ? kAdReward : kReward);
+    // From the collect buttons, which the panel hides as it shows the next set's countdown.
+    const DailyPanel* panel = Panel();
+    CoinFlight::Pay(panel && panel->buttons ? panel->buttons->transform : nullptr, before, GameMaster::coin,
+                    CoinFlight::Place::Bar);
     IfPresent(ParticleManager::_Instance, &ParticleManager::PlayMoneyCamParticle);
     AudioManager::Sound(&AudioManager::moneySFX).Play();
     GameMaster::taskCollected = true;

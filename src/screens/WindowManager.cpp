@@ -46,10 +46,10 @@ void WindowManager::Start() {
 
 void WindowManager::StackPanels() {
     // Back to front: the menu, the level's end, the panels a player opens, the questions that interrupt
-    // them, and the developer panel over all.
-    for (const Ref<GameObject>* panel :
-         {&startPanel, &levelCompletePanel, &keyPanel, &levelFailedPanel, &pausePanel, &shopPanel,
-          &dailyPanel, &storePanel, &ratePanel, &notifPanel, &resetPanel, &exitPanel, &cheatPanel})
+    // them, the coins flying to their chip, and the developer panel over all.
+    for (const Ref<GameObject>* panel : {&startPanel, &levelCompletePanel, &keyPanel, &levelFailedPanel,
+                                         &pausePanel, &shopPanel, &dailyPanel, &storePanel, &ratePanel,
+                                         &notifPanel, &resetPanel, &exitPanel, &coinFlight, &cheatPanel})
         if (*panel) (*panel)->transform->SetAsLastSibling();
 }
 

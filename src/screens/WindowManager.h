@@ -30,6 +30,8 @@ public:
     Ref<GameObject> ratePanel;
     // Asks before the reset wipes the player's progress.
     Ref<GameObject> resetPanel;
+    // The coins paid flying to their money chip: over every panel but the developer's.
+    Ref<GameObject> coinFlight;
     Ref<Text> failedButtonTxt;
     Ref<GameObject> pauseBtn;
     Ref<GameObject> shopBtn;

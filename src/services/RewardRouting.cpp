@@ -3,6 +3,7 @@
 #include <glm/vec3.hpp>
 #include <string_view>
 
+#include "fx/CoinFlight.h"
 #include "level/LevelController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Service.h"
@@ -88,10 +89,13 @@ void Gift() {
     if (Controller()) Controller()->GiftClaimed();
 }
 void FlyCoin() {
+    const int before = GameMaster::coin;
     if (Controller()) Controller()->AddMoney(kFlyCoinMoney);
-    IfPresent(ParticleManager::_Instance, [](ParticleManager& p) {
+    IfPresent(ParticleManager::_Instance, [before](ParticleManager& p) {
         p.TextParticleShow("+" + GameMaster::GetDollarSign() + std::to_string(kFlyCoinMoney),
                            kFlyCoinTextSeconds);
+        // Out of the floating words to the money chip.
+        CoinFlight::Pay(p.textHolder ? p.textHolder->transform : nullptr, before, GameMaster::coin);
     });
     MoneyEffects();
 }

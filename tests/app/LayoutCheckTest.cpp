@@ -18,6 +18,7 @@
 #include "app/run/ScreenStager.h"
 #include "app/session/FrameFeed.h"
 #include "platform/android/AdSdk.h"
+#include "platform/android/AdSdkOverlay.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
@@ -140,6 +141,9 @@ protected:
         if (s == "daily") return {panel(w.dailyPanel)};
         if (s == "notify") return {panel(w.notifPanel)};
         if (s == "quit") return {panel(w.exitPanel)};
+        if (s == "reset") return {panel(w.resetPanel)};
+        if (s == "ad")
+            if (const auto* overlay = world().FindObjectOfType<AdSdkOverlay>()) return {overlay->cover.get()};
         if (s == "stand")
             for (Canvas* c : Canvas::Roots())
                 if (c->gameObject->name == "StandCanvas") return {c->gameObject};
@@ -165,9 +169,13 @@ protected:
         for (Canvas* c : Canvas::Roots())
             for (Graphic* g : c->Graphics())
                 if (g->gameObject->name == "AdBanner") bannerBox = BoxOf(*g), bannerShown = true;
-        auto underBanner = [&](const Box& b) { return bannerShown && b.Overlap(bannerBox) > 1; };
+        // An ad's card covers the whole game, the banner and the top bar with it.
+        const bool coversAll = std::string(GetParam().screen) == "ad";
+        auto underBanner = [&](const Box& b) {
+            return bannerShown && !coversAll && b.Overlap(bannerBox) > 1;
+        };
         GameObject* topBar = windows()->topBarInGame.get();
-        const bool topBarShown = Visible(topBar) && !inFront(topBar->transform);
+        const bool topBarShown = Visible(topBar) && !inFront(topBar->transform) && !coversAll;
         Box topBarBox{};
         if (topBarShown)
             if (const auto* g = topBar->GetComponent<Graphic>()) topBarBox = BoxOf(*g);
@@ -323,8 +331,9 @@ TEST_P(LayoutCheck, EveryControlAndTextFitsOnEveryScreenWithAndWithoutTheBanner)
 // Every screen the stager brings about but the loading screen and the tutorial, in both languages.
 std::vector<LayoutCase> AllCases() {
     std::vector<LayoutCase> cases;
-    for (const char* screen : {"start", "play", "bonus", "findone", "payout", "complete", "chest", "pause",
-                               "failed", "stand", "shop", "themes", "daily", "dailydone", "notify", "quit"})
+    for (const char* screen :
+         {"start", "play", "bonus", "findone", "payout", "complete", "chest", "pause", "failed", "stand",
+          "shop", "themes", "daily", "dailydone", "notify", "quit", "reset", "ad"})
         for (const char* lang : {"en", "zh-CHS"}) cases.push_back({screen, lang});
     return cases;
 }

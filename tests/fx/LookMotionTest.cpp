@@ -32,6 +32,9 @@ TEST(NumberTicker, SplitsTheNumberFromTheWordsAroundIt) {
         {"$1250", true, "$", 1250, ""},
         {"+$300", true, "+$", 300, ""},
         {"¥825", true, "¥", 825, ""},
+        // The Chinese money sign is drawn smaller through a rich-text tag, whose figures are no number.
+        {"<size=80%>\xEF\xBF\xA5</size>1298", true, "<size=80%>\xEF\xBF\xA5</size>", 1298, ""},
+        {"<b>Ready</b>", false, "", 0, ""},
         {"93%", true, "", 93, "%"},
         {"Level 12 done", true, "Level ", 12, " done"},
         {"-40 coins", true, "", -40, " coins"},

@@ -41,9 +41,8 @@ void CommandLine::AddGameOptions(CLI::App& cli, AppOptions& o) {
     cli.add_option(
         "--screen", o.screen,
         "Bring the game to one screen for a picture: loading, start, tutorial, play, complete, chest, "
-        "pause, failed, stand, shop, themes, daily, dailydone, notify, quit or reset (with --screenshot and "
-        "no "
-        "--at, the picture is taken once it is ready)");
+        "pause, failed, stand, shop, themes, daily, dailydone, notify, quit, reset or ad (with --screenshot "
+        "and no --at, the picture is taken once it is ready)");
     cli.add_flag("--no-banner", o.noBanner, "With --screen: dislike the express banner as soon as it shows");
     cli.add_option(
         "--clock", o.clock,

@@ -14,13 +14,14 @@
 #include "screens/DailyTasks.h"
 #include "screens/ShopScript.h"
 #include "screens/WindowManager.h"
+#include "services/AdvertisementManager.h"
 #include "state/GameController.h"
 #include "state/GameMaster.h"
 
 namespace {
 constexpr const char* kScreens[] = {
     "loading", "start", "tutorial", "play",   "bonus", "findone",   "payout", "complete", "chest", "pause",
-    "failed",  "stand", "shop",     "themes", "daily", "dailydone", "notify", "quit",     "reset"};
+    "failed",  "stand", "shop",     "themes", "daily", "dailydone", "notify", "quit",     "reset", "ad"};
 constexpr int kLevel = 6;
 constexpr int kCoins = 1250;
 constexpr int kGiftSteps = 7;
@@ -28,6 +29,8 @@ constexpr int kGiftSteps = 7;
 constexpr int kOpened[] = {0, 4, 8};
 // Seconds of game time for the motion after a screen's last step to end (panels, pops, counters).
 constexpr double kSettle = 3.0;
+// The level's end comes by then, whether or not a batch of boxes has been filled.
+constexpr double kLastFill = 40.0;
 // The longest a staging waits for its screen.
 constexpr double kGiveUp = 120.0;
 }  // namespace
@@ -94,7 +97,7 @@ void ScreenStager::StageScene(double t) {
     // Level 1 starts by itself and teaches with the hand; the pour and the boxes take their time.
     if (screen_ == "tutorial" && t > 8) Settle(t);
     if (screen_ == "play" || screen_ == "pause" || screen_ == "complete" || screen_ == "payout" ||
-        screen_ == "reset") {
+        screen_ == "reset" || screen_ == "ad") {
         if (Once("start")) level.StartTheGame();
     }
     if (screen_ == "play" && t > 10) Settle(t);
@@ -106,18 +109,25 @@ void ScreenStager::StageScene(double t) {
         Settle(t);
     }
     if (screen_ == "complete" || screen_ == "payout") {
-        if (t > 8 && t < 14 && level.isGameStarted && t >= nextFill_) {
-            // The developer's fill, one box at a time, as quickly as the boxes come in; then the level
-            // ends with what it has, as the last box would end it.
+        // The developer's fill, one box at a time, as quickly as the boxes come in, until a batch is
+        // done and a box has left with its coins (the others follow within the level's end show); then
+        // the level ends with what it has earned, as its last box would end it. A level ended before a
+        // box has left would pay nothing.
+        const bool earned = !level.containers.empty();
+        if (t > 8 && !earned && level.isGameStarted && t >= nextFill_) {
             level.CompleteRandomBox();
             nextFill_ = t + 0.4;
         }
-        if (t >= 14 && level.isGameStarted && Once("end")) level.LevelComplete();
+        if ((earned || t >= kLastFill) && level.isGameStarted && Once("end")) {
+            endedAt_ = t;
+            level.LevelComplete();
+        }
         if (screen_ == "complete" && windows.levelCompletePanel &&
             windows.levelCompletePanel->activeInHierarchy())
             Settle(t);
         // The boxes of the grid open, with the words over them; the coins come later.
-        if (screen_ == "payout" && !level.completeBoxes.empty() && t > 14 + 7 + 1) Settle(t);
+        if (screen_ == "payout" && !level.completeBoxes.empty() && endedAt_ >= 0 && t > endedAt_ + 7 + 1)
+            Settle(t);
     }
     if (screen_ == "failed") {
         if (Once("find")) level.StartFindOne();
@@ -158,6 +168,18 @@ void ScreenStager::StageScene(double t) {
         windows.ShowPausePanel();
         windows.ShowResetPanel();
         Settle(t);
+    }
+    if (screen_ == "ad") {
+        // A rewarded ad asked for during play once one has loaded: the card, its countdown and Skip. The
+        // game stands still behind it, so the card settles on the clock the ad runs on.
+        AdvertisementManager* ads = AdvertisementManager::_Instance.get();
+        if (t > 6 && ads && ads->rewardedLoaded() && Once("ad")) {
+            ads->CheckConnection();
+            ads->ShowReward("bomb");
+        }
+        const AdSdk* sdk = AdSdk::Current();
+        if (adShownAt_ < 0 && sdk && sdk->Screen().showing()) adShownAt_ = Time::unscaledTimeAsDouble;
+        if (adShownAt_ >= 0 && Time::unscaledTimeAsDouble >= adShownAt_ + kSettle) ready_ = true;
     }
     if (screen_ == "stand" && Once("stand")) {
         game.ShowStand();

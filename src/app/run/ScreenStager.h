@@ -34,6 +34,8 @@ private:
     double sceneAt_ = -1;
     double nextFill_ = 0;
     double settledAt_ = -1;  // when the screen's last step was taken
+    double endedAt_ = -1;    // when the staged level was ended
+    double adShownAt_ = -1;  // in real seconds: the game's clock stands still behind an ad
     bool ready_ = false;
     std::vector<std::string> done_;
 };
