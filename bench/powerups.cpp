@@ -4,8 +4,9 @@
 // Frames are timed whole (input, physics, logic, tweens, destruction), at play's time scale of 2 and
 // 1/60 s each. Ordinary frames come before each bomb; then every frame is counted by the bomb's phase:
 // its 3 s of fizz, its second of suction (every free object moved each frame), the frame of the blast
-// itself, and the 2 s after it while the thrown pile flies. Counters are microseconds per frame;
-// the ratios divide by the ordinary median.
+// itself, and the 2 s after it while the thrown pile flies (the blast's own physics runs in the first
+// of these: a frame runs its steps before its routines). Counters are microseconds per frame; the
+// ratios divide by the ordinary median.
 
 #include <benchmark/benchmark.h>
 
@@ -96,6 +97,7 @@ void BM_BombInTheLargestLevel(benchmark::State& state) {
         state.counters["blast_frame_max_us"] = blastMax;
         state.counters["after_med_us"] = a.median;
         state.counters["after_p99_us"] = a.p99;
+        state.counters["after_max_us"] = *std::max_element(after.begin(), after.end());
         state.counters["suction_ratio"] = s.median / o.median;
         state.counters["blast_ratio"] = Summarize(blast).median / o.median;
         state.counters["after_ratio"] = a.median / o.median;

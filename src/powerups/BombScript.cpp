@@ -11,6 +11,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/random/Random.h"
 #include "platform/time/Time.h"
+#include "powerups/BombCrowd.h"
 #include "services/AudioManager.h"
 #include "services/ParticleManager.h"
 #include "services/VibrationManager.h"
@@ -37,6 +38,7 @@ void BombScript::Start() {
 Routine BombScript::BombEnum() {
     AudioManager::Sound(&AudioManager::bombSparkleSFX).Play();
     co_await Wait(kFizzSeconds);
+    crowd = BombCrowd::Gather(*gameObject);
     magnet = true;
     co_await Wait(kSuctionSeconds);
     Explode();
@@ -56,8 +58,14 @@ void BombScript::Explode() {
     IfPresent(VibrationManager::_instance, &VibrationManager::Vibrate, TapticModel::heavy);
     IfPresent(ParticleManager::_Instance, &ParticleManager::PlayBombParticle, b + kBlastParticleOffset);
     AudioManager::Sound(&AudioManager::bombExplodeSFX).Play();
+    if (crowd) crowd->Thrown();
     ::Destroy(gameObject);
     magnet = false;
+}
+
+void BombScript::OnDestroy() {
+    // Gone before its blast (its level torn down): what it held must not pass through itself for good.
+    if (crowd) crowd->Thrown();
 }
 
 void BombScript::Update() {
@@ -66,6 +74,7 @@ void BombScript::Update() {
     const glm::vec3 point(b.x, b.y + kSuctionHeight, b.z);
     const float t = std::min(1.0f, Time::deltaTime);
     ForEachListed([&](ObjScript& o) {
+        if (crowd) crowd->Join(*o.gameObject);
         const glm::vec3 p = o.transform->position();
         o.transform->SetPosition(p + (point - p) * t);
         // The pull alone moves them: a speed the physics gave them (falling, mostly) would undo it.

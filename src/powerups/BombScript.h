@@ -3,6 +3,9 @@
 // throws them all away from it and is gone. It takes and completes nothing; it only untangles the pile.
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+class BombCrowd;
 
 class BombScript : public Component {
 public:
@@ -13,6 +16,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
     bool inSuction() const { return magnet; }
 
@@ -22,4 +26,6 @@ private:
 
     // The suction phase runs (named for the pull, not for the magnet power-up).
     bool magnet = false;
+    // What it pulls passes through itself until thrown apart; the crowd outlives the bomb.
+    Ref<BombCrowd> crowd;
 };

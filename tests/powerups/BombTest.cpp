@@ -9,6 +9,7 @@
 #include "content/PowerUpContent.h"
 #include "level/LevelFixture.h"
 #include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/random/Random.h"
 #include "powerups/BombScript.h"
 
@@ -38,6 +39,45 @@ protected:
     }
     // The suction pulls toward the point 3 units above the bomb.
     glm::vec3 Point() const { return bomb->transform->position() + glm::vec3(0, 3, 0); }
+
+    // A pen of thick walls with a lid, around the bomb's spot at the origin: what the blast throws
+    // comes down inside it.
+    void Pen(float halfWidth, float height) {
+        const float t = 2;  // thick enough that nothing thrown goes through
+        auto wall = [&](glm::vec3 at, glm::vec3 size) {
+            GameObject* go = world().CreateGameObject("Wall");
+            go->transform->SetPosition(at);
+            go->AddComponent<BoxCollider>()->size = size;
+        };
+        const float across = 2 * (halfWidth + t);
+        wall({halfWidth + t / 2, height / 2, 0}, {t, height, across});
+        wall({-halfWidth - t / 2, height / 2, 0}, {t, height, across});
+        wall({0, height / 2, halfWidth + t / 2}, {across, height, t});
+        wall({0, height / 2, -halfWidth - t / 2}, {across, height, t});
+        wall({0, height + t / 2, 0}, {across, t, across});
+    }
+    // Objects in a grid of `nx` × `ny` × `nz` at `spacing`, its lowest layer on the floor, centred
+    // on x and z at `centre`.
+    std::vector<ObjScript*> Pile(int nx, int ny, int nz, float spacing, glm::vec2 centre = {0, 0}) {
+        std::vector<ObjScript*> out;
+        for (int x = 0; x < nx; ++x)
+            for (int y = 0; y < ny; ++y)
+                for (int z = 0; z < nz; ++z)
+                    out.push_back(MakeObject(
+                        Models::Donut_01, {centre.x + spacing * (static_cast<float>(x) - (nx - 1) / 2.0f),
+                                           0.3f + spacing * static_cast<float>(y),
+                                           centre.y + spacing * (static_cast<float>(z) - (nz - 1) / 2.0f)}));
+        return out;
+    }
+    // The smallest distance between two of the objects' centres.
+    static float Closest(const std::vector<ObjScript*>& objs) {
+        float closest = 1e9f;
+        for (size_t i = 0; i < objs.size(); ++i)
+            for (size_t j = i + 1; j < objs.size(); ++j)
+                closest = std::min(
+                    closest, glm::distance(objs[i]->transform->position(), objs[j]->transform->position()));
+        return closest;
+    }
 
     Ref<BombScript> bomb;
     uint64_t drawsBeforeFrame = 0;
@@ -134,6 +174,50 @@ TEST_F(Bomb, DuringTheSuctionSecondEachObjectCoversAboutSixtyThreePercentAndNone
     }
 }
 
+// Objects that touch one another at the start: pulled into a ball far smaller than the pile, they pass
+// through each other rather than jam, so each still covers its share of the way, like a lone one.
+TEST_F(Bomb, ATightPileFollowsThePullAsLooseObjectsDo) {
+    const std::vector<ObjScript*> objs = Pile(4, 2, 4, 0.62f, {0, 4});  // spheres 0.6 across
+    Drop({0, 0.5f, 0});
+    UntilSuction();
+    const glm::vec3 point = Point();
+    std::vector<float> before;
+    for (auto* o : objs) before.push_back(glm::distance(o->transform->position(), point));
+    while (bomb) Frames(1);
+    for (size_t i = 0; i < objs.size(); ++i) {
+        const float covered = 1 - glm::distance(objs[i]->transform->position(), point) / before[i];
+        EXPECT_NEAR(covered, 1 - std::exp(-1.0f), 0.05f) << "object " << i;
+    }
+}
+
+// The pull leaves the objects sunk into each other; once thrown (or once the bomb is gone without its
+// blast) they touch again, so none comes to rest inside another.
+TEST_F(Bomb, PulledObjectsComeToRestApartWhetherThrownOrLeftByABombThatIsGone) {
+    struct Case {
+        const char* name;
+        bool blast;
+    };
+    Pen(1.6f, 6);
+    for (const Case& c : {Case{"thrown", true}, Case{"left by a bomb torn down before its blast", false}}) {
+        const std::vector<ObjScript*> objs = Pile(3, 2, 3, 0.62f, {0, 0.9f});
+        Drop({0, 0.5f, -0.9f});
+        UntilSuction();
+        Seconds(BombScript::kSuctionSeconds - 0.1);
+        ASSERT_TRUE(bomb);
+        ASSERT_LT(Closest(objs), 0.4f) << c.name << ": the pull sinks them into each other";
+        if (c.blast)
+            UntilBlast();
+        else
+            ::Destroy(bomb->gameObject);
+        Seconds(4);
+        // Spheres 0.6 across, resting against each other.
+        EXPECT_GT(Closest(objs), 0.57f) << c.name;
+        for (auto* o : objs) ::Destroy(o->gameObject);
+        lc->allObjects.clear();
+        Frames(1);
+    }
+}
+
 TEST_F(Bomb, TakenObjectsStayPutButATakenMagnetStillListedIsPulledAndThrown) {
     BoxScript* box = MakeBox(Models::Donut_01, 3, {-3, 0, 6});
     MakeBox(Models::Book_01, 3, {3, 0, 6});
@@ -158,6 +242,8 @@ TEST_F(Bomb, TakenObjectsStayPutButATakenMagnetStillListedIsPulledAndThrown) {
     EXPECT_LT(glm::distance(taken->transform->localPosition(), takenAt), 0.05f) << "left in the box";
     EXPECT_LT(glm::length(Body(taken)->velocity()), 1.0f);
     EXPECT_EQ(taken->transform->parent(), box->transform);
+    Seconds(1);
+    EXPECT_EQ(magnet->gameObject->layer, 9) << "still marked as taken once the throw is over";
 }
 
 TEST_F(Bomb, DestroyedObjectsAndObjectsWithoutABodyAreSkipped) {
