@@ -49,6 +49,15 @@ double TimeUs(F&& f) {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// The machine's load over the last 1, 5 and 15 minutes, as `uptime` prints it: timings on a shared
+// machine mean little without it.
+inline std::string LoadAverage() {
+    std::ifstream file("/proc/loadavg");
+    std::string one, five, fifteen;
+    file >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
 // Seconds since this process started, from the kernel's record of its start.
 inline double SecondsSinceProcessStart() {
     std::ifstream statFile("/proc/self/stat");

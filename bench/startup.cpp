@@ -21,10 +21,13 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "StepStats.h"
 
 #include "content/GameScenes.h"
+#include "content/LoadingScene.h"
 #include "level/LevelController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
@@ -60,19 +63,26 @@ int main() {
         return 1;
     }
     DataFolder::SetPath(pattern);
+    // Where the time before the first frame goes, after process start.
+    std::vector<std::pair<const char*, double>> steps;
     // As the game's start does before its first scene.
     if (const std::string reason = content::CheckShippedContent(); !reason.empty()) {
         std::fprintf(stderr, "bench_startup: %s\n", reason.c_str());
         return 1;
     }
+    steps.emplace_back("content checked", SecondsSinceProcessStart());
 
+    // As a window run does before it opens its window.
+    content::LetterLoadingLogoAhead();
     std::string error;
     std::unique_ptr<Window> window = Window::Create(wo, error);
+    steps.emplace_back("window open", SecondsSinceProcessStart());
     auto renderer = std::make_unique<Renderer>();
     if (!window || !renderer->Init(error)) {
         std::fprintf(stderr, "bench_startup: %s\n", error.c_str());
         return 1;
     }
+    steps.emplace_back("renderer ready", SecondsSinceProcessStart());
     int exitCode = 0;
     {
         Engine engine;
@@ -81,7 +91,10 @@ int main() {
         content::RegisterGameScenes(engine.scenes());
         engine.scenes().LoadScene(0);
 
-        std::printf("window %dx%d\n", wo.width, wo.height);
+        steps.emplace_back("loading scene built", SecondsSinceProcessStart());
+        std::printf("window %dx%d, load average %s\n", wo.width, wo.height, LoadAverage().c_str());
+        for (const auto& [step, at] : steps)
+            std::printf("%-20s %5.0f ms after process start\n", step, at * 1000);
         std::printf("%5s %-14s %10s %10s %10s %10s\n", "frame", "scene", "cpu_ms", "wall_ms", "prepare_ms",
                     "gl_ms");
         double firstFrameAfterStart = 0, firstFrameCpu = 0, worstCpu = 0, worstWall = 0;

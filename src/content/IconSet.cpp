@@ -179,6 +179,20 @@ int PixelsFor(float units, float pixelsPerUnit) {
 
 bool gForcePainting = false;
 
+// Inside a rounded picture's rectangle: room for the rim and the shadow, which are part of the picture.
+constexpr float kRoundedSide = 6, kRoundedTop = 5, kRoundedBottom = 12;
+
+IconStyle RoundedStyle() {
+    IconStyle style;
+    style.rim = {0.3f, 0.24f, 0.34f, 1};
+    style.rimWidth = 4.5f;
+    style.shadowOffset = {0, 6};
+    style.shadowSoftness = 7;
+    style.shadow = {0.1f, 0.05f, 0.15f, 0.32f};
+    style.shading = 0.08f;
+    return style;
+}
+
 }  // namespace
 
 const IconArt* IconSet::Find(std::string_view name) const {
@@ -236,10 +250,9 @@ std::shared_ptr<Sprite> IconSprite(std::string_view name, float units) {
 }
 
 IconArt RoundedArt(glm::vec2 size, float corner, float lip) {
-    // Inside the rectangle: room for the rim and the shadow, which are part of the picture.
-    constexpr float kSide = 6, kTop = 5, kBottom = 12;
-    const float w = std::max(1.0f, size.x - 2 * kSide), h = std::max(1.0f, size.y - kTop - kBottom);
-    const float cx = size.x / 2, top = kTop;
+    const float w = std::max(1.0f, size.x - 2 * kRoundedSide),
+                h = std::max(1.0f, size.y - kRoundedTop - kRoundedBottom);
+    const float cx = size.x / 2, top = kRoundedTop;
     IconArt art;
     art.extent = size;
     IconShape body;
@@ -273,14 +286,45 @@ std::shared_ptr<Sprite> RoundedSprite(glm::vec2 size, float corner, float lip, f
                         static_cast<int>(std::lround(corner)), static_cast<int>(std::lround(lip)),
                         static_cast<int>(std::lround(pixelsPerUnit * 100)), IconsPainted());
     if (auto it = cache.find(key); it != cache.end()) return it->second;
-    IconStyle style;
-    style.rim = {0.3f, 0.24f, 0.34f, 1};
-    style.rimWidth = 4.5f;
-    style.shadowOffset = {0, 6};
-    style.shadowSoftness = 7;
-    style.shadow = {0.1f, 0.05f, 0.15f, 0.32f};
-    style.shading = 0.08f;
-    auto sprite = Painted("ui/rounded", RoundedArt(size, corner, lip), style, w, h, pixelsPerUnit);
+    auto sprite = Painted("ui/rounded", RoundedArt(size, corner, lip), RoundedStyle(), w, h, pixelsPerUnit);
+    cache.emplace(key, sprite);
+    return sprite;
+}
+
+std::shared_ptr<Sprite> SlicedRoundedSprite(glm::vec2 size, float corner, float lip, float pixelsPerUnit) {
+    // How far in from each side the corners' curves (and a button's gloss, which is narrower than its
+    // body by a corner and rounder), their rim and the shadow (cast downward) reach, a unit to spare:
+    // between them a card is the same all along, and a few units of that stretch.
+    IconStyle style = RoundedStyle();
+    const float side = kRoundedSide + corner * (lip > 0 ? 1.2f : 1.0f) + 1;
+    const float below = kRoundedBottom + corner + 1, above = kRoundedTop + corner + style.shadowOffset.y + 1;
+    constexpr float kStretched = 4;
+    // An axis too short for both ends and the stretched band is painted whole, at its own length; so is
+    // a button's height, as its lip and gloss follow it.
+    const bool wholeAcross = size.x <= 2 * side + kStretched;
+    const bool wholeUp = lip > 0 || size.y <= above + below + kStretched;
+    const glm::vec2 painted(wholeAcross ? size.x : 2 * side + kStretched,
+                            wholeUp ? size.y : above + below + kStretched);
+    static std::map<std::tuple<int, int, int, int, int, bool>, std::shared_ptr<Sprite>> cache;
+    const auto key = std::make_tuple(
+        static_cast<int>(std::lround(painted.x * 10)), static_cast<int>(std::lround(painted.y * 10)),
+        static_cast<int>(std::lround(corner * 10)), static_cast<int>(std::lround(lip * 10)),
+        static_cast<int>(std::lround(pixelsPerUnit * 100)), IconsPainted());
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    // Whole pixels: the art fills the texture at exactly `pixelsPerUnit`, so the borders fall where asked.
+    const int w = PixelsFor(painted.x, pixelsPerUnit), h = PixelsFor(painted.y, pixelsPerUnit);
+    const glm::vec2 extent(static_cast<float>(w) / pixelsPerUnit, static_cast<float>(h) / pixelsPerUnit);
+    // The shading spans the card as drawn: painted in where the height is painted whole, else carried by
+    // the sprite over the stretched pixels (a card's body is white, which is all the sprite's rule covers).
+    const float shading = wholeUp ? 0.0f : style.shading;
+    if (!wholeUp) style.shading = 0;
+    auto sprite = Painted("ui/rounded", RoundedArt(extent, corner, lip), style, w, h, pixelsPerUnit);
+    const auto half = [](int pixels) { return static_cast<float>(pixels / 2); };
+    const float x = wholeAcross ? half(w) : side * pixelsPerUnit;
+    const float bottom = wholeUp ? half(h) : below * pixelsPerUnit;
+    const float top = wholeUp ? static_cast<float>(h) - half(h) : above * pixelsPerUnit;
+    sprite->border = {x, bottom, wholeAcross ? static_cast<float>(w) - x : x, top};
+    sprite->shading = shading;
     cache.emplace(key, sprite);
     return sprite;
 }

@@ -52,5 +52,10 @@ void ForceIconPainting(bool paint);
 IconArt RoundedArt(glm::vec2 size, float corner, float lip);
 // A sprite of RoundedArt painted at `pixelsPerUnit`, shared by size.
 std::shared_ptr<Sprite> RoundedSprite(glm::vec2 size, float corner, float lip, float pixelsPerUnit);
+// RoundedArt of `size` units for an Image of type Sliced: its corners painted once at `pixelsPerUnit`
+// and a short middle that stretches, shared by every card with those corners (and every button of that
+// height); an axis too short to stretch, and a button's height, are painted whole. A card stretched
+// upward has its shading from above drawn over it by the sprite.
+std::shared_ptr<Sprite> SlicedRoundedSprite(glm::vec2 size, float corner, float lip, float pixelsPerUnit);
 
 }  // namespace content

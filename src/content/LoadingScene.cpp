@@ -68,6 +68,21 @@ Image* Gauge(World& world, Transform* parent) {
     return fill;
 }
 
+// The name is the same in every language; the line under it is not.
+std::string LogoWords(bool chinese) {
+    const std::string name = kGameName;
+    const std::string tagline = chinese ? kTaglineZh : kTaglineEn;
+    return name + "<br><size=" + std::to_string(kTaglinePercent) + "%>" + tagline + "</size>";
+}
+
+// The language is chosen as the scene wakes and SpriteLocalization picks its picture at its start, a
+// frame after the scene is built; the first frame already shows the picture GameMaster's choice of the
+// system language will give.
+bool ShowsChinese() {
+    const SystemLanguage system = Localization::systemLanguage();
+    return system == SystemLanguage::ChineseSimplified || system == SystemLanguage::ChineseTraditional;
+}
+
 void Swaying(Image* image, float phase) {
     auto* sway = image->gameObject->AddComponent<SinRotate>();
     sway->speed = kSwaySpeed * (1.0f + phase);
@@ -94,20 +109,9 @@ void BuildLoadingScene(World& world) {
     logo->preserveAspect = true;
     logo->raycastTarget = false;
     auto* words = logo->gameObject->AddComponent<SpriteLocalization>();
-    // The name is the same in every language; the line under it is not.
-    const std::string name = kGameName;
     // Each language's picture carries its own line under the name; each is made only when shown.
-    words->make = [name](bool chinese) {
-        const std::string tagline = chinese ? kTaglineZh : kTaglineEn;
-        return UiWordArt(name + "<br><size=" + std::to_string(kTaglinePercent) + "%>" + tagline + "</size>",
-                         kLogoFont, kWhite, kLogoRim);
-    };
-    // The language is chosen as the scene wakes and SpriteLocalization picks its picture at its start, a
-    // frame after the scene is built; the first frame already shows the picture GameMaster's choice of the
-    // system language will give.
-    const SystemLanguage system = Localization::systemLanguage();
-    const bool chinese =
-        system == SystemLanguage::ChineseSimplified || system == SystemLanguage::ChineseTraditional;
+    words->make = [](bool chinese) { return UiWordArt(LogoWords(chinese), kLogoFont, kWhite, kLogoRim); };
+    const bool chinese = ShowsChinese();
     SpriteHandle& shown = chinese ? words->zh_CHS : words->en;
     shown = words->make(chinese);
     logo->sprite = shown;
@@ -124,5 +128,9 @@ void BuildLoadingScene(World& world) {
         },
         kBarShare, Loading::kWaitSeconds)
         .SetEase(Ease::OutSine);
+}
+
+void LetterLoadingLogoAhead() {
+    UiWordArtAhead(LogoWords(ShowsChinese()), kLogoFont, kWhite, kLogoRim);
 }
 }  // namespace content

@@ -1,6 +1,10 @@
 #include "content/UiKit.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "content/IconSet.h"
 #include "fx/CheckBlurBG.h"
@@ -132,8 +136,11 @@ std::shared_ptr<Sprite> UiRoundedSprite(glm::vec2 size, float corner, float lip)
 Image* UiRoundedImage(GameObject* go, glm::vec4 colour, float lip) {
     auto* image = go->AddComponent<Image>();
     const glm::vec2 size = SizeOf(go);
-    image->sprite =
-        UiRoundedSprite(size, lip > 0 ? size.y * kButtonCorner : std::min(kCardCorner, size.y / 2), lip);
+    // One small picture for each corner size (and a button's height), its middle stretched: crisp at
+    // any size.
+    image->sprite = SlicedRoundedSprite(
+        size, lip > 0 ? size.y * kButtonCorner : std::min(kCardCorner, size.y / 2), lip, kRoundedDetail);
+    image->type = Image::Type::Sliced;
     image->color = colour;
     return image;
 }
@@ -196,24 +203,70 @@ UiControl UiButton(World& world, const std::string& name, Transform* parent, glm
     return control;
 }
 
-std::shared_ptr<Sprite> UiWordArt(const std::string& richText, float fontSize, glm::vec4 colour,
-                                  float rimWidth, float pixelsPerUnit) {
-    if (!IconsPainted()) return Sprite::Create("words/" + richText);
+namespace {
+
+TextEffects WordArtEffects(float rimWidth, float pixelsPerUnit) {
     TextEffects fx;
     fx.outlineColor = palette::kTextRim;
     fx.outlineWidth = rimWidth;
     fx.shadowColor = palette::kTextShadow;
     fx.shadowOffset = {0, rimWidth * 1.2f};
     fx.shadowSoftness = rimWidth;
-    TextImage image = TextRasterizer::Shared().Render(Text::Parse(richText, fontSize), pixelsPerUnit, colour,
-                                                      TextAlignment::Center, 1.0f, TextFace::Display,
-                                                      fx.Scaled(pixelsPerUnit));
+    return fx.Scaled(pixelsPerUnit);
+}
+
+TextImage LetterWordArt(TextRasterizer& fonts, const std::vector<TextLine>& lines, glm::vec4 colour,
+                        float rimWidth, float pixelsPerUnit) {
+    return fonts.Render(lines, pixelsPerUnit, colour, TextAlignment::Center, 1.0f, TextFace::Display,
+                        WordArtEffects(rimWidth, pixelsPerUnit));
+}
+
+std::string WordArtKey(const std::string& richText, float fontSize, glm::vec4 colour, float rimWidth,
+                       float pixelsPerUnit) {
+    std::string key = richText;
+    for (float v : {fontSize, colour.r, colour.g, colour.b, colour.a, rimWidth, pixelsPerUnit})
+        key += '\x1f' + std::to_string(v);
+    return key;
+}
+
+// The picture lettered ahead, until a UiWordArt takes it.
+struct WordArtAhead {
+    std::string key;
+    TextImage image;  // written on the background thread; read after TextRasterizer::Shared() waited for it
+};
+std::shared_ptr<WordArtAhead> gWordArtAhead;
+
+}  // namespace
+
+std::shared_ptr<Sprite> UiWordArt(const std::string& richText, float fontSize, glm::vec4 colour,
+                                  float rimWidth, float pixelsPerUnit) {
+    if (!IconsPainted()) return Sprite::Create("words/" + richText);
+    TextRasterizer& fonts = TextRasterizer::Shared();
+    TextImage image;
+    if (gWordArtAhead &&
+        gWordArtAhead->key == WordArtKey(richText, fontSize, colour, rimWidth, pixelsPerUnit)) {
+        image = std::move(gWordArtAhead->image);
+        gWordArtAhead.reset();
+    } else {
+        image = LetterWordArt(fonts, Text::Parse(richText, fontSize), colour, rimWidth, pixelsPerUnit);
+    }
     if (image.empty()) return Sprite::Create("words/" + richText);
     auto texture = std::make_shared<Texture>(image.width, image.height, std::move(image.rgba));
     texture->repeat = false;
     auto sprite = Sprite::Create(std::move(texture), pixelsPerUnit);
     sprite->name = "words/" + richText;
     return sprite;
+}
+
+void UiWordArtAhead(const std::string& richText, float fontSize, glm::vec4 colour, float rimWidth,
+                    float pixelsPerUnit) {
+    auto ahead = std::make_shared<WordArtAhead>();
+    ahead->key = WordArtKey(richText, fontSize, colour, rimWidth, pixelsPerUnit);
+    gWordArtAhead = ahead;
+    TextRasterizer::UseAside([ahead, lines = Text::Parse(richText, fontSize), colour, rimWidth,
+                              pixelsPerUnit](TextRasterizer& fonts) {
+        ahead->image = LetterWordArt(fonts, lines, colour, rimWidth, pixelsPerUnit);
+    });
 }
 
 Text* UiTicker(World& world, Text* source, bool countFromZero) {

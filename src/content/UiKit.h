@@ -87,6 +87,10 @@ UiMoneyParts UiMoney(World& world, const std::string& name, Transform* parent, g
 // `pixelsPerUnit` pixels per canvas unit. Headless runs get a bare named sprite.
 std::shared_ptr<Sprite> UiWordArt(const std::string& richText, float fontSize, glm::vec4 colour,
                                   float rimWidth, float pixelsPerUnit = 1.4f);
+// Starts lettering that picture on the background thread: the next UiWordArt of the same words and look
+// takes it instead of lettering it then.
+void UiWordArtAhead(const std::string& richText, float fontSize, glm::vec4 colour, float rimWidth,
+                    float pixelsPerUnit = 1.4f);
 
 // The text the game writes to `source` shown by a ticker that counts toward each new number.
 Text* UiTicker(World& world, Text* source, bool countFromZero = false);

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -113,6 +116,53 @@ TEST(IconSet, HeadlessSpritesAreSizedButUnpainted) {
     ASSERT_NE(painted->texture, nullptr);
     EXPECT_EQ(painted->texture->width(), 140);
     EXPECT_EQ(content::IconSprite("coin", 100), painted);  // shared by size
+}
+
+// Cards are drawn nine-sliced: one small picture for a corner size, whose stretched bands are the same all
+// along, so that stretching them changes nothing; what cannot stretch is painted whole.
+TEST(IconSet, SlicedCardsStretchOnlyWhatIsTheSameAllAlong) {
+    content::ForceIconPainting(true);
+    const auto card = content::SlicedRoundedSprite({700, 500}, 48, 0, 1.4f);
+    EXPECT_EQ(content::SlicedRoundedSprite({400, 900}, 48, 0, 1.4f), card);
+    EXPECT_NE(content::SlicedRoundedSprite({700, 500}, 30, 0, 1.4f), card);
+    ASSERT_NE(card->texture, nullptr);
+    const Texture& t = *card->texture;
+    // Far smaller than the 700 × 500 units (980 × 700 pixels) it covers.
+    EXPECT_LT(t.width(), 200);
+    EXPECT_LT(t.height(), 200);
+    EXPECT_GT(card->shading, 0.0f);  // drawn over the whole card, not painted into the band
+    const glm::vec4 b = card->border;
+    const int left = static_cast<int>(std::ceil(b.x)), right = t.width() - static_cast<int>(std::ceil(b.z));
+    const int top = static_cast<int>(std::ceil(b.w)), bottom = t.height() - static_cast<int>(std::ceil(b.y));
+    ASSERT_LT(left, right);
+    ASSERT_LT(top, bottom);
+    const std::vector<uint8_t>& px = t.pixels();
+    auto at = [&](int x, int y) {
+        const size_t i =
+            (static_cast<size_t>(y) * static_cast<size_t>(t.width()) + static_cast<size_t>(x)) * 4;
+        return std::vector<uint8_t>(px.begin() + static_cast<std::ptrdiff_t>(i),
+                                    px.begin() + static_cast<std::ptrdiff_t>(i) + 4);
+    };
+    int unlike = 0;
+    for (int y = 0; y < t.height(); ++y)
+        for (int x = left; x < right; ++x) unlike += at(x, y) != at(left, y);
+    for (int x = 0; x < t.width(); ++x)
+        for (int y = top; y < bottom; ++y) unlike += at(x, y) != at(x, top);
+    EXPECT_EQ(unlike, 0);
+
+    // A bar too low to stretch upward is painted at its own height, with its shading in it.
+    const auto bar = content::SlicedRoundedSprite({700, 62}, 31, 0, 1.4f);
+    ASSERT_NE(bar->texture, nullptr);
+    EXPECT_EQ(bar->texture->height(), 87);  // 62 units at 1.4 pixels a unit, rounded up
+    EXPECT_FLOAT_EQ(bar->border.y + bar->border.w, 87.0f);
+    EXPECT_EQ(bar->shading, 0.0f);
+    // A button's lip and gloss follow its height: one picture for one height, whatever the width.
+    const auto button = content::SlicedRoundedSprite({500, 120}, 120 * 0.34f, 12, 1.4f);
+    EXPECT_EQ(content::SlicedRoundedSprite({300, 120}, 120 * 0.34f, 12, 1.4f), button);
+    EXPECT_NE(content::SlicedRoundedSprite({500, 100}, 100 * 0.34f, 12, 1.4f), button);
+    ASSERT_NE(button->texture, nullptr);
+    EXPECT_EQ(button->texture->height(), 168);
+    content::ForceIconPainting(false);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "content/IconSet.h"
+#include "content/UiKit.h"
 #include "fx/CheckBlurBG.h"
 #include "fx/HeartBit.h"
 #include "fx/PanelMotion.h"
@@ -16,6 +18,7 @@
 #include "fx/SpriteLocalization.h"
 #include "platform/android/BuildVersion.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -150,6 +153,34 @@ TEST_P(LoadingLogo, FollowsTheLanguage) {
     // The logo is costly to letter: the language not shown has no picture made for it.
     EXPECT_EQ(chinese ? words->en : words->zh_CHS, nullptr);
     Localization::OverrideSystemLanguage("en");
+}
+
+// A logo lettered on the background thread while the window opens is the picture lettered when asked,
+// and it goes only to a picture of the same words and look.
+TEST(WordArtAhead, IsThePictureLetteredWhenAsked) {
+    content::ForceIconPainting(true);
+    const std::string words = "Quorvel<br><size=40%>Sort it all!</size>";
+    const glm::vec4 white(1.0f);
+    const auto then = content::UiWordArt(words, 90, white, 6);
+    ASSERT_NE(then->texture, nullptr);
+
+    content::UiWordArtAhead(words, 90, white, 6);
+    const auto other = content::UiWordArt("Play", 90, white, 6);
+    const auto ahead = content::UiWordArt(words, 90, white, 6);
+    ASSERT_NE(other->texture, nullptr);
+    ASSERT_NE(ahead->texture, nullptr);
+    EXPECT_LT(other->texture->width(), then->texture->width());
+    EXPECT_EQ(ahead->texture->width(), then->texture->width());
+    EXPECT_EQ(ahead->texture->height(), then->texture->height());
+    EXPECT_TRUE(ahead->texture->pixels() == then->texture->pixels());
+    EXPECT_EQ(ahead->name, then->name);
+
+    content::UiWordArtAhead(words, 90, white, 6);
+    const auto wider = content::UiWordArt(words, 90, white, 12);
+    ASSERT_NE(wider->texture, nullptr);
+    EXPECT_GT(wider->texture->width(), then->texture->width());
+    content::UiWordArt(words, 90, white, 6);  // takes the one still waiting
+    content::ForceIconPainting(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LoadingLogo, ::testing::Values("en", "zh-CHS"),

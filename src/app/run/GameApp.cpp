@@ -23,6 +23,7 @@
 #include "content/ABTestContent.h"
 #include "content/GameScenes.h"
 #include "content/IconSet.h"
+#include "content/LoadingScene.h"
 #include "fx/PanelMotion.h"
 #include "platform/android/AdSdk.h"
 #include "platform/core/SceneManager.h"
@@ -294,8 +295,12 @@ void GameApp::StartRecording(uint64_t seed, bool adsAutoClose) {
 
 void GameApp::SetContentSwitches() {
     content::SetConfigLaunchOptions({options_.testBuild, options_.configUrl, options_.configCase});
-    // A window draws the interface: its icons and pictures get pixels from the first scene on.
-    if (!options_.headless) content::ForceIconPainting(true);
+    // A window draws the interface: its icons and pictures get pixels from the first scene on, and its
+    // logo is lettered while the window opens.
+    if (!options_.headless) {
+        content::ForceIconPainting(true);
+        content::LetterLoadingLogoAhead();
+    }
     // What only a drawn game makes (panels' closing copies, painted pictures), a replay makes as the
     // recorded session did, with or without a window of its own.
     if (replay_) {

@@ -1,7 +1,9 @@
 #include "platform/render/FrameBuilder.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/mat3x3.hpp>
 #include <map>
@@ -86,6 +88,15 @@ bool WantsPicture(const Sprite& sprite) {
 }
 
 }  // namespace
+
+// A UI element's rectangle as drawn on screen.
+struct FrameBuilder::UiOutline {
+    explicit UiOutline(const std::array<glm::vec2, 4>& corners)  // LL, UL, UR, LR
+        : origin(corners[0]), across(corners[3] - corners[0]), up(corners[1] - corners[0]) {}
+    // A point of the rectangle in its normalized space (0 to 1 across and up), on screen.
+    glm::vec2 Place(glm::vec2 n) const { return origin + across * n.x + up * n.y; }
+    glm::vec2 origin, across, up;
+};
 
 FrameBuilder::FrameBuilder()
     : texts_(std::make_unique<render::detail::TextCache>()), defaultMaterial_(Material::Create("Default")) {}
@@ -294,116 +305,178 @@ void FrameBuilder::AddUi(FrameList& frame) {
 }
 
 void FrameBuilder::AddUiGraphics(Canvas& canvas, FrameList& frame) {
-    UiList& ui = frame.ui;
     for (Graphic* g : canvas.Graphics()) {
-        const std::array<glm::vec2, 4> q = g->ScreenCorners();  // LL, UL, UR, LR
-        const glm::vec2 across = q[3] - q[0], up = q[1] - q[0];
-        // A point of the element's rectangle in its normalized space, on screen.
-        auto place = [&](glm::vec2 n) { return q[0] + across * n.x + up * n.y; };
+        const UiOutline outline(g->ScreenCorners());
         glm::vec4 color = g->drawColor();
         if (g->material) color *= g->material->color;
         if (color.a <= 0.0f) continue;
+        if (auto* image = dynamic_cast<Image*>(g))
+            AddUiImage(*image, outline, color, frame);
+        else if (auto* text = dynamic_cast<Text*>(g))
+            AddUiText(*text, canvas, outline, color, frame);
+    }
+}
 
-        if (auto* image = dynamic_cast<Image*>(g)) {
-            const Texture* texture = nullptr;
-            bool premultiplied = false;
-            glm::vec4 uvRect(0, 0, 1, 1);
-            glm::vec2 lo(0.0f), span(1.0f);
-            if (image->sprite) {
-                if (const auto& t = image->sprite->texture) {
-                    texture = Use(t, frame);
-                    premultiplied = t->premultipliedAlpha;
-                    uvRect = image->sprite->uvRect;
-                    const glm::vec2 px = image->sprite->pixelSize();
-                    // The rectangle's own size, not its outline on screen: a picture turned about an
-                    // axis in the screen's plane is fitted as it stands and then turns with its
-                    // rectangle, instead of being fitted anew into the narrowing outline (and shrinking).
-                    const RectTransform* rt = g->rectTransform();
-                    const glm::vec2 size =
-                        rt ? rt->rect().size : glm::vec2(glm::length(across), glm::length(up));
-                    const float w = size.x, h = size.y;
-                    if (image->preserveAspect && px.x > 0 && px.y > 0 && w > 0 && h > 0) {
-                        // Fit inside the rectangle, centred, keeping the picture's shape.
-                        const float scale = std::min(w / px.x, h / px.y);
-                        span = glm::vec2(px.x * scale / w, px.y * scale / h);
-                        lo = (glm::vec2(1.0f) - span) * 0.5f;
-                    }
-                }
+void FrameBuilder::AddUiImage(const Image& image, const UiOutline& outline, glm::vec4 color,
+                              FrameList& frame) {
+    const Texture* texture = nullptr;
+    bool premultiplied = false;
+    glm::vec4 uvRect(0, 0, 1, 1);
+    glm::vec2 lo(0.0f), span(1.0f);
+    // The rectangle's own size, not its outline on screen: a picture turned about an axis in the
+    // screen's plane is fitted as it stands and then turns with its rectangle, instead of being fitted
+    // anew into the narrowing outline (and shrinking).
+    const RectTransform* rt = image.rectTransform();
+    const glm::vec2 size =
+        rt ? rt->rect().size : glm::vec2(glm::length(outline.across), glm::length(outline.up));
+    if (image.sprite) {
+        if (const auto& t = image.sprite->texture) {
+            texture = Use(t, frame);
+            premultiplied = t->premultipliedAlpha;
+            uvRect = image.sprite->uvRect;
+            const glm::vec2 px = image.sprite->pixelSize();
+            const float w = size.x, h = size.y;
+            if (image.type == Image::Type::Sliced && image.sprite->border != glm::vec4(0.0f) && w > 0 &&
+                h > 0) {
+                AddUiSliced(*image.sprite, size, outline, color, texture, premultiplied, frame.ui);
+                return;
             }
-            const std::vector<glm::vec2> tris = image->FillTriangles();
-            for (size_t i = 0; i + 2 < tris.size(); i += 3) {
-                glm::vec2 pos[3], uv[3];
-                for (int k = 0; k < 3; ++k) {
-                    const glm::vec2 n = tris[i + static_cast<size_t>(k)];
-                    pos[k] = place(lo + n * span);
-                    uv[k] = glm::vec2(uvRect.x, uvRect.y) + n * glm::vec2(uvRect.z, uvRect.w);
-                }
-                ui.AddTriangle(texture, premultiplied, pos, uv, color);
+            if (image.preserveAspect && px.x > 0 && px.y > 0 && w > 0 && h > 0) {
+                // Fit inside the rectangle, centred, keeping the picture's shape.
+                const float scale = std::min(w / px.x, h / px.y);
+                span = glm::vec2(px.x * scale / w, px.y * scale / h);
+                lo = (glm::vec2(1.0f) - span) * 0.5f;
             }
-            continue;
-        }
-
-        if (auto* text = dynamic_cast<Text*>(g)) {
-            if (text->text.empty()) continue;
-            const RectTransform* rt = g->rectTransform();
-            const float unitsWide = rt->rect().width();
-            const float pixelsPerUnit =
-                unitsWide > 0 ? glm::length(across) / unitsWide : canvas.scaleFactor();
-            if (pixelsPerUnit <= 0) continue;
-            const TextAlignment align = HorizontalOf(text->alignment);
-            // A rim or a shadow is drawn into the image in its own colours: the key names them and the
-            // letters' colour, and only the alpha tints it.
-            render::detail::TextLook look{text->face, text->effects.Scaled(pixelsPerUnit),
-                                          glm::vec4(glm::vec3(text->color), 1.0f)};
-            const bool effects = look.effects.any();
-            std::string key = "ui\x1f" + text->text + '\x1f' + std::to_string(text->fontSize) + '\x1f' +
-                              std::to_string(std::lround(pixelsPerUnit * 1000.0f)) + '\x1f' +
-                              std::to_string(static_cast<int>(align)) + '\x1f' +
-                              std::to_string(text->lineSpacing) + (text->richText ? "r" : "p") +
-                              (text->face == TextFace::Display ? "d" : "n");
-            // A fitted text's lines depend on the box it is fitted to.
-            const glm::vec2 box = rt->rect().size;
-            if (text->fit && box.x > 0 && box.y > 0)
-                key += "f" + std::to_string(std::lround(box.x * 10.0f)) + 'x' +
-                       std::to_string(std::lround(box.y * 10.0f)) + '/' + std::to_string(text->minFontScale) +
-                       (text->wrap ? "w" : "e") + '/' + std::to_string(text->effects.outlineWidth);
-            if (effects) key += EffectsKey(look);
-            int margin = 0;
-            const std::shared_ptr<Texture> t = texts_->Get(
-                key, [text, box, pixelsPerUnit] { return TextLayout::Fit(*text, box, pixelsPerUnit).lines; },
-                pixelsPerUnit, align, text->lineSpacing, look, &margin);
-            if (!t) continue;
-            if (effects) color = glm::vec4(1.0f, 1.0f, 1.0f, color.a);
-            const float w = glm::length(across), h = glm::length(up);
-            if (w <= 0 || h <= 0) continue;
-            const glm::vec2 size(static_cast<float>(t->width()) / w, static_cast<float>(t->height()) / h);
-            // The rim and shadow reach past the letters' block by `margin` on every side.
-            const glm::vec2 reach(static_cast<float>(margin) / w, static_cast<float>(margin) / h);
-            const int a = static_cast<int>(text->alignment);
-            const int column = a % 3, row = a / 3;  // row 0 upper, 2 lower
-            const glm::vec2 lo(column == 0   ? -reach.x
-                               : column == 1 ? (1.0f - size.x) * 0.5f
-                                             : 1.0f - size.x + reach.x,
-                               row == 0   ? 1.0f - size.y + reach.y
-                               : row == 1 ? (1.0f - size.y) * 0.5f
-                                          : -reach.y);
-            glm::vec2 corner[4] = {place(lo), place(lo + glm::vec2(0, size.y)), place(lo + size),
-                                   place(lo + glm::vec2(size.x, 0))};
-            // Whole pixels keep an upright text sharp.
-            if (std::abs(across.y) < 1e-3f && std::abs(up.x) < 1e-3f) {
-                const glm::vec2 shift = glm::round(corner[0]) - corner[0];
-                for (glm::vec2& c : corner) c += shift;
-            }
-            const glm::vec2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-            const glm::vec2 p1[3] = {corner[0], corner[1], corner[2]}, u1[3] = {uvs[0], uvs[1], uvs[2]};
-            const glm::vec2 p2[3] = {corner[0], corner[2], corner[3]}, u2[3] = {uvs[0], uvs[2], uvs[3]};
-            const Texture* texture = Use(t, frame);
-            frame.texts.push_back(
-                {text->text, texture, true, static_cast<uint32_t>(ui.vertices.size()), text});
-            ui.AddTriangle(texture, false, p1, u1, color);
-            ui.AddTriangle(texture, false, p2, u2, color);
         }
     }
+    const std::vector<glm::vec2> tris = image.FillTriangles();
+    for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+        glm::vec2 pos[3], uv[3];
+        for (int k = 0; k < 3; ++k) {
+            const glm::vec2 n = tris[i + static_cast<size_t>(k)];
+            pos[k] = outline.Place(lo + n * span);
+            uv[k] = glm::vec2(uvRect.x, uvRect.y) + n * glm::vec2(uvRect.z, uvRect.w);
+        }
+        frame.ui.AddTriangle(texture, premultiplied, pos, uv, color);
+    }
+}
+
+void FrameBuilder::AddUiSliced(const Sprite& sprite, glm::vec2 size, const UiOutline& outline,
+                               glm::vec4 color, const Texture* texture, bool premultiplied, UiList& ui) {
+    const glm::vec2 px = glm::max(sprite.pixelSize(), glm::vec2(1.0f));
+    const float perUnit = std::max(sprite.pixelsPerUnit, 1e-3f);
+    // Along each axis the breaks between slices, as shares of the rectangle (`at`) and of the texture's
+    // region (`uv`). Borders wider than the rectangle shrink together to fit it.
+    struct Breaks {
+        std::vector<float> at, uv;
+    };
+    auto breaks = [&](float first, float last, float length, float pixels) {
+        const float units = (first + last) / perUnit;
+        const float fit = units > length ? length / units : 1.0f;
+        return Breaks{{0.0f, first / perUnit * fit / length, 1.0f - last / perUnit * fit / length, 1.0f},
+                      {0.0f, first / pixels, 1.0f - last / pixels, 1.0f}};
+    };
+    const Breaks across = breaks(sprite.border.x, sprite.border.z, size.x, px.x);
+    Breaks up = breaks(sprite.border.y, sprite.border.w, size.y, px.y);
+    // The shading bends at half height: a break there keeps it exact between the corners.
+    if (sprite.shading != 0.0f) {
+        for (size_t i = 1; i < up.at.size(); ++i) {
+            if (up.at[i - 1] < 0.5f && up.at[i] > 0.5f) {
+                const float t = (0.5f - up.at[i - 1]) / (up.at[i] - up.at[i - 1]);
+                up.uv.insert(up.uv.begin() + static_cast<std::ptrdiff_t>(i),
+                             up.uv[i - 1] + (up.uv[i] - up.uv[i - 1]) * t);
+                up.at.insert(up.at.begin() + static_cast<std::ptrdiff_t>(i), 0.5f);
+                break;
+            }
+        }
+    }
+    auto lit = [&](float height) {
+        const float light = std::min(1.0f, 1.0f + sprite.shading * (height - 0.5f));
+        return glm::vec4(glm::vec3(color) * light, color.a);
+    };
+    const glm::vec2 uvAt(sprite.uvRect.x, sprite.uvRect.y), uvSpan(sprite.uvRect.z, sprite.uvRect.w);
+    for (size_t j = 0; j + 1 < up.at.size(); ++j) {
+        if (up.at[j + 1] <= up.at[j]) continue;
+        for (size_t i = 0; i + 1 < across.at.size(); ++i) {
+            if (across.at[i + 1] <= across.at[i]) continue;
+            const glm::vec2 n0(across.at[i], up.at[j]), n1(across.at[i + 1], up.at[j + 1]);
+            const glm::vec2 t0 = uvAt + glm::vec2(across.uv[i], up.uv[j]) * uvSpan;
+            const glm::vec2 t1 = uvAt + glm::vec2(across.uv[i + 1], up.uv[j + 1]) * uvSpan;
+            const glm::vec2 pos[4] = {outline.Place(n0), outline.Place({n0.x, n1.y}), outline.Place(n1),
+                                      outline.Place({n1.x, n0.y})};
+            const glm::vec2 uv[4] = {t0, {t0.x, t1.y}, t1, {t1.x, t0.y}};
+            const glm::vec4 low = lit(n0.y), high = lit(n1.y);
+            const glm::vec4 colors[4] = {low, high, high, low};
+            const glm::vec2 p1[3] = {pos[0], pos[1], pos[2]}, u1[3] = {uv[0], uv[1], uv[2]};
+            const glm::vec2 p2[3] = {pos[0], pos[2], pos[3]}, u2[3] = {uv[0], uv[2], uv[3]};
+            const glm::vec4 c1[3] = {colors[0], colors[1], colors[2]},
+                            c2[3] = {colors[0], colors[2], colors[3]};
+            ui.AddTriangle(texture, premultiplied, p1, u1, c1);
+            ui.AddTriangle(texture, premultiplied, p2, u2, c2);
+        }
+    }
+}
+
+void FrameBuilder::AddUiText(const Text& text, const Canvas& canvas, const UiOutline& outline,
+                             glm::vec4 color, FrameList& frame) {
+    if (text.text.empty()) return;
+    UiList& ui = frame.ui;
+    const RectTransform* rt = text.rectTransform();
+    const float unitsWide = rt->rect().width();
+    const float pixelsPerUnit =
+        unitsWide > 0 ? glm::length(outline.across) / unitsWide : canvas.scaleFactor();
+    if (pixelsPerUnit <= 0) return;
+    const TextAlignment align = HorizontalOf(text.alignment);
+    // A rim or a shadow is drawn into the image in its own colours: the key names them and the letters'
+    // colour, and only the alpha tints it.
+    render::detail::TextLook look{text.face, text.effects.Scaled(pixelsPerUnit),
+                                  glm::vec4(glm::vec3(text.color), 1.0f)};
+    const bool effects = look.effects.any();
+    std::string key = "ui\x1f" + text.text + '\x1f' + std::to_string(text.fontSize) + '\x1f' +
+                      std::to_string(std::lround(pixelsPerUnit * 1000.0f)) + '\x1f' +
+                      std::to_string(static_cast<int>(align)) + '\x1f' + std::to_string(text.lineSpacing) +
+                      (text.richText ? "r" : "p") + (text.face == TextFace::Display ? "d" : "n");
+    // A fitted text's lines depend on the box it is fitted to.
+    const glm::vec2 box = rt->rect().size;
+    if (text.fit && box.x > 0 && box.y > 0)
+        key += "f" + std::to_string(std::lround(box.x * 10.0f)) + 'x' +
+               std::to_string(std::lround(box.y * 10.0f)) + '/' + std::to_string(text.minFontScale) +
+               (text.wrap ? "w" : "e") + '/' + std::to_string(text.effects.outlineWidth);
+    if (effects) key += EffectsKey(look);
+    int margin = 0;
+    const Text* source = &text;
+    const std::shared_ptr<Texture> t = texts_->Get(
+        key, [source, box, pixelsPerUnit] { return TextLayout::Fit(*source, box, pixelsPerUnit).lines; },
+        pixelsPerUnit, align, text.lineSpacing, look, &margin);
+    if (!t) return;
+    if (effects) color = glm::vec4(1.0f, 1.0f, 1.0f, color.a);
+    const float w = glm::length(outline.across), h = glm::length(outline.up);
+    if (w <= 0 || h <= 0) return;
+    const glm::vec2 size(static_cast<float>(t->width()) / w, static_cast<float>(t->height()) / h);
+    // The rim and shadow reach past the letters' block by `margin` on every side.
+    const glm::vec2 reach(static_cast<float>(margin) / w, static_cast<float>(margin) / h);
+    const int a = static_cast<int>(text.alignment);
+    const int column = a % 3, row = a / 3;  // row 0 upper, 2 lower
+    const glm::vec2 lo(column == 0   ? -reach.x
+                       : column == 1 ? (1.0f - size.x) * 0.5f
+                                     : 1.0f - size.x + reach.x,
+                       row == 0   ? 1.0f - size.y + reach.y
+                       : row == 1 ? (1.0f - size.y) * 0.5f
+                                  : -reach.y);
+    glm::vec2 corner[4] = {outline.Place(lo), outline.Place(lo + glm::vec2(0, size.y)),
+                           outline.Place(lo + size), outline.Place(lo + glm::vec2(size.x, 0))};
+    // Whole pixels keep an upright text sharp.
+    if (std::abs(outline.across.y) < 1e-3f && std::abs(outline.up.x) < 1e-3f) {
+        const glm::vec2 shift = glm::round(corner[0]) - corner[0];
+        for (glm::vec2& c : corner) c += shift;
+    }
+    const glm::vec2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    const glm::vec2 p1[3] = {corner[0], corner[1], corner[2]}, u1[3] = {uvs[0], uvs[1], uvs[2]};
+    const glm::vec2 p2[3] = {corner[0], corner[2], corner[3]}, u2[3] = {uvs[0], uvs[2], uvs[3]};
+    const Texture* texture = Use(t, frame);
+    frame.texts.push_back({text.text, texture, true, static_cast<uint32_t>(ui.vertices.size()), &text});
+    ui.AddTriangle(texture, false, p1, u1, color);
+    ui.AddTriangle(texture, false, p2, u2, color);
 }
 
 const Texture* FrameBuilder::Use(const std::shared_ptr<Texture>& texture, FrameList& frame) {

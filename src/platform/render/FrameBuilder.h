@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <memory>
 #include <unordered_set>
 #include <utility>
@@ -16,6 +17,9 @@
 
 class Camera;
 class Canvas;
+class Image;
+class Sprite;
+class Text;
 class World;
 
 namespace render::detail {
@@ -47,7 +51,14 @@ private:
     void FitShadow(FrameList& frame) const;
     void AddCamera(const Camera& camera, FrameList& frame);
     void AddUi(FrameList& frame);
+    struct UiOutline;
     void AddUiGraphics(Canvas& canvas, FrameList& frame);
+    void AddUiImage(const Image& image, const UiOutline& outline, glm::vec4 color, FrameList& frame);
+    // A sliced picture's corners at their own size and its middle bands stretched, over `size` units.
+    static void AddUiSliced(const Sprite& sprite, glm::vec2 size, const UiOutline& outline, glm::vec4 color,
+                            const Texture* texture, bool premultiplied, UiList& ui);
+    void AddUiText(const Text& text, const Canvas& canvas, const UiOutline& outline, glm::vec4 color,
+                   FrameList& frame);
     // The texture as the frame refers to it, held in the frame's list once.
     const Texture* Use(const std::shared_ptr<Texture>& texture, FrameList& frame);
 

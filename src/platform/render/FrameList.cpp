@@ -17,10 +17,16 @@ void UiList::Clear() {
 
 void UiList::AddTriangle(const Texture* texture, bool premultiplied, const glm::vec2 pos[3],
                          const glm::vec2 uv[3], glm::vec4 color) {
+    const glm::vec4 colors[3] = {color, color, color};
+    AddTriangle(texture, premultiplied, pos, uv, colors);
+}
+
+void UiList::AddTriangle(const Texture* texture, bool premultiplied, const glm::vec2 pos[3],
+                         const glm::vec2 uv[3], const glm::vec4 colors[3]) {
     if (commands.empty() || commands.back().texture != texture ||
         commands.back().premultiplied != premultiplied)
         commands.push_back({texture, premultiplied, static_cast<uint32_t>(vertices.size()), 0});
-    for (int i = 0; i < 3; ++i) vertices.push_back({pos[i], uv[i], color});
+    for (int i = 0; i < 3; ++i) vertices.push_back({pos[i], uv[i], colors[i]});
     commands.back().vertexCount += 3;
 }
 

@@ -115,6 +115,9 @@ struct UiList {
     // A triangle; joins the last command when it draws with the same texture.
     void AddTriangle(const Texture* texture, bool premultiplied, const glm::vec2 pos[3],
                      const glm::vec2 uv[3], glm::vec4 color);
+    // With a colour of each corner's own.
+    void AddTriangle(const Texture* texture, bool premultiplied, const glm::vec2 pos[3],
+                     const glm::vec2 uv[3], const glm::vec4 colors[3]);
 };
 
 // A text drawn this frame, rasterised into a texture: what tests and tools look for.

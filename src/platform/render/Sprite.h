@@ -20,6 +20,13 @@ public:
     glm::vec2 pivot{0.5f};
     glm::vec2 size{0.0f};  // pixels, for a sprite whose texture is not made yet; else the texture's region
     float pixelsPerUnit = 100.0f;
+    // Nine-slicing (an Image of type Sliced): pixels in from the left, bottom, right and top edge of the
+    // texture's region that are drawn at their own size; the middle bands stretch to the rectangle.
+    glm::vec4 border{0.0f};
+    // A sliced picture lit from above, drawn over the whole rectangle rather than painted into the
+    // stretched pixels: brightness 1 + shading · (height − 0.5) across the rectangle (0 at its bottom, 1 at
+    // its top), at most 1.
+    float shading = 0.0f;
 
     // Set for a picture of a mesh.
     std::shared_ptr<Mesh> pictureMesh;

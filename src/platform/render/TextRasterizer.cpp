@@ -1,9 +1,12 @@
 #include "platform/render/TextRasterizer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <glm/vec3.hpp>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "platform/log/Debug.h"
 #include "platform/render/detail/FontFace.h"
 #include "platform/render/detail/TextEffectPasses.h"
+#include "platform/thread/WorkerQueue.h"
 
 namespace {
 
@@ -108,9 +112,46 @@ TextRasterizer::TextRasterizer() {
 
 TextRasterizer::~TextRasterizer() = default;
 
-TextRasterizer& TextRasterizer::Shared() {
-    static TextRasterizer instance;
+namespace {
+
+// Never destroyed: a text still being lettered aside when the process ends keeps its fonts.
+TextRasterizer& Instance() {
+    static TextRasterizer& instance = *new TextRasterizer();
     return instance;
+}
+
+// Work handed to the background thread and not yet waited for; touched by the thread that calls Shared().
+struct Aside {
+    std::function<void(TextRasterizer&)> work;
+    std::atomic<bool> begun{false};
+    std::promise<void> done;
+};
+std::shared_ptr<Aside> gAside;
+
+}  // namespace
+
+TextRasterizer& TextRasterizer::Shared() {
+    if (gAside) {
+        const std::shared_ptr<Aside> aside = std::move(gAside);
+        gAside.reset();
+        if (!aside->begun.exchange(true))
+            aside->work(Instance());
+        else
+            aside->done.get_future().wait();
+    }
+    return Instance();
+}
+
+void TextRasterizer::UseAside(std::function<void(TextRasterizer&)> work) {
+    Shared();  // one piece of work aside at a time
+    auto aside = std::make_shared<Aside>();
+    aside->work = std::move(work);
+    gAside = aside;
+    WorkerQueue::Run([aside] {
+        if (aside->begun.exchange(true)) return;
+        aside->work(Instance());
+        aside->done.set_value();
+    });
 }
 
 bool TextRasterizer::available() const {

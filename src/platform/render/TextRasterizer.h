@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
@@ -40,8 +41,13 @@ public:
     TextRasterizer(const TextRasterizer&) = delete;
     TextRasterizer& operator=(const TextRasterizer&) = delete;
 
-    // The process's rasterizer, opened on first use.
+    // The process's rasterizer, opened on first use. Waits for the work handed to UseAside, or does it
+    // here if the background thread has not begun it.
     static TextRasterizer& Shared();
+    // Runs `work` with the process's rasterizer on the background thread (WorkerQueue::Run): a text the
+    // first frame shows is lettered while the window opens. Shared() is the way back to the fonts, and it
+    // waits, so they are never used from two threads at once. Call on the thread that calls Shared().
+    static void UseAside(std::function<void(TextRasterizer&)> work);
 
     // Some face letters texts.
     bool available() const;

@@ -409,6 +409,78 @@ TEST_F(UiFrameTest, TextIsATextureQuadInItsRectangleAndSplitsTheCommands) {
     EXPECT_LE(box.z - box.x, 350);
 }
 
+// A sliced image: its borders at their own size in the corners, the middle stretched; borders wider than
+// the rectangle shrink together; a shading from above darkens the lower half toward the bottom edge.
+TEST_F(UiFrameTest, SlicedImagesKeepTheirBordersAndShadeAcrossTheRectangle) {
+    auto kinds = demo::MakeKinds();
+    demo::Hud hud = demo::BuildHud(world(), kinds[4]);
+    hud.picture->SetEnabled(false);
+    hud.level->text.clear();
+    // 300 × 200 units on the 1080-unit reference are 150 × 100 pixels around the bar's middle (270, 915).
+    RectTransform* rect = demo::UiRect(world(), "card", hud.bar->transform, {0.5f, 0.5f}, {0, 0}, {300, 200});
+    Image* card = rect->gameObject->AddComponent<Image>();
+    card->type = Image::Type::Sliced;
+    card->color = glm::vec4(0.5f, 1.0f, 1.0f, 1.0f);
+    auto sprite = Sprite::Create(std::make_shared<Texture>(40, 40), 1.0f);  // one texture pixel a unit
+    sprite->border = {10, 10, 10, 10};
+    card->sprite = sprite;
+
+    struct Case {
+        const char* name;
+        glm::vec2 size;
+        float shading;
+        std::vector<float> xs, ys;  // the corners' screen positions, each once
+        size_t cells;
+    };
+    const Case cases[] = {
+        {"corners 5 px", {300, 200}, 0, {195, 200, 340, 345}, {865, 870, 960, 965}, 9},
+        // 20 units of border in 12: each shrinks to 6 units, 3 pixels, and the middle row is gone.
+        {"too thin", {300, 12}, 0, {195, 200, 340, 345}, {912, 915, 918}, 6},
+        {"shaded", {300, 200}, 0.08f, {195, 200, 340, 345}, {865, 870, 915, 960, 965}, 12},
+    };
+    for (const Case& c : cases) {
+        rect->SetSizeDelta(c.size);
+        sprite->shading = c.shading;
+        Build();
+        const UiDrawCmd* drawn = nullptr;
+        for (const UiDrawCmd& cmd : frame.ui.commands)
+            if (cmd.texture == sprite->texture.get()) drawn = &cmd;
+        ASSERT_NE(drawn, nullptr) << c.name;
+        EXPECT_EQ(drawn->vertexCount, c.cells * 6) << c.name;
+        std::set<float> xs, ys;
+        for (uint32_t i = drawn->firstVertex; i < drawn->firstVertex + drawn->vertexCount; ++i) {
+            const UiVertex& v = frame.ui.vertices[i];
+            xs.insert(std::round(v.pos.x * 100) / 100);
+            ys.insert(std::round(v.pos.y * 100) / 100);
+            // Across, the borders are a quarter of the texture each; their edge is 5 pixels in.
+            if (std::abs(v.pos.x - 200) < 0.01f) {
+                EXPECT_NEAR(v.uv.x, 0.25f, 1e-4f) << c.name;
+            }
+            if (std::abs(v.pos.x - 340) < 0.01f) {
+                EXPECT_NEAR(v.uv.x, 0.75f, 1e-4f) << c.name;
+            }
+            // Brightness 1 + shading · (height − 0.5), at most 1: 0.96 at the bottom edge, 1 from half up.
+            const float height = (v.pos.y - 865) / 100;
+            const float light = c.shading > 0 ? std::min(1.0f, 1.0f + c.shading * (height - 0.5f)) : 1.0f;
+            if (c.size.y == 200) {
+                EXPECT_NEAR(v.color.r, 0.5f * light, 1e-4f) << c.name << " at " << v.pos.y;
+                EXPECT_NEAR(v.color.g, light, 1e-4f) << c.name << " at " << v.pos.y;
+                EXPECT_EQ(v.color.a, 1.0f);
+            }
+        }
+        EXPECT_EQ(std::vector<float>(xs.begin(), xs.end()), c.xs) << c.name;
+        EXPECT_EQ(std::vector<float>(ys.begin(), ys.end()), c.ys) << c.name;
+    }
+
+    // Not sliced, the same sprite is one picture over the rectangle.
+    card->type = Image::Type::Simple;
+    Build();
+    for (const UiDrawCmd& cmd : frame.ui.commands)
+        if (cmd.texture == sprite->texture.get()) {
+            EXPECT_EQ(cmd.vertexCount, 6u);
+        }
+}
+
 TEST_F(UiFrameTest, NoCanvasNoUiPass) {
     demo::Build(world(), 3);
     Build();

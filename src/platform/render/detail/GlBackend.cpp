@@ -88,7 +88,7 @@ bool GlBackend::Init(int shadowMapSize, std::string& error) {
     glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
     glBindVertexArray(0);
 
-    resources_.Init();
+    resources_.Init(softwareRasterizer());
     EnsureShadowMap(shadowMapSize);
     return ui_.Init(error);
 }

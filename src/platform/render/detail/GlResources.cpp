@@ -1,5 +1,6 @@
 #include "platform/render/detail/GlResources.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/Texture.h"
 #include "platform/render/detail/GlShaders.h"
+#include "platform/render/detail/MipLevels.h"
 
 namespace render::detail {
 
@@ -16,7 +18,8 @@ GlResources::~GlResources() {
     glDeleteTextures(1, &white_);
 }
 
-void GlResources::Init() {
+void GlResources::Init(bool cpuMipmaps) {
+    cpuMipmaps_ = cpuMipmaps;
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -107,7 +110,7 @@ GLuint GlResources::Find(const Texture& texture) const {
     return it == textures_.end() ? 0 : it->second.id;
 }
 
-void GlResources::Upload(GLuint id, const Texture& t) {
+void GlResources::Upload(GLuint id, const Texture& t) const {
     const auto w = static_cast<size_t>(t.width()), h = static_cast<size_t>(t.height());
     std::vector<uint8_t> flipped(t.pixels().size());
     for (size_t y = 0; y < h; ++y) std::memcpy(&flipped[y * w * 4], &t.pixels()[(h - 1 - y) * w * 4], w * 4);
@@ -115,7 +118,17 @@ void GlResources::Upload(GLuint id, const Texture& t) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  flipped.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    if (cpuMipmaps_) {
+        int w = t.width(), h = t.height();
+        for (GLint level = 1; w > 1 || h > 1; ++level) {
+            flipped = HalfLevel(flipped, w, h);
+            w = std::max(1, w / 2);
+            h = std::max(1, h / 2);
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+        }
+    } else {
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.smooth ? GL_LINEAR : GL_NEAREST);
     const GLint wrap = t.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;

@@ -29,7 +29,10 @@ public:
     GlResources(const GlResources&) = delete;
     GlResources& operator=(const GlResources&) = delete;
 
-    void Init();
+    // With `cpuMipmaps`, a texture's smaller levels are made here instead of by the driver: a software
+    // driver makes them by drawing, and compiles the shader that draws them (tens of milliseconds for
+    // each kind of texture) at its first use, which is the first frame's.
+    void Init(bool cpuMipmaps);
 
     // The mesh's vertex array, with the instance attributes enabled (BindInstances points them).
     const GlMesh& MeshFor(const std::shared_ptr<Mesh>& mesh);
@@ -53,11 +56,12 @@ private:
         unsigned version = ~0u;
     };
     static void Release(GlMesh& m);
-    static void Upload(GLuint id, const Texture& t);
+    void Upload(GLuint id, const Texture& t) const;
 
     std::unordered_map<const Mesh*, GlMesh> meshes_;
     std::unordered_map<const Texture*, GlTexture> textures_;
     GLuint white_ = 0;
+    bool cpuMipmaps_ = false;
 };
 
 }  // namespace render::detail
