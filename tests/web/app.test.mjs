@@ -195,41 +195,45 @@ test('level 1 by touch on a phone: each object into its box vibrates, the screen
       await stubDevice(p);
     },
   });
-  await waitForFirstFrame(page);
-  let state = await waitForGame(page, (s) => s.gameStarted && s.move, {what: 'level 1 with a move'});
-  const device = () => page.evaluate(() => window.quorvelDevice);
-  assert.equal((await device()).wake.held, true, 'a level keeps the screen awake');
+  // A failure must still close the page and the server, or the test file never ends.
+  try {
+    await waitForFirstFrame(page);
+    let state = await waitForGame(page, (s) => s.gameStarted && s.move, {what: 'level 1 with a move'});
+    const device = () => page.evaluate(() => window.quorvelDevice);
+    assert.equal((await device()).wake.held, true, 'a level keeps the screen awake');
 
-  // Every suggested move is played as a person would; a drag that does not land fails the test.
-  while (state.gameStarted && state.move && !state.windowOpen) {
-    const placed = state.placed;
-    await dragSuggestedMove(page, state);
-    state = await waitForGame(page, (s) => s.placed > placed || !s.gameStarted || s.windowOpen,
-                              {timeout: 8000, what: `the object dragged from ${state.move.pick} to count`});
-    state = await waitForGame(page, (s) => s.move || !s.gameStarted || s.windowOpen || s.boxes.length === 0,
-                              {what: 'the next move or the level\'s end'});
+    // Every suggested move is played as a person would; a drag that does not land fails the test.
+    while (state.gameStarted && state.move && !state.windowOpen) {
+      const placed = state.placed;
+      await dragSuggestedMove(page, state);
+      state = await waitForGame(page, (s) => s.placed > placed || !s.gameStarted || s.windowOpen,
+                                {timeout: 8000, what: `the object dragged from ${state.move.pick} to count`});
+      state = await waitForGame(page, (s) => s.move || !s.gameStarted || s.windowOpen || s.boxes.length === 0,
+                                {what: 'the next move or the level\'s end'});
+    }
+    // A box takes each object with the "success" pulse: 20 ms and 40 ms, one 60 ms vibration here.
+    const pulses = (await device()).vibrations.filter((p) => p.length === 1 && p[0] === 60).length;
+    assert.ok(pulses >= 6, `${pulses} box pulses for level 1's 6 objects`);
+
+    // Collected, level 2 follows at once; its pause panel's Home button leads to the menu.
+    const tap = async (name) => {
+      const shown = await waitForGame(page, (s) => s.buttons[name], {timeout: 60000, what: `the ${name}`});
+      await page.touchscreen.tap(...shown.buttons[name]);
+    };
+    await tap('CollectButton');
+    await waitForGame(page, (s) => s.gameStarted && s.level === 2, {timeout: 60000, what: 'level 2'});
+    assert.equal((await device()).wake.held, true, 'the next level keeps the screen awake');
+    await tap('PauseBtn');
+    await tap('HomeButton');
+    await waitForGame(page, (s) => s.startPanel && !s.gameStarted, {timeout: 60000, what: 'the menu'});
+    const wake = (await device()).wake;
+    assert.equal(wake.held, false, 'the menu lets the screen sleep');
+    assert.ok(wake.releases >= 1);
+    assert.deepEqual(log.errors, []);
+  } finally {
+    await page.close();
+    await stopServing(server);
   }
-  // A box takes each object with the "success" pulse: 20 ms and 40 ms, one 60 ms vibration here.
-  const pulses = (await device()).vibrations.filter((p) => p.length === 1 && p[0] === 60).length;
-  assert.ok(pulses >= 6, `${pulses} box pulses for level 1's 6 objects`);
-
-  // Collected, level 2 follows at once; its pause panel's Home button leads to the menu.
-  const tap = async (name) => {
-    const shown = await waitForGame(page, (s) => s.buttons[name], {timeout: 60000, what: `the ${name}`});
-    await page.touchscreen.tap(...shown.buttons[name]);
-  };
-  await tap('CollectButton');
-  await waitForGame(page, (s) => s.gameStarted && s.level === 2, {timeout: 60000, what: 'level 2'});
-  assert.equal((await device()).wake.held, true, 'the next level keeps the screen awake');
-  await tap('PauseBtn');
-  await tap('HomeButton');
-  await waitForGame(page, (s) => s.startPanel && !s.gameStarted, {timeout: 60000, what: 'the menu'});
-  const wake = (await device()).wake;
-  assert.equal(wake.held, false, 'the menu lets the screen sleep');
-  assert.ok(wake.releases >= 1);
-  assert.deepEqual(log.errors, []);
-  await page.close();
-  await stopServing(server);
 });
 
 test('a browser without WebGL 2 is told so, centred, in its own language', async () => {

@@ -286,17 +286,28 @@ export async function stubDevice(page) {
   });
 }
 
-// A person's drag of the move the game's adviser suggests: pressed, carried over the box, held, let go.
+// Waits until the game has drawn `count` more frames. The game reads a finger once a frame, so on a slow
+// machine a gesture timed in milliseconds alone folds its press and first moves into one frame.
+async function framesPass(page, count) {
+  const start = (await probe(page)).frame;
+  await waitForGame(page, (s) => s.frame >= start + count, {timeout: 30000, what: `${count} more frames`, every: 10});
+}
+
+// A person's drag of the move the game's adviser suggests: pressed until the object is in the hand, carried
+// over the box a frame at a time, held there, let go. A press that lifts nothing fails the test.
 export async function dragSuggestedMove(page, state) {
   const [x0, y0] = state.move.pick, [x1, y1] = state.move.drop;
   const pause = (ms) => new Promise((r) => setTimeout(r, ms));
   await page.touchscreen.touchStart(x0, y0);
   await pause(150);
+  await waitForGame(page, (s) => s.carrying, {timeout: 15000, what: `the object pressed at ${x0},${y0} to lift`, every: 20});
   const steps = 8;
   for (let i = 1; i <= steps; ++i) {
     await page.touchscreen.touchMove(x0 + ((x1 - x0) * i) / steps, y0 + ((y1 - y0) * i) / steps);
     await pause(25);
+    await framesPass(page, 1);
   }
   await pause(800);
+  await framesPass(page, 3);
   await page.touchscreen.touchEnd();
 }
