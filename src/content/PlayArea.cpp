@@ -42,6 +42,11 @@ constexpr float kPushBackDepth = 0.6f;
 constexpr float kPushBackHeight = 1.5f;
 const glm::vec3 kPushBack(0, 2.5f, 3.5f);
 
+// The walls' middles stand half a wall outside the area; the side walls run its whole outer depth.
+constexpr float kWallX = kAreaHalfWidth + kWallThickness / 2;
+constexpr float kWallZ = kAreaHalfDepth + kWallThickness / 2;
+constexpr float kOuterDepth = 2 * kAreaHalfDepth + 2 * kWallThickness;
+
 // A trigger that puts any free object entering it back into the area.
 void ReturnZone(World& world, const char* name, Transform* parent, glm::vec3 center, glm::vec3 size) {
     GameObject* go = world.CreateGameObject(name, parent);
@@ -51,17 +56,16 @@ void ReturnZone(World& world, const char* name, Transform* parent, glm::vec3 cen
     trigger->size = size;
     go->AddComponent<RestrictAreaPosition>()->afterPos = kReturnPoint;
 }
-}  // namespace
 
-PlayArea BuildPlayArea(World& world) {
-    PlayArea a;
-    a.root = world.CreateGameObject("PlayArea");
-    Transform* root = a.root->transform;
+void AddMaterials(PlayArea& a) {
     a.plateMaterial = std::make_shared<Material>("plate", kPlateColor);
     a.floorMaterial = std::make_shared<Material>("floor", kFloorColor);
     a.railBodyMaterial = std::make_shared<Material>("railBody", kWallColor);
     a.railMaterial = std::make_shared<Material>("rail", kRailColor);
+}
 
+void AddFloor(World& world, PlayArea& a) {
+    Transform* root = a.root->transform;
     // The floor runs on under the row of boxes.
     const glm::vec3 floorSize{2 * kAreaHalfWidth + 2 * kWallThickness, kFloorDepth,
                               2 * kAreaHalfDepth + 2 * kWallThickness};
@@ -82,9 +86,10 @@ PlayArea BuildPlayArea(World& world) {
     GameObject* shelf = MeshObject(world, "Shelf", root, shelfMesh.Build("shelf"), a.plateMaterial);
     shelf->transform->SetLocalPosition({0, -0.5f, kBoxRowZ});
     shelf->AddComponent<BoxCollider>()->size = shelfSize;
+}
 
-    const float wx = kAreaHalfWidth + kWallThickness / 2;
-    const float wz = kAreaHalfDepth + kWallThickness / 2;
+void AddWalls(World& world, PlayArea& a) {
+    Transform* root = a.root->transform;
     // Each wall collides as one block; its body and the rail along its top are drawn apart.
     auto wall = [&](const char* name, glm::vec3 pos, glm::vec3 size) {
         const float bodyHeight = size.y - kRailHeight;
@@ -98,24 +103,26 @@ PlayArea BuildPlayArea(World& world) {
                            kRailHeight / 2, {{0, size.y / 2 - kRailHeight / 2, 0}});
         MeshObject(world, "Rail", go->transform, rail.Build("rail"), a.railMaterial);
     };
-    const float depth = 2 * kAreaHalfDepth + 2 * kWallThickness;
-    wall("WallLeft", {-wx, kWallHeight / 2, 0}, {kWallThickness, kWallHeight, depth});
-    wall("WallRight", {wx, kWallHeight / 2, 0}, {kWallThickness, kWallHeight, depth});
-    wall("WallNear", {0, kWallHeight / 2, -wz}, {2 * kAreaHalfWidth, kWallHeight, kWallThickness});
-    wall("WallFar", {0, kWallHeight / 2, wz}, {2 * kAreaHalfWidth, kWallHeight, kWallThickness});
-    Wall(world, "BarrierLeft", root, {-wx, kBarrierHeight / 2, 0}, {kWallThickness, kBarrierHeight, depth},
-         {}, false);
-    Wall(world, "BarrierRight", root, {wx, kBarrierHeight / 2, 0}, {kWallThickness, kBarrierHeight, depth},
-         {}, false);
-    Wall(world, "BarrierNear", root, {0, kBarrierHeight / 2, -wz},
+    wall("WallLeft", {-kWallX, kWallHeight / 2, 0}, {kWallThickness, kWallHeight, kOuterDepth});
+    wall("WallRight", {kWallX, kWallHeight / 2, 0}, {kWallThickness, kWallHeight, kOuterDepth});
+    wall("WallNear", {0, kWallHeight / 2, -kWallZ}, {2 * kAreaHalfWidth, kWallHeight, kWallThickness});
+    wall("WallFar", {0, kWallHeight / 2, kWallZ}, {2 * kAreaHalfWidth, kWallHeight, kWallThickness});
+}
+
+void AddBarriers(World& world, Transform* root) {
+    Wall(world, "BarrierLeft", root, {-kWallX, kBarrierHeight / 2, 0},
+         {kWallThickness, kBarrierHeight, kOuterDepth}, {}, false);
+    Wall(world, "BarrierRight", root, {kWallX, kBarrierHeight / 2, 0},
+         {kWallThickness, kBarrierHeight, kOuterDepth}, {}, false);
+    Wall(world, "BarrierNear", root, {0, kBarrierHeight / 2, -kWallZ},
          {2 * kAreaHalfWidth, kBarrierHeight, kWallThickness}, {}, false);
     // The far barrier's top is round, so an object a blast throws onto it rolls off instead of resting
     // there out of reach.
     const float farTop = kFarBarrierHeight - kWallThickness / 2;
-    Wall(world, "BarrierFar", root, {0, farTop / 2, wz}, {2 * kAreaHalfWidth, farTop, kWallThickness}, {},
+    Wall(world, "BarrierFar", root, {0, farTop / 2, kWallZ}, {2 * kAreaHalfWidth, farTop, kWallThickness}, {},
          false);
     GameObject* farRidge = world.CreateGameObject("BarrierFarTop", root);
-    farRidge->transform->SetLocalPosition({0, farTop, wz});
+    farRidge->transform->SetLocalPosition({0, farTop, kWallZ});
     auto* ridge = farRidge->AddComponent<CapsuleCollider>();
     ridge->direction = 0;
     ridge->radius = kWallThickness / 2;
@@ -126,8 +133,10 @@ PlayArea BuildPlayArea(World& world) {
     Wall(world, "Backboard", root,
          {0, kBarrierHeight / 2, kBoxRowZ + kBoxInner + kBoxWall + kBoardThickness / 2},
          {2 * kShelfHalfWidth, kBarrierHeight, kBoardThickness}, {}, false);
-    Wall(world, "Ceiling", root, {0, kBarrierHeight, 0}, {2 * kAreaHalfWidth, 0.5f, depth}, {}, false);
+    Wall(world, "Ceiling", root, {0, kBarrierHeight, 0}, {2 * kAreaHalfWidth, 0.5f, kOuterDepth}, {}, false);
+}
 
+void AddReturnZones(World& world, Transform* root) {
     // Whatever misses a box (between two boxes, in front of the row, where no box stands) lands on the
     // shelf, out of the finger's reach; a thin layer over the shelf puts it back into the area. Objects a
     // box has taken are no longer free, and a thrown object meets the box's detector well above it.
@@ -144,12 +153,18 @@ PlayArea BuildPlayArea(World& world) {
     // A bomb throws hard enough for an object to pass through the ceiling, or to rise above the shelf
     // where no ceiling is; a slab right over the ceiling's top brings it back.
     ReturnZone(world, "SkyReturn", root, {0, kBarrierHeight + 0.3f + 15, 0}, {160, 30, 160});
+}
 
+void AddHolders(World& world, PlayArea& a) {
+    Transform* root = a.root->transform;
     a.objHolder = world.CreateGameObject("ObjHolder", root)->transform;
     GameObject* boxHolder = world.CreateGameObject("BoxHolder", root);
     boxHolder->transform->SetLocalPosition({0, 0, kBoxRowZ});
     a.boxHolder = boxHolder->transform;
+}
 
+void AddPipe(World& world, PlayArea& a) {
+    Transform* root = a.root->transform;
     // The pipe's parent stands above the spawn point; the pipe slides between local (0, 20, 0) and (0, 0, 0).
     GameObject* pipeParent = world.CreateGameObject("PipeParent", root);
     pipeParent->transform->SetLocalPosition(kSpawn + glm::vec3(0, 0.6f, 0));
@@ -162,7 +177,9 @@ PlayArea BuildPlayArea(World& world) {
     GameObject* spawn = world.CreateGameObject("SpawnPoint", root);
     spawn->transform->SetLocalPosition(kSpawn);
     a.spawnPoint = spawn->transform;
+}
 
+void AddCatcher(World& world, Transform* root) {
     // Carried a little above the pile, highest over the far part: low enough that an object held over
     // the far edge stays in front of the boxes on screen.
     auto* catcher = world.CreateGameObject("CatchObject", root)->AddComponent<CatchObject>();
@@ -172,6 +189,20 @@ PlayArea BuildPlayArea(World& world) {
     catcher->zMax = kAreaHalfDepth;
     catcher->yMaxSize = kCarryHeightFar;
     catcher->ySize = kCarryHeightFar - kCarryHeightNear;
+}
+}  // namespace
+
+PlayArea BuildPlayArea(World& world) {
+    PlayArea a;
+    a.root = world.CreateGameObject("PlayArea");
+    AddMaterials(a);
+    AddFloor(world, a);
+    AddWalls(world, a);
+    AddBarriers(world, a.root->transform);
+    AddReturnZones(world, a.root->transform);
+    AddHolders(world, a);
+    AddPipe(world, a);
+    AddCatcher(world, a.root->transform);
     return a;
 }
 
